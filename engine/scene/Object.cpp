@@ -1,0 +1,75 @@
+#include "engine/scene/Object.h"
+
+#include <vector>
+
+namespace encore {
+
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}}; // slot 0 is never used: index 0 means "no object"
+    std::vector<std::uint32_t> free;
+    std::size_t live = 0;
+};
+
+Table& GetTable() {
+    static Table table;
+    return table;
+}
+
+std::uint64_t g_nextId = 1;
+
+} // namespace
+
+ObjectHandle ObjectTable::Register(Object* object) {
+    Table& t = GetTable();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].object = object;
+    ++t.live;
+    return ObjectHandle{index, t.slots[index].generation};
+}
+
+void ObjectTable::Release(ObjectHandle handle) {
+    Table& t = GetTable();
+    if (handle.index == 0 || handle.index >= t.slots.size()) return;
+    Slot& s = t.slots[handle.index];
+    if (s.generation != handle.generation) return;
+    s.object = nullptr;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    t.free.push_back(handle.index);
+    --t.live;
+}
+
+Object* ObjectTable::Resolve(ObjectHandle handle) {
+    const Table& t = GetTable();
+    if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[handle.index];
+    return s.generation == handle.generation ? s.object : nullptr;
+}
+
+std::size_t ObjectTable::LiveCount() { return GetTable().live; }
+
+Object::Object() : _handle(ObjectTable::Register(this)), _id(g_nextId++) {}
+
+Object::~Object() { ObjectTable::Release(_handle); }
+
+void Object::MarkDestroyed() {
+    if (_destroyed) return;
+    _destroyed = true;
+    ObjectTable::Release(_handle);
+}
+
+} // namespace encore

@@ -1,0 +1,256 @@
+#include "engine/scene/Runtime.h"
+
+#include "engine/scene/Log.h"
+
+#include <chrono>
+
+namespace encore {
+
+namespace {
+
+Runtime* g_current = nullptr;
+constexpr double kFixedStep = 0.02;
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+std::uint64_t WallMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void CollectWithTag(const Node& node, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
+    if (!node.ActiveInHierarchy()) return;
+    if (node.CompareTag(tag)) {
+        out.push_back(const_cast<Node*>(&node));
+        if (firstOnly) return;
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        CollectWithTag(*node.Child(i), tag, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+} // namespace
+
+Runtime::Runtime()
+    : _active(std::make_unique<Scene>("")), _surviving(std::make_unique<Scene>("SurviveLoads")),
+      _startWallMs(WallMs()) {
+    if (g_current) Log::Error("Runtime: a second runtime was created while one is live");
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    // Scenes go first so that components can still reach the services while they are destroyed.
+    _active->Clear();
+    _surviving->Clear();
+    _pendingStart.clear();
+    _graveNodes.clear();
+    _graveComponents.clear();
+    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
+    g_current = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+Runtime& Runtime::Get() { return *g_current; }
+
+std::uint64_t Runtime::TickMs() const {
+    if (_headless) return static_cast<std::uint64_t>(_realTime * 1000.0 + 0.5);
+    return WallMs() - _startWallMs;
+}
+
+int Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
+    const int id = _nextHookId++;
+    _hooks[static_cast<int>(phase)].push_back(Hook{id, std::move(hook)});
+    return id;
+}
+
+void Runtime::RemoveHook(int id) {
+    for (auto& list : _hooks) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->id == id) {
+                list.erase(it);
+                return;
+            }
+        }
+    }
+}
+
+void Runtime::RunHooks(FramePhase phase) {
+    auto& list = _hooks[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void Runtime::RegisterComponent(Component* c) {
+    c->_runtimeIndex = _components.size();
+    _components.push_back(c);
+}
+
+void Runtime::UnregisterComponent(Component* c) {
+    if (c->_runtimeIndex < _components.size() && _components[c->_runtimeIndex] == c) {
+        _components[c->_runtimeIndex] = nullptr;
+        ++_freeComponentSlots;
+    }
+    c->_runtimeIndex = static_cast<std::size_t>(-1);
+}
+
+void Runtime::RunPendingStarts() {
+    // Starts may create components whose own starts are appended and run in this same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (c->IsDestroyed() || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        c->OnStart();
+    }
+    _pendingStart.clear();
+}
+
+void Runtime::Step(double realDeltaSeconds) {
+    ++frameCount;
+    unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
+    _realTime += realDeltaSeconds;
+    const double scaledExact = realDeltaSeconds * timeScale;
+    const auto scaled = static_cast<float>(scaledExact);
+    gameTime += scaledExact;
+
+    RunHooks(FramePhase::Input);
+
+    _fixedAccumulator += scaledExact;
+    int steps = 0;
+    while (_fixedAccumulator + 1e-9 >= kFixedStep) {
+        _fixedAccumulator -= kFixedStep;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            _fixedAccumulator = 0.0; // a very long frame: drop the backlog instead of spiralling
+            break;
+        }
+        inFixedStep = true;
+        deltaTime = static_cast<float>(kFixedStep);
+        RunPendingStarts();
+        const std::size_t n = _components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_started && c->IsActiveAndEnabled()) c->OnFixedUpdate();
+        }
+        RunHooks(FramePhase::FixedStep);
+        inFixedStep = false;
+    }
+
+    deltaTime = scaled;
+    RunPendingStarts();
+    {
+        const std::size_t n = _components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_started && c->IsActiveAndEnabled()) c->OnUpdate();
+        }
+    }
+    RunHooks(FramePhase::Routines);
+    RunHooks(FramePhase::Tweens);
+    {
+        const std::size_t n = _components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_started && c->IsActiveAndEnabled()) c->OnLateUpdate();
+        }
+    }
+    RunHooks(FramePhase::Camera);
+    RunHooks(FramePhase::Render);
+    EndOfFrame();
+}
+
+void Runtime::EndOfFrame() {
+    ReleaseDestroyed();
+    if (!_pendingScene.empty()) {
+        std::string name = std::move(_pendingScene);
+        _pendingScene.clear();
+        DoLoadScene(name);
+        ReleaseDestroyed();
+    }
+    RunHooks(FramePhase::EndOfFrame);
+}
+
+void Runtime::ReleaseDestroyed() {
+    if (!_destroyedThisFrame) return;
+    _destroyedThisFrame = false;
+    _active->RemoveDestroyed(_graveNodes, _graveComponents);
+    _surviving->RemoveDestroyed(_graveNodes, _graveComponents);
+    std::erase_if(_pendingStart, [](Component* c) { return c->IsDestroyed(); });
+    _graveComponents.clear();
+    _graveNodes.clear();
+    // Compact the component list once it is mostly holes (never during a traversal).
+    if (_freeComponentSlots > 64 && _freeComponentSlots * 2 > _components.size()) {
+        std::size_t w = 0;
+        for (Component* c : _components) {
+            if (!c) continue;
+            c->_runtimeIndex = w;
+            _components[w++] = c;
+        }
+        _components.resize(w);
+        _freeComponentSlots = 0;
+    }
+}
+
+void Runtime::LoadScene(std::string name) { _pendingScene = std::move(name); }
+
+bool Runtime::LoadSceneNow(const std::string& name) {
+    _pendingScene.clear();
+    DoLoadScene(name);
+    ReleaseDestroyed();
+    return _active->Name() == name;
+}
+
+void Runtime::DoLoadScene(const std::string& name) {
+    for (std::size_t i = 0; i < _active->RootCount(); ++i) Destroy(_active->Root(i));
+    _destroyedThisFrame = true;
+    ReleaseDestroyed();
+    _active = std::make_unique<Scene>(name);
+    if (!_loader) {
+        Log::Error("Runtime: no scene loader is installed; scene '" + name + "' is empty");
+        return;
+    }
+    if (!_loader(*_active, name)) Log::Error("Runtime: scene '" + name + "' could not be loaded");
+}
+
+void Runtime::MarkSurviveLoads(Node& node) {
+    if (node.IsDestroyed()) return;
+    if (node.Parent()) node.SetParent(nullptr, true);
+    if (node.GetScene() == _surviving.get()) return;
+    std::unique_ptr<Node> owned = node.GetScene()->DetachRoot(&node);
+    if (owned) _surviving->AdoptRoot(std::move(owned));
+}
+
+Node* Runtime::FindWithTag(std::string_view tag) const {
+    std::vector<Node*> found;
+    for (const Scene* scene : {_active.get(), _surviving.get()}) {
+        for (std::size_t i = 0; i < scene->RootCount() && found.empty(); ++i) {
+            CollectWithTag(*scene->Root(i), tag, found, true);
+        }
+        if (!found.empty()) return found.front();
+    }
+    return nullptr;
+}
+
+std::vector<Node*> Runtime::FindAllWithTag(std::string_view tag) const {
+    std::vector<Node*> found;
+    for (const Scene* scene : {_active.get(), _surviving.get()}) {
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectWithTag(*scene->Root(i), tag, found, false);
+    }
+    return found;
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    const std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+    }
+}
+
+void Runtime::SendApplicationQuit() {
+    const std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+    }
+}
+
+} // namespace encore

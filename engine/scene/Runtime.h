@@ -1,0 +1,166 @@
+// The running engine: scenes, the live component list, the frame loop and its hooks, time,
+// and typed services (physics world, renderer, routine scheduler, ...). One Runtime exists at a
+// time; Runtime::Current() reaches it. Frame order:
+//   input -> fixed steps (component fixed updates, physics hook) -> starts + updates ->
+//   routines -> tweens -> late updates -> camera -> render -> end of frame (release destroyed
+//   objects, then a requested scene load).
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace encore {
+
+/// Points of the frame where engine modules hook in.
+enum class FramePhase { Input, FixedStep, Routines, Tweens, Camera, Render, EndOfFrame, Count };
+
+/// A module's per-runtime state (physics world, scheduler, renderer, ...).
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+class Runtime {
+public:
+    /// Loads a scene's content into an empty scene; returns false (after logging) when the scene
+    /// cannot be loaded.
+    using SceneLoader = std::function<bool(Scene& scene, const std::string& name)>;
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The live runtime (nullptr when none exists).
+    static Runtime* Current();
+    static Runtime& Get();
+
+    // --- frame loop ------------------------------------------------------------------------
+    /// Runs one frame of `realDeltaSeconds` (scaled by the time scale for game time).
+    void Step(double realDeltaSeconds);
+    /// Headless frame: exactly 1/60 s.
+    void StepHeadless() { Step(1.0 / 60.0); }
+    /// Hooks run in the order they were added within a phase; the id removes one.
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+    /// Headless: the millisecond tick follows game time instead of the wall clock.
+    void SetHeadless(bool headless) { _headless = headless; }
+    bool Headless() const { return _headless; }
+
+    // --- scenes ------------------------------------------------------------------------------
+    void SetSceneLoader(SceneLoader loader) { _loader = std::move(loader); }
+    /// Asks for a scene load at the end of the current frame (the old scene is destroyed first).
+    void LoadScene(std::string name);
+    /// Loads at once (boot and tests): destroys the active scene and loads the named one.
+    bool LoadSceneNow(const std::string& name);
+    Scene& ActiveScene() { return *_active; }
+    /// The scene holding nodes that survive loads.
+    Scene& SurvivingScene() { return *_surviving; }
+    /// Moves a node (made a root first) into the surviving scene.
+    void MarkSurviveLoads(Node& node);
+    bool HasPendingSceneLoad() const { return !_pendingScene.empty(); }
+
+    // --- look-ups ------------------------------------------------------------------------------
+    /// First live component of type T on an active node, in creation order.
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (Component* c : _components) {
+            if (!c || c->IsDestroyed()) continue;
+            if (!includeInactive && !c->GetNode().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : _components) {
+            if (!c || c->IsDestroyed()) continue;
+            if (!includeInactive && !c->GetNode().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    /// First active node with the tag, in scene order (active scene, then the surviving one).
+    Node* FindWithTag(std::string_view tag) const;
+    std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+
+    // --- application events ----------------------------------------------------------------
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // --- services ----------------------------------------------------------------------------
+    template <class T>
+    T* FindService() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    /// The service of type T, created (T(Runtime&)) on first use.
+    template <class T>
+    T& GetService() {
+        if (T* s = FindService<T>()) return *s;
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        _serviceOrder.push_back(std::type_index(typeid(T)));
+        _services.emplace(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+
+    // --- time (read through Time) --------------------------------------------------------------
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    double gameTime = 0.0;
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+    std::uint64_t TickMs() const;
+
+    /// Number of live components (for tests and benchmarks).
+    std::size_t ComponentCount() const { return _components.size() - _freeComponentSlots; }
+
+private:
+    friend class Node;
+    friend class Component;
+    friend void Destroy(Node* node);
+    friend void Destroy(Component* component);
+
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void RunHooks(FramePhase phase);
+    void RunPendingStarts();
+    void EndOfFrame();
+    void ReleaseDestroyed();
+    void DoLoadScene(const std::string& name);
+
+    std::unique_ptr<Scene> _active;
+    std::unique_ptr<Scene> _surviving;
+    std::vector<Component*> _components; // creation order; nullptr where released
+    std::size_t _freeComponentSlots = 0;
+    std::vector<Component*> _pendingStart;
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> _hooks[static_cast<int>(FramePhase::Count)];
+    int _nextHookId = 1;
+    SceneLoader _loader;
+    std::string _pendingScene;
+    bool _headless = false;
+    double _fixedAccumulator = 0.0;
+    bool _destroyedThisFrame = false;
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> _services;
+    std::vector<std::type_index> _serviceOrder;
+    std::uint64_t _startWallMs = 0;
+    std::vector<std::unique_ptr<Node>> _graveNodes;
+    std::vector<std::unique_ptr<Component>> _graveComponents;
+    double _realTime = 0.0;
+};
+
+} // namespace encore
