@@ -1,0 +1,47 @@
+// Plays one named transform clip at a time on a simple model (its node and the nodes below
+// it, by path): looping clips run until stopped, others hold their last pose and stop.
+#pragma once
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace encore {
+
+class ClipPlayer : public Component {
+public:
+    /// Adds a clip the player can play; a clip of the same name is replaced.
+    void AddClip(std::shared_ptr<const AnimationClip> clip);
+    /// The clip of that name, nullptr when the player has none.
+    const AnimationClip* GetClip(std::string_view name) const;
+    /// Starts the named clip from its beginning and poses the model at once. Returns false
+    /// (logged; the current clip goes on) when the player has no such clip.
+    bool Play(std::string_view name);
+    /// Stops playing; the model keeps its current pose.
+    void Stop();
+    bool IsPlaying() const { return _playing; }
+    /// Name of the clip playing or last played; empty when none.
+    std::string_view CurrentClip() const;
+    /// Seconds since the current clip started (scaled by speed).
+    float PlayTime() const { return _time; }
+    /// Advances the playing clip by `deltaSeconds` of game time; the frame update calls it.
+    void Advance(float deltaSeconds);
+
+    /// Multiplies the playing time.
+    float speed = 1.0f;
+
+protected:
+    void OnUpdate() override;
+
+private:
+    std::vector<std::shared_ptr<const AnimationClip>> _clips;
+    std::shared_ptr<const AnimationClip> _current;
+    ClipBinding _binding;
+    float _time = 0.0f;
+    bool _playing = false;
+};
+
+} // namespace encore
