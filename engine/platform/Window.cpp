@@ -1,0 +1,177 @@
+#include "engine/platform/Window.h"
+
+#include "engine/platform/RawInput.h"
+#include "engine/scene/Runtime.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <charconv>
+
+namespace encore {
+
+namespace {
+constexpr double kTargetFrame = 1.0 / 60.0;
+int g_sdlUsers = 0; // SDL's video subsystem is shared by every window of the process
+} // namespace
+
+bool Window::ParseSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const auto a = std::from_chars(text.data(), text.data() + x, w);
+    const auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (a.ec != std::errc{} || a.ptr != text.data() + x) return false;
+    if (b.ec != std::errc{} || b.ptr != text.data() + text.size()) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string message) -> std::unique_ptr<Window> {
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    if (g_sdlUsers == 0) {
+        if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+        }
+    }
+    ++g_sdlUsers;
+    std::unique_ptr<Window> window(new Window());
+    window->_options = options;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!window->_window) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    window->_context = SDL_GL_CreateContext(window->_window);
+    if (!window->_context) return fail(std::string("cannot create a GL ES 3.0 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window->_window, window->_context);
+    if (epoxy_gl_version() < 30) return fail("the GL context is older than GL ES 3.0");
+    window->_vsyncActive = !options.offscreen && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    window->_lastCounter = SDL_GetPerformanceCounter();
+    window->_lastSwap = window->_lastCounter;
+    return window;
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (--g_sdlUsers == 0) SDL_Quit();
+}
+
+Vec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::ToScreenPixels(float x, float y) const {
+    // SDL reports points from the top-left; the engine uses pixels from the lower-left.
+    const Vec2 points = WindowSize();
+    const Vec2 pixels = DrawableSize();
+    const float sx = points.x > 0 ? pixels.x / points.x : 1.0f;
+    const float sy = points.y > 0 ? pixels.y / points.y : 1.0f;
+    return Vec2{x * sx, pixels.y - y * sy};
+}
+
+bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
+    if (input) input->SetScreenSize(DrawableSize());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            if (!_quit) {
+                _quit = true;
+                runtime.SendApplicationQuit();
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!_paused) runtime.SendApplicationPause(_paused = true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (_paused) runtime.SendApplicationPause(_paused = false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_paused) {
+                runtime.SendApplicationPause(_paused = true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _paused) {
+                runtime.SendApplicationPause(_paused = false);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (input && e.motion.which != SDL_TOUCH_MOUSEID) {
+                input->InjectMouseMove(ToScreenPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                input->InjectMouseButton(e.type == SDL_MOUSEBUTTONDOWN,
+                                         ToScreenPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!input) break;
+            // Finger positions are normalised to the window.
+            const Vec2 size = DrawableSize();
+            const Vec2 p{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
+            const int id = static_cast<int>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input->InjectTouchDown(id, p);
+            else if (e.type == SDL_FINGERMOTION) input->InjectTouchMove(id, p);
+            else input->InjectTouchUp(id, p);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return !_quit;
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_window);
+    if (_vsyncActive) return;
+    // No vsync: wait out the rest of the 1/60 s frame.
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _lastSwap) / freq;
+    if (!_options.offscreen && elapsed < kTargetFrame) {
+        SDL_Delay(static_cast<Uint32>((kTargetFrame - elapsed) * 1000.0));
+    }
+    _lastSwap = SDL_GetPerformanceCounter();
+}
+
+double Window::FrameDelta() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    _lastCounter = now;
+    return dt > 0.1 ? 0.1 : dt;
+}
+
+} // namespace encore

@@ -1,0 +1,71 @@
+// The application window and its GL ES 3.0 context (SDL2; GL functions through epoxy). Portrait
+// by default, resizable and high-DPI aware. Offscreen mode uses SDL's offscreen video driver so
+// headless runs render without a display. The window also turns SDL events into raw input
+// and application pause/resume/quit messages, and paces the loop at 60 frames per second.
+#pragma once
+
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+
+namespace encore {
+
+class Runtime;
+class RawInput;
+
+struct WindowOptions {
+    int width = 540;            ///< window size in screen points
+    int height = 960;
+    bool offscreen = false;     ///< SDL's offscreen driver: no display needed
+    bool vsync = true;          ///< swap with the display; a limiter keeps 60 fps otherwise
+    bool resizable = true;
+    std::string title = "Encore";
+};
+
+class Window {
+public:
+    /// Opens the window and makes its GL ES 3.0 context current; nullptr (and `error` set)
+    /// when SDL, the window or the context cannot be created.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Parses "WxH" (for example "540x960"); false for anything else or a size outside 16..8192.
+    static bool ParseSize(std::string_view text, int& width, int& height);
+
+    /// Size of the GL framebuffer in pixels (larger than the window size on high-DPI screens).
+    Vec2 DrawableSize() const;
+    /// Window size in screen points.
+    Vec2 WindowSize() const;
+    bool Offscreen() const { return _options.offscreen; }
+
+    /// Handles pending SDL events: pointer events go to `input` (may be nullptr), pause,
+    /// resume and quit to the runtime's components. Returns false once quit was asked for.
+    bool PumpEvents(Runtime& runtime, RawInput* input);
+    bool QuitRequested() const { return _quit; }
+    /// Presents the frame and, without vsync, waits so frames are 1/60 s apart.
+    void SwapBuffers();
+    /// Seconds since the previous call (wall clock), capped at 0.1 s so a stall is one long frame.
+    double FrameDelta();
+
+private:
+    Window() = default;
+    Vec2 ToScreenPixels(float x, float y) const;
+
+    WindowOptions _options;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _quit = false;
+    bool _paused = false;
+    bool _vsyncActive = false;
+    std::uint64_t _lastCounter = 0;
+    std::uint64_t _lastSwap = 0;
+};
+
+} // namespace encore
