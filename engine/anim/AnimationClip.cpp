@@ -46,8 +46,6 @@ std::size_t NextKey(const std::vector<ClipKeyframe>& keys, float time) {
     return i;
 }
 
-Quat Rotation(const Vec3& euler) { return math::Euler(euler); }
-
 } // namespace
 
 Vec3 EvaluateCurve(const ClipCurve& curve, float time, const Vec3& fallback) {
@@ -93,18 +91,9 @@ void ClipBinding::Apply(float time, float weight) const {
             node->SetLocalScale(math::Lerp(node->LocalScale(), EvaluateCurve(curve, t, {}), weight));
             break;
         case ClipProperty::Rotation: {
-            // Interpolate between neighbouring keys as rotations, not as raw angles.
-            const auto& keys = curve.keys;
-            const std::size_t next = NextKey(keys, t);
-            Quat pose;
-            if (next == 0 || next == keys.size()) {
-                pose = Rotation(keys[next == 0 ? 0 : keys.size() - 1].value);
-            } else {
-                const ClipKeyframe& a = keys[next - 1];
-                const ClipKeyframe& b = keys[next];
-                const float span = b.time - a.time;
-                pose = math::Slerp(Rotation(a.value), Rotation(b.value), span > 0.0f ? (t - a.time) / span : 1.0f);
-            }
+            // Euler keys interpolate as angles, so 0 -> 360 is a full turn and 0 -> 180 a half
+            // turn in the written direction (rotations alone could not tell them apart).
+            const Quat pose = math::Euler(EvaluateCurve(curve, t, {}));
             node->SetLocalRotation(weight >= 1.0f ? pose : math::Slerp(node->LocalRotation(), pose, weight));
             break;
         }

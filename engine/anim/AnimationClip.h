@@ -18,7 +18,9 @@ enum class ClipProperty { Position, Rotation, Scale };
 
 struct ClipKeyframe {
     float time = 0.0f; ///< seconds from the clip's start
-    Vec3 value{0.0f};  ///< local position, local Euler angles (degrees) or local scale
+    /// Local position, local Euler angles (degrees; interpolated as angles, so keys 0 and 360
+    /// make a full turn) or local scale.
+    Vec3 value{0.0f};
 };
 
 struct ClipCurve {

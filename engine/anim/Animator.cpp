@@ -56,8 +56,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             }
             layer.transitions.push_back(std::move(resolved));
         }
-        const int initial = def.defaultState.empty() ? (def.states.empty() ? -1 : 0)
-                                                     : FindState(static_cast<int>(l), def.defaultState);
+        // A missing default state falls back to the first state (Validate reports it).
+        const int named = def.defaultState.empty() ? -1 : FindState(static_cast<int>(l), def.defaultState);
+        const int initial = named >= 0 ? named : (def.states.empty() ? -1 : 0);
         layer.state = initial;
         layer.enterPending = initial >= 0;
         const AnimatorState* state = initial >= 0 ? &def.states[static_cast<std::size_t>(initial)] : nullptr;

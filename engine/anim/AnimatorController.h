@@ -54,7 +54,7 @@ struct AnimatorState {
 struct AnimatorLayer {
     std::string name;
     float defaultWeight = 1.0f; ///< blend weight of the layer's pose over the layers before it
-    std::string defaultState;   ///< empty: the first state
+    std::string defaultState;   ///< empty (or missing): the first state
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions; ///< checked in list order; the first that holds wins
 };
