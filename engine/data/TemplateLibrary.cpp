@@ -1,0 +1,486 @@
+#include "engine/data/TemplateLibrary.h"
+
+#include "engine/scene/Log.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace encore {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxNodeDepth = 64;     // nesting of children inside one file
+constexpr int kMaxTemplateDepth = 32; // templates placed inside templates
+
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+const char* const kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale"};
+
+bool IsOneOf(std::string_view key, const auto& keys) {
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
+}
+
+std::string JoinKeys(const auto& keys) {
+    std::string text;
+    for (const char* k : keys) {
+        if (!text.empty()) text += ", ";
+        text += k;
+    }
+    return text;
+}
+
+bool IsTemplateName(std::string_view name) {
+    return AssetFolders::IsSafeAssetName(name) && name.find('/') == std::string_view::npos;
+}
+
+} // namespace
+
+/// One parsed file.
+struct TemplateLibrary::Document {
+    std::string display;
+    json value;
+    bool ok = false;
+    DataErrors errors; // why it could not be read or parsed
+};
+
+/// State of one instantiating call (with its nested templates).
+struct TemplateLibrary::Build {
+    DataErrors& errors;
+    std::vector<std::string> stack;                 // templates being built, outermost first
+    std::vector<std::pair<Node*, bool>> activation; // outermost nodes and their wanted active flag
+    int depth = 0;
+};
+
+/// State of one document (a template instance or a scene) while it is built.
+struct TemplateLibrary::DocContext {
+    DocContext(const DataRegistry& registry, DataErrors& errors, const std::string& file)
+        : read(registry, errors, file) {
+        read.fixups = &fixups;
+    }
+    ReadContext read;
+    std::vector<RefFixup> fixups;
+    Node* root = nullptr;   // the template's root; nullptr in a scene
+    Scene* scene = nullptr; // the scene being filled (scene documents)
+};
+
+TemplateLibrary::TemplateLibrary(const DataRegistry& registry, const AssetFolders& folders)
+    : _registry(registry), _folders(folders) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+// --- files ----------------------------------------------------------------------------------------
+
+const TemplateLibrary::Document* TemplateLibrary::LoadDocument(const std::string& relative, DataErrors& errors) {
+    auto it = _documents.find(relative);
+    if (it == _documents.end()) {
+        auto doc = std::make_unique<Document>();
+        const auto file = _folders.Find(relative);
+        doc->display = file ? file->display : "assets/" + relative;
+        std::string text;
+        if (!file || !AssetFolders::ReadText(file->real, text)) {
+            doc->errors.Add(doc->display, "", "cannot be read");
+        } else {
+            try {
+                doc->value = json::parse(text);
+                doc->ok = true;
+            } catch (const json::exception& e) {
+                std::string what = e.what();
+                if (const auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) {
+                    what = what.substr(close + 2);
+                }
+                doc->errors.Add(doc->display, "", "invalid JSON: " + what);
+            }
+        }
+        it = _documents.emplace(relative, std::move(doc)).first;
+    }
+    errors.Append(it->second->errors);
+    return it->second.get();
+}
+
+void TemplateLibrary::BuildIndex() const {
+    if (_indexed) return;
+    _indexed = true;
+    for (const std::string& rel : _folders.List("templates", ".json")) {
+        const std::string name = std::filesystem::path(rel).stem().string();
+        auto [it, inserted] = _templatePaths.emplace(name, rel);
+        if (!inserted) {
+            auto& paths = _duplicates[name];
+            if (paths.empty()) paths.push_back(it->second);
+            paths.push_back(rel);
+        }
+    }
+}
+
+bool TemplateLibrary::HasTemplate(std::string_view name) const {
+    BuildIndex();
+    return _templatePaths.find(name) != _templatePaths.end();
+}
+
+std::vector<std::string> TemplateLibrary::TemplateNames() const {
+    BuildIndex();
+    std::vector<std::string> names;
+    for (const auto& [name, rel] : _templatePaths) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> TemplateLibrary::SceneNames() const {
+    std::vector<std::string> names;
+    for (const std::string& rel : _folders.List("scenes", ".json")) {
+        if (rel.find('/', 7) != std::string::npos) continue; // scenes live directly in scenes/
+        names.push_back(std::filesystem::path(rel).stem().string());
+    }
+    return names;
+}
+
+void TemplateLibrary::CheckIndex(DataErrors& errors) const {
+    BuildIndex();
+    for (const auto& [name, paths] : _duplicates) {
+        std::string list;
+        for (const auto& p : paths) list += (list.empty() ? "" : ", ") + p;
+        errors.Add("assets/templates", "", "two or more templates are named '" + name + "': " + list);
+    }
+}
+
+// --- building ---------------------------------------------------------------------------------------
+
+Node* TemplateLibrary::BuildTemplate(std::string_view name, Scene& scene, Node* parent, Build& build, bool outermost,
+                                     const std::string& refFile, const std::string& refPath) {
+    const std::string file = refFile.empty() ? "assets/templates" : refFile;
+    if (!IsTemplateName(name)) {
+        build.errors.Add(file, refPath, "'" + std::string(name) + "' is not a template name");
+        return nullptr;
+    }
+    BuildIndex();
+    const auto found = _templatePaths.find(name);
+    if (found == _templatePaths.end()) {
+        build.errors.Add(file, refPath, "no template named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    if (std::find(build.stack.begin(), build.stack.end(), name) != build.stack.end()) {
+        std::string chain;
+        for (const auto& n : build.stack) chain += n + " -> ";
+        build.errors.Add(file, refPath, "template '" + std::string(name) + "' includes itself (" + chain + std::string(name) + ")");
+        return nullptr;
+    }
+    if (static_cast<int>(build.stack.size()) >= kMaxTemplateDepth) {
+        build.errors.Add(file, refPath, "templates are nested deeper than " + std::to_string(kMaxTemplateDepth));
+        return nullptr;
+    }
+    const Document* doc = LoadDocument(found->second, build.errors);
+    if (!doc->ok) return nullptr;
+
+    build.stack.emplace_back(name);
+    DocContext dc(_registry, build.errors, doc->display);
+    dc.read.templateExists = [this](std::string_view n) { return HasTemplate(n); };
+    const int depth = build.depth;
+    build.depth = 0;
+    Node* root = BuildNode(doc->value, "$", scene, parent, dc, build, outermost, name);
+    build.depth = depth;
+    if (root) SettleReferences(dc);
+    build.stack.pop_back();
+    return root;
+}
+
+Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& scene, Node* parent, DocContext& dc,
+                                 Build& build, bool outermost, std::string_view defaultName) {
+    if (!j.is_object()) {
+        dc.read.Expected(path, "an object (a node)", j);
+        return nullptr;
+    }
+    if (build.depth >= kMaxNodeDepth) {
+        dc.read.Error(path, "nodes are nested deeper than " + std::to_string(kMaxNodeDepth));
+        return nullptr;
+    }
+
+    // A placed instance of another template.
+    if (j.contains("template")) {
+        for (const auto& [key, v] : j.items()) {
+            if (!IsOneOf(key, kInstanceKeys)) {
+                dc.read.Error(path + "." + key, "unknown key in a template instance (expected " + JoinKeys(kInstanceKeys) + ")");
+            }
+        }
+        const json& t = j["template"];
+        std::string name = t.is_string() ? t.get<std::string>() : std::string();
+        if (name.starts_with('@')) name.erase(0, 1);
+        if (name.empty()) {
+            dc.read.Expected(path + ".template", "a template name such as \"Coin\"", t);
+            return nullptr;
+        }
+        Node* root = BuildTemplate(name, scene, parent, build, outermost, dc.read.file, path + ".template");
+        if (root) {
+            if (!dc.root && !dc.scene) dc.root = root;
+            ApplyNodeProperties(j, path, *root, dc, build, outermost);
+        }
+        return root;
+    }
+
+    for (const auto& [key, v] : j.items()) {
+        if (!IsOneOf(key, kNodeKeys)) dc.read.Error(path + "." + key, "unknown node key (expected " + JoinKeys(kNodeKeys) + ")");
+    }
+    std::string name(defaultName.empty() ? "Node" : defaultName);
+    if (auto it = j.find("name"); it != j.end()) {
+        std::string given;
+        if (!data::ReadValue(*it, given, dc.read, path + ".name")) {
+        } else if (given.empty() || given.find_first_of("/:") != std::string::npos) {
+            dc.read.Error(path + ".name", "a node name must be non-empty, without '/' or ':'");
+        } else {
+            name = std::move(given);
+        }
+    }
+    Node& node = parent ? parent->CreateChild(name) : scene.CreateNode(name);
+    if (outermost) {
+        // Built inactive: no callback runs before every field and reference is set.
+        node.SetActive(false);
+        build.activation.emplace_back(&node, true);
+    }
+    if (!dc.root && !dc.scene) dc.root = &node;
+    ApplyNodeProperties(j, path, node, dc, build, outermost);
+    if (auto it = j.find("components"); it != j.end()) ReadComponents(*it, path + ".components", node, dc);
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            dc.read.Expected(path + ".children", "an array of nodes", *it);
+        } else {
+            ++build.depth;
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                BuildNode((*it)[i], path + ".children[" + std::to_string(i) + "]", scene, &node, dc, build, false, {});
+            }
+            --build.depth;
+        }
+    }
+    return &node;
+}
+
+void TemplateLibrary::ApplyNodeProperties(const json& j, const std::string& path, Node& node, DocContext& dc,
+                                          Build& build, bool outermost) {
+    ReadContext& rc = dc.read;
+    if (auto it = j.find("name"); it != j.end() && j.contains("template")) {
+        std::string name;
+        if (data::ReadValue(*it, name, rc, path + ".name")) {
+            if (name.empty() || name.find_first_of("/:") != std::string::npos) {
+                rc.Error(path + ".name", "a node name must be non-empty, without '/' or ':'");
+            } else {
+                node.SetName(std::move(name));
+            }
+        }
+    }
+    if (auto it = j.find("tag"); it != j.end()) {
+        std::string tag;
+        if (data::ReadValue(*it, tag, rc, path + ".tag")) node.SetTag(std::move(tag));
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        int layer = 0;
+        if (data::ReadValue(*it, layer, rc, path + ".layer")) {
+            if (layer < 0 || layer > 31) {
+                rc.Expected(path + ".layer", "a layer number 0..31", *it);
+            } else {
+                node.SetLayer(layer);
+            }
+        }
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        bool active = true;
+        if (data::ReadValue(*it, active, rc, path + ".active")) {
+            auto wanted = std::find_if(build.activation.begin(), build.activation.end(),
+                                       [&](const auto& entry) { return entry.first == &node; });
+            if (outermost && wanted != build.activation.end()) {
+                wanted->second = active;
+            } else {
+                node.SetActive(active); // under an inactive outermost node: no callbacks yet
+            }
+        }
+    }
+    if (auto it = j.find("position"); it != j.end()) {
+        Vec3 p{0.0f};
+        if (data::ReadValue(*it, p, rc, path + ".position")) node.SetLocalPosition(p);
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        Vec3 euler{0.0f};
+        if (data::ReadValue(*it, euler, rc, path + ".rotation")) node.SetLocalEulerAngles(euler);
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        if (it->is_number()) {
+            node.SetLocalScale(Vec3{it->get<float>()});
+        } else {
+            Vec3 s{1.0f};
+            if (data::ReadValue(*it, s, rc, path + ".scale")) node.SetLocalScale(s);
+        }
+    }
+}
+
+void TemplateLibrary::ReadComponents(const json& j, const std::string& path, Node& node, DocContext& dc) {
+    ReadContext& rc = dc.read;
+    if (!j.is_array()) {
+        rc.Expected(path, "an array of components", j);
+        return;
+    }
+    rc.owner = &node;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const std::string cpath = path + "[" + std::to_string(i) + "]";
+        const json& cj = j[i];
+        if (!cj.is_object()) {
+            rc.Expected(cpath, "an object (a component)", cj);
+            continue;
+        }
+        const auto typeIt = cj.find("type");
+        if (typeIt == cj.end() || !typeIt->is_string()) {
+            rc.Expected(cpath + ".type", "a registered component type name", typeIt == cj.end() ? json() : *typeIt);
+            continue;
+        }
+        const std::string typeName = typeIt->get<std::string>();
+        const TypeInfo* info = _registry.FindType(typeName);
+        if (!info || info->kind != TypeInfo::Kind::Component) {
+            rc.Error(cpath + ".type", "unknown component type '" + typeName + "'");
+            continue;
+        }
+        std::unique_ptr<Component> component = info->createComponent();
+        if (auto en = cj.find("enabled"); en != cj.end()) {
+            bool enabled = true;
+            if (data::ReadValue(*en, enabled, rc, cpath + ".enabled")) component->SetEnabled(enabled);
+        }
+        _registry.ReadObject(*info, info->objectOf(component.get()), cj, rc, cpath, {"type", "enabled"});
+        node.AdoptComponent(std::move(component)); // the node is inactive: no callback yet
+    }
+    rc.owner = nullptr;
+}
+
+void TemplateLibrary::SettleReferences(DocContext& dc) {
+    for (RefFixup& fixup : dc.fixups) {
+        Node* base = nullptr;
+        Node* target = nullptr;
+        if (dc.root) {
+            base = dc.root;
+            target = fixup.nodePath.empty() ? base : base->Find(fixup.nodePath);
+        } else if (fixup.nodePath.empty()) {
+            for (base = fixup.owner; base && base->Parent(); base = base->Parent()) {
+            }
+            target = base;
+        } else if (dc.scene) {
+            target = dc.scene->Find(fixup.nodePath);
+        }
+        if (!target) {
+            dc.read.Error(fixup.path, "no node '" + fixup.nodePath + "' in this " + (dc.root ? "template" : "scene"));
+            continue;
+        }
+        std::string error = fixup.assign(*target, fixup.component);
+        if (!error.empty()) dc.read.Error(fixup.path, std::move(error));
+    }
+    dc.fixups.clear();
+}
+
+bool TemplateLibrary::BuildScene(Scene& scene, std::string_view name, Build& build) {
+    if (!AssetFolders::IsSafeAssetName(name) || name.find('/') != std::string_view::npos) {
+        build.errors.Add("assets/scenes", "", "'" + std::string(name) + "' is not a scene name");
+        return false;
+    }
+    const Document* doc = LoadDocument("scenes/" + std::string(name) + ".json", build.errors);
+    if (!doc->ok) return false;
+    DocContext dc(_registry, build.errors, doc->display);
+    dc.scene = &scene;
+    dc.read.templateExists = [this](std::string_view n) { return HasTemplate(n); };
+    const json& j = doc->value;
+    if (!j.is_object()) {
+        dc.read.Expected("$", "an object {\"nodes\": [...]}", j);
+        return false;
+    }
+    for (const auto& [key, v] : j.items()) {
+        if (key != "nodes") dc.read.Error("$." + key, "unknown scene key (expected nodes)");
+    }
+    const auto nodes = j.find("nodes");
+    if (nodes == j.end() || !nodes->is_array()) {
+        dc.read.Expected("$.nodes", "an array of nodes", nodes == j.end() ? json() : *nodes);
+        return true;
+    }
+    for (std::size_t i = 0; i < nodes->size(); ++i) {
+        BuildNode((*nodes)[i], "$.nodes[" + std::to_string(i) + "]", scene, nullptr, dc, build, true, {});
+    }
+    SettleReferences(dc);
+    return true;
+}
+
+void TemplateLibrary::Activate(Build& build) {
+    for (auto& [node, active] : build.activation) {
+        if (active) node->SetActive(true);
+    }
+    build.activation.clear();
+}
+
+void TemplateLibrary::Report(const DataErrors& errors) {
+    for (const DataError& e : errors.All()) {
+        std::string line = e.Text();
+        if (_logged.insert(line).second) Log::Error(line);
+    }
+}
+
+// --- public entry points ------------------------------------------------------------------------------
+
+Node* TemplateLibrary::Instantiate(std::string_view name, Node* parent) {
+    DataErrors errors;
+    Build build{errors};
+    Node* root = nullptr;
+    if (parent) {
+        root = BuildTemplate(name, *parent->GetScene(), parent, build, true, "", "");
+    } else if (Runtime* rt = Runtime::Current()) {
+        root = BuildTemplate(name, rt->ActiveScene(), nullptr, build, true, "", "");
+    } else {
+        errors.Add("assets/templates", "", "cannot instantiate '" + std::string(name) + "' without a runtime");
+    }
+    Report(errors);
+    Activate(build);
+    return root;
+}
+
+Node* TemplateLibrary::Instantiate(std::string_view name, Node* parent, const Vec3& position, const Quat& rotation) {
+    DataErrors errors;
+    Build build{errors};
+    Node* root = nullptr;
+    if (parent) {
+        root = BuildTemplate(name, *parent->GetScene(), parent, build, true, "", "");
+    } else if (Runtime* rt = Runtime::Current()) {
+        root = BuildTemplate(name, rt->ActiveScene(), nullptr, build, true, "", "");
+    } else {
+        errors.Add("assets/templates", "", "cannot instantiate '" + std::string(name) + "' without a runtime");
+    }
+    if (root) root->SetPositionAndRotation(position, rotation);
+    Report(errors);
+    Activate(build);
+    return root;
+}
+
+Node* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, DataErrors& errors) {
+    Build build{errors};
+    Node* root = BuildTemplate(name, scene, nullptr, build, true, "", "");
+    Activate(build);
+    return root;
+}
+
+bool TemplateLibrary::LoadScene(Scene& scene, const std::string& name) {
+    DataErrors errors;
+    Build build{errors};
+    const bool ok = BuildScene(scene, name, build);
+    Report(errors);
+    Activate(build);
+    return ok;
+}
+
+void TemplateLibrary::InstallSceneLoader(Runtime& runtime) {
+    runtime.SetSceneLoader([this](Scene& scene, const std::string& name) { return LoadScene(scene, name); });
+}
+
+void TemplateLibrary::CheckTemplate(std::string_view name, DataErrors& errors) {
+    Scene scratch("validate");
+    Build build{errors};
+    BuildTemplate(name, scratch, nullptr, build, true, "", "");
+    build.activation.clear(); // nothing is activated: no component callback runs
+    scratch.Clear();
+}
+
+void TemplateLibrary::CheckScene(std::string_view name, DataErrors& errors) {
+    Scene scratch("validate");
+    Build build{errors};
+    BuildScene(scratch, name, build);
+    build.activation.clear();
+    scratch.Clear();
+}
+
+} // namespace encore
