@@ -61,10 +61,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         const int initial = named >= 0 ? named : (def.states.empty() ? -1 : 0);
         layer.state = initial;
         layer.enterPending = initial >= 0;
-        const AnimatorState* state = initial >= 0 ? &def.states[static_cast<std::size_t>(initial)] : nullptr;
-        if (state && state->clip) layer.binding.Bind(*state->clip, GetNode());
+        layer.bindPending = true;
     }
-    for (const std::string& problem : c.Validate()) Log::Warning("Animator on '" + GetNode().Name() + "': " + problem);
+    for (const std::string& problem : c.Validate()) Log::Warning(Where() + ": " + problem);
 }
 
 // --- parameters ------------------------------------------------------------------------------------
@@ -86,7 +85,7 @@ const Animator::Parameter* Animator::FindParameter(int id) const {
 void Animator::WarnOnce(int id, std::string_view what) {
     if (std::find(_warned.begin(), _warned.end(), id) != _warned.end()) return;
     _warned.push_back(id);
-    Log::Warning("Animator on '" + GetNode().Name() + "': " + std::string(what) + " (parameter id " +
+    Log::Warning(Where() + ": " + std::string(what) + " (parameter id " +
                  std::to_string(id) + ")");
 }
 
@@ -233,12 +232,7 @@ void Animator::ChangeState(int layer, int state, float time) {
     target.state = state;
     target.time = time;
     target.enterPending = false;
-    const AnimatorState& def = _controller->layers[l].states[static_cast<std::size_t>(state)];
-    if (def.clip) {
-        target.binding.Bind(*def.clip, GetNode());
-    } else {
-        target.binding.Clear();
-    }
+    target.bindPending = true;
     NotifyEnter(layer, state);
 }
 
@@ -306,10 +300,30 @@ void Animator::Advance(float deltaSeconds) {
         ChangeState(layerIndex, taken->to, 0.0f);
         if (IsDestroyed() || generation != _controllerGeneration) return;
     }
-    for (const Layer& layer : _layers) {
-        if (layer.state >= 0) layer.binding.Apply(layer.time, layer.weight);
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        Layer& layer = _layers[l];
+        if (layer.state < 0) continue;
+        if (layer.bindPending && _hasNode) Bind(l);
+        layer.binding.Apply(layer.time, layer.weight);
     }
 }
+
+void Animator::Bind(std::size_t l) {
+    Layer& layer = _layers[l];
+    layer.bindPending = false;
+    const AnimatorState& def = _controller->layers[l].states[static_cast<std::size_t>(layer.state)];
+    if (def.clip) {
+        layer.binding.Bind(*def.clip, GetNode());
+    } else {
+        layer.binding.Clear();
+    }
+}
+
+std::string Animator::Where() const {
+    return _hasNode ? "Animator on '" + GetNode().Name() + "'" : std::string("Animator");
+}
+
+void Animator::OnCreate() { _hasNode = true; }
 
 void Animator::OnUpdate() { Advance(Time::DeltaTime()); }
 

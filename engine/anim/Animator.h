@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,7 @@ public:
     float speed = 1.0f;
 
 protected:
+    void OnCreate() override;
     void OnUpdate() override;
 
 private:
@@ -106,6 +108,7 @@ private:
         float time = 0.0f;
         float weight = 1.0f;
         bool enterPending = false;
+        bool bindPending = false; // the current state's clip is bound on the next pose
         std::vector<Transition> transitions;
         ClipBinding binding;
     };
@@ -125,6 +128,8 @@ private:
     void NotifyEnter(int layer, int state);
     void NotifyExit(int layer, int state);
     void WarnOnce(int id, std::string_view what);
+    void Bind(std::size_t layer);
+    std::string Where() const;
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Parameter> _parameters;
@@ -132,6 +137,9 @@ private:
     std::vector<Behaviour> _behaviours;
     std::vector<int> _warned; // parameter ids already reported
     std::uint32_t _controllerGeneration = 0; // changes with every SetController
+    // Set on creation: a controller may be installed (by the data loader) before the component
+    // is on a node; clips are bound to the hierarchy only once it is.
+    bool _hasNode = false;
 };
 
 } // namespace encore

@@ -167,6 +167,20 @@ TEST(AnimatorLayers, ClipsPoseTheHierarchyLayerOverLayerByWeight) {
     EXPECT_FLOAT_EQ(animator.GetLayerWeight(1), 1.0f);
 }
 
+TEST(AnimatorLoading, AControllerInstalledBeforeTheComponentIsOnANodeBindsWhenItIs) {
+    // The data loader builds components and sets their fields before adopting them.
+    test::TestRuntime t;
+    Node& model = t.scene().CreateNode("model");
+    Node& arm = model.CreateChild("Arm");
+    auto c = std::make_shared<AnimatorController>();
+    c->layers = {AnimatorLayer{"Body", 1.0f, "", {{"Walk", MoveClip("walk", {2, 0, 0}, false)}}, {}}};
+    auto owned = std::make_unique<Animator>();
+    owned->SetController(c);
+    Animator& animator = static_cast<Animator&>(model.AdoptComponent(std::move(owned)));
+    animator.Advance(0.5f);
+    EXPECT_NEAR(arm.LocalPosition().x, 1.0f, 1e-5f);
+}
+
 TEST(AnimatorControllerValidation, BrokenDefinitionsAreNamedAndNeverFault) {
     struct Case {
         const char* what;
