@@ -1,0 +1,22 @@
+// A sphere collider around the collider's centre; its radius scales with the largest of the
+// node's world scale components.
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace encore {
+
+class SphereCollider final : public Collider {
+public:
+    /// Radius before node scale (metres).
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+    ColliderShapeType ShapeType() const override { return ColliderShapeType::Sphere; }
+    std::string_view TypeName() const override { return "SphereCollider"; }
+
+private:
+    float _radius = 0.5f;
+};
+
+} // namespace encore
