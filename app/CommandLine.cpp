@@ -1,0 +1,116 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace encore::app {
+
+namespace options {
+OptionSpec Seed() { return {"seed", true, "N    seed of the shared random generator"}; }
+OptionSpec DataDir() { return {"data-dir", true, "D    folder of the saved records"}; }
+OptionSpec Assets() { return {"assets", true, "D    folder laid over the shipped assets, file by file"}; }
+OptionSpec AssetsRoot() { return {"assets-root", true, "D    the shipped assets folder"}; }
+OptionSpec Window() { return {"window", true, "WxH  window size in pixels"}; }
+} // namespace options
+
+bool CommandArgs::Parse(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--") || arg.size() == 2) {
+            error = "unexpected argument '" + arg + "'";
+            return false;
+        }
+        std::string name = arg.substr(2);
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs) {
+            if (s.name == name) spec = &s;
+        }
+        if (!spec) {
+            error = "unknown option '--" + name + "'";
+            return false;
+        }
+        if (Has(name)) {
+            error = "option '--" + name + "' is given twice";
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (inlineValue) {
+                error = "option '--" + name + "' takes no value";
+                return false;
+            }
+            _flags.insert(name);
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = "option '--" + name + "' needs a value";
+                return false;
+            }
+            inlineValue = args[++i];
+        }
+        _values[name] = *inlineValue;
+    }
+    return true;
+}
+
+const std::string* CommandArgs::Value(const std::string& name) const {
+    auto it = _values.find(name);
+    return it == _values.end() ? nullptr : &it->second;
+}
+
+bool CommandArgs::UInt(const std::string& name, std::optional<std::uint64_t>& out, std::string& error) const {
+    const std::string* text = Value(name);
+    if (!text) return true;
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+    if (ec != std::errc() || end != text->data() + text->size() || text->empty()) {
+        error = "option '--" + name + "' expects a whole number >= 0, got '" + *text + "'";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool CommonOptions::Read(const CommandArgs& args, std::string& error) {
+    if (!args.UInt("seed", seed, error)) return false;
+    if (const auto* v = args.Value("data-dir")) dataDir = *v;
+    if (const auto* v = args.Value("assets")) assets = *v;
+    if (const auto* v = args.Value("assets-root")) assetsRoot = *v;
+    if (const auto* v = args.Value("window")) {
+        int w = 0, h = 0;
+        const auto x = v->find('x');
+        bool ok = x != std::string::npos;
+        if (ok) {
+            const char* b = v->data();
+            const auto r1 = std::from_chars(b, b + x, w);
+            const auto r2 = std::from_chars(b + x + 1, b + v->size(), h);
+            ok = r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + v->size();
+        }
+        if (!ok || w < 1 || h < 1 || w > 16384 || h > 16384) {
+            error = "option '--window' expects WxH such as 540x960, got '" + *v + "'";
+            return false;
+        }
+        windowWidth = w;
+        windowHeight = h;
+    }
+    return true;
+}
+
+std::optional<AssetFolders> CommonOptions::Folders(std::string& error) const {
+    const std::filesystem::path shipped = AssetFolders::LocateShipped(assetsRoot, error);
+    if (shipped.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!assets.empty() && !std::filesystem::is_directory(assets, ec)) {
+        error = "the overlay folder '" + assets + "' does not exist";
+        return std::nullopt;
+    }
+    return AssetFolders(shipped, assets);
+}
+
+} // namespace encore::app
