@@ -1,0 +1,177 @@
+// The tween engine of one runtime: a service updated in the tweens phase of the frame. It owns
+// pooled tween records (a finished record is reused, so steady-state tweening allocates nothing)
+// and moves them in creation order. Values reach their owners through node channels (position,
+// rotation, scale) or through getter/setter functions, so the UI and the renderer can be
+// tweened without this module knowing them. Handles are `Tween` values (Tween.h).
+#pragma once
+
+#include "engine/math/Ease.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace encore {
+
+class Node;
+
+/// What a tween interpolates; values travel packed in four doubles.
+enum class TweenValueKind : std::uint8_t {
+    Number,       ///< up to four components, linearly (floats, vectors, colours)
+    Integer,      ///< component 0, rounded to the nearest integer
+    RotationFast, ///< a quaternion (x, y, z, w), shortest arc
+    RotationFull, ///< Euler degrees interpolated; the value read and written is a quaternion
+    Jump,         ///< a position with arcs: component 1 is up
+    Path,         ///< a position along a path of points
+};
+
+/// Node properties the engine tweens without a setter function.
+enum class NodeChannel : std::uint8_t { None, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+
+class TweenManager final : public Service {
+public:
+    using Value = glm::dvec4;
+    using Getter = std::function<Value()>;
+    using Setter = std::function<void(const Value&)>;
+
+    explicit TweenManager(Runtime& runtime);
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    /// The live runtime's tween manager (created on first use).
+    static TweenManager& Get();
+    /// The live tween manager, or nullptr when none exists.
+    static TweenManager* Current();
+
+    // --- creation (the builders in ValueTweens.h and NodeTweens.h wrap these) ----------------
+    /// A tween of a value read and written through functions; `to` is packed like the getter.
+    Tween CreateValue(TweenValueKind kind, Getter get, Setter set, const Value& to, float duration);
+    /// A tween of a node property. `axes` (bits 0..2 = x, y, z) limits which components are
+    /// written; the others keep whatever the node has at each update.
+    Tween CreateNode(Node& node, NodeChannel channel, TweenValueKind kind, const Value& to, float duration,
+                     std::uint8_t axes = 7);
+    /// Sets the arcs of a Jump tween: height of each arc (in the value's units) and arc count.
+    void SetJump(Tween tween, float power, int count);
+    /// Sets the points of a Path tween (after the start position).
+    void SetPath(Tween tween, const std::vector<Vec3>& points, const PathOptions& options);
+    /// An empty sequence; fill it with Append, Join, Insert, AppendInterval, AppendCallback.
+    Tween CreateSequence();
+
+    // --- many at once ---------------------------------------------------------------------------
+    /// Kills every tween bound to `target`; returns how many.
+    int KillAll(const Object& target, bool complete = false);
+    /// Rewinds every tween bound to `target`; returns how many.
+    int RewindAll(const Object& target, bool includeDelay = true);
+    /// Kills every tween (with OnKill callbacks).
+    void KillEverything();
+
+    /// The tweens phase: advances every playing tween, in creation order.
+    void Update();
+
+    /// Live top-level tweens and sequences.
+    std::size_t ActiveCount() const { return _liveRoots; }
+    /// Records ever allocated (live, nested and pooled).
+    std::size_t PoolCapacity() const { return _records.size(); }
+
+private:
+    friend class Tween;
+
+    enum class Kind : std::uint8_t { Value, Sequence, Callback };
+    struct Child {
+        std::uint32_t index; // record of the nested tween (or callback)
+        double start;        // seconds from the sequence start
+        double span;         // its delay plus all its loops
+    };
+    struct Record {
+        std::uint32_t generation = 1;
+        bool live = false;
+        bool nested = false;
+        bool started = false; // start values captured, OnStart ran
+        bool complete = false;
+        bool playing = true;
+        bool autoKill = true;
+        bool unscaled = false;
+        bool relative = false;
+        bool busy = false; // inside its own update: reentrant control calls are ignored
+        bool pooled = false; // back in the free list
+        Kind kind = Kind::Value;
+        TweenValueKind valueKind = TweenValueKind::Number;
+        NodeChannel channel = NodeChannel::None;
+        std::uint8_t axes = 7;
+        bool hasTarget = false;
+        ObjectHandle target;
+        Ease ease = Ease::OutQuad;
+        LoopType loopType = LoopType::Restart;
+        int loops = 1;
+        int completedLoops = 0;
+        double delay = 0.0;
+        double duration = 0.0; // one loop, seconds
+        double delayElapsed = 0.0;
+        double elapsed = 0.0; // since the start, without the delay
+        Value from{0.0};
+        Value to{0.0};
+        Value given{0.0}; // the end value as asked (relative tweens add it to the start)
+        float jumpPower = 0.0f;
+        int jumpCount = 1;
+        PathOptions pathOptions;
+        std::vector<Vec3> waypoints;   // as given
+        std::vector<Vec3> pathPoints;  // sampled polyline from the start position
+        std::vector<double> pathLength; // cumulative length at each sampled point
+        Getter get;
+        Setter set;
+        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+        // sequences
+        std::vector<Child> children;
+        double seqDuration = 0.0;
+        double lastStart = 0.0;
+        double seqLocal = -1.0; // position inside the children's timeline; -1 before the start
+    };
+
+    Record* Find(Tween tween);
+    const Record* Find(Tween tween) const;
+    std::uint32_t Allocate(Kind kind);
+    Tween HandleOf(std::uint32_t index) const { return Tween(index, _records[index].generation); }
+    bool TargetGone(const Record& r) const;
+    Node* TargetNode(const Record& r) const;
+    double LoopDuration(const Record& r) const;
+    double FullDuration(const Record& r) const;
+    void AddChild(std::uint32_t sequence, double start, Tween tween);
+    void Advance(std::uint32_t index, double dt);
+    void Goto(std::uint32_t index, double t);
+    void GotoValue(std::uint32_t index, double t);
+    void GotoSequence(std::uint32_t index, double t);
+    void MoveChildren(std::uint32_t index, double fromLocal, double toLocal);
+    void GotoChild(const Child& child, double local);
+    void Capture(Record& r);
+    void BuildPath(Record& r);
+    Vec3 PathPoint(const Record& r, double u) const;
+    void Apply(Record& r, double eased, int loop);
+    Value Read(const Record& r) const;
+    void Write(Record& r, const Value& v);
+    void Start(Record& r);
+    void KillIndex(std::uint32_t index, bool complete);
+    void RetireChildren(Record& r);
+    void CompleteIndex(std::uint32_t index);
+    void RewindIndex(std::uint32_t index, bool includeDelay);
+    void Release(std::uint32_t index);
+    static void Fire(const std::function<void()>& callback);
+
+    Runtime& _runtime;
+    int _hook = 0;
+    std::deque<Record> _records; // a deque: callbacks may create tweens while a record is in use
+    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _roots;   // top-level tweens in creation order
+    std::vector<std::uint32_t> _retired; // killed this pass, released after it
+    std::size_t _liveRoots = 0;
+    bool _updating = false;
+};
+
+} // namespace encore
