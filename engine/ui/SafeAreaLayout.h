@@ -1,0 +1,19 @@
+// Lays its node's rectangle out over the screen's safe area: anchors from the safe area as
+// fractions of the screen, no size offset. Done once, before the first frame.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace encore {
+
+class SafeAreaLayout : public Component {
+public:
+    std::string_view TypeName() const override { return "SafeAreaLayout"; }
+    /// Applies the current safe area now.
+    void Apply();
+
+protected:
+    void OnStart() override { Apply(); }
+};
+
+} // namespace encore

@@ -1,0 +1,38 @@
+// The named sprites of the interface. The built-in vector shapes (rounded rectangle, circle,
+// ring, star, heart, coin, lock, gear, finger, arrow, check, cross, ...) are rasterised with
+// anti-aliased signed distances into the UI atlas when the library is built; further pictures
+// can be added from pixels. Sprite names are the asset names templates refer to.
+#pragma once
+
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiAtlas.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace encore {
+
+class SpriteLibrary {
+public:
+    /// Rasterises the built-in shapes into `atlas` (which must outlive the library).
+    explicit SpriteLibrary(UiAtlas& atlas);
+
+    /// The sprite of that name, or nullptr.
+    const Sprite* Find(std::string_view name) const;
+    /// Adds a picture from straight-alpha RGBA pixels, rows bottom-up; nullptr (logged) when the
+    /// name is taken, the size is not positive or the atlas is full.
+    const Sprite* Add(std::string name, int width, int height, const std::uint8_t* rgba, Vec4 border = Vec4{0.0f});
+    /// Names of the shapes every library starts with.
+    static const std::vector<std::string_view>& BuiltInNames();
+    std::size_t Count() const { return _sprites.size(); }
+
+private:
+    UiAtlas& _atlas;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> _sprites;
+};
+
+} // namespace encore

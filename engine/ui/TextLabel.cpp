@@ -1,0 +1,45 @@
+#include "engine/ui/TextLabel.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiSystem.h"
+
+namespace encore {
+
+const TextLayoutResult& TextLabel::Layout(FontFace& font, const Rect& area) {
+    // Glyph colours carry the label's own colour; the state tint and alpha multiply at draw time.
+    const Color base = GetColor().WithAlpha(1.0f);
+    const bool same = _laidFont == &font && _laidText == _text && _laidArea == area && _laidColor == base &&
+                      _laidBestFit == _bestFit && _laidRich == _richText && _laidMin == _minSize &&
+                      _laidSettings.fontSize == _settings.fontSize && _laidSettings.alignment == _settings.alignment &&
+                      _laidSettings.wrap == _settings.wrap && _laidSettings.lineSpacing == _settings.lineSpacing;
+    if (same) return _layout;
+    const auto chars = _richText ? ParseColorMarkup(_text, base) : PlainText(_text, base);
+    _layout = _bestFit ? LayOutTextBestFit(chars, font, area, _settings, _minSize, _settings.fontSize)
+                       : LayOutText(chars, font, area, _settings);
+    _laidFont = &font;
+    _laidText = _text;
+    _laidArea = area;
+    _laidColor = base;
+    _laidBestFit = _bestFit;
+    _laidRich = _richText;
+    _laidMin = _minSize;
+    _laidSettings = _settings;
+    return _layout;
+}
+
+void TextLabel::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) {
+    FontFace* font = ui.Font();
+    if (!font || _text.empty()) return;
+    const TextLayoutResult& layout = Layout(*font, rect.LocalRect());
+    const Color tint = StateTint();
+    const float alpha = GetColor().a;
+    out.SetTexture(0);
+    for (const LaidGlyph& g : layout.glyphs) {
+        Color c = g.color * tint;
+        c.a *= alpha;
+        out.AddQuad(g.rect, g.uv, c);
+    }
+}
+
+} // namespace encore

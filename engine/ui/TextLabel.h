@@ -1,0 +1,63 @@
+// A text label: UTF-8 text with optional colour markup, drawn with the UI system's font inside
+// the node's rectangle, with size, alignment, wrapping and best fit. The layout is cached and
+// redone only when the text, its settings or the rectangle change.
+#pragma once
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+#include <string>
+
+namespace encore {
+
+class TextLabel : public Graphic {
+public:
+    TextLabel() { SetBlocksPointerHits(false); }
+    std::string_view TypeName() const override { return "TextLabel"; }
+
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    /// Canvas units.
+    float FontSize() const { return _settings.fontSize; }
+    void SetFontSize(float size) { _settings.fontSize = std::max(size, 1.0f); }
+    TextAnchor Alignment() const { return _settings.alignment; }
+    void SetAlignment(TextAnchor a) { _settings.alignment = a; }
+    bool Wrap() const { return _settings.wrap; }
+    void SetWrap(bool on) { _settings.wrap = on; }
+    float LineSpacing() const { return _settings.lineSpacing; }
+    void SetLineSpacing(float s) { _settings.lineSpacing = s; }
+    /// Best fit: the size shrinks (down to the minimum) until the text fits; FontSize is the maximum.
+    bool BestFit() const { return _bestFit; }
+    void SetBestFit(bool on) { _bestFit = on; }
+    float BestFitMinSize() const { return _minSize; }
+    void SetBestFitMinSize(float s) { _minSize = s; }
+    /// Colour markup on (default) or the text shown literally.
+    bool RichText() const { return _richText; }
+    void SetRichText(bool on) { _richText = on; }
+
+    /// The layout used by the last draw (empty before the first one).
+    const TextLayoutResult& LastLayout() const { return _layout; }
+    /// Lays the text out now with the given font in the node's current rectangle.
+    const TextLayoutResult& Layout(FontFace& font, const Rect& area);
+
+    void Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) override;
+
+private:
+    std::string _text;
+    TextSettings _settings;
+    bool _bestFit = false;
+    float _minSize = 10.0f;
+    bool _richText = true;
+
+    // Cache key of _layout.
+    std::string _laidText;
+    TextSettings _laidSettings{-1.0f};
+    Rect _laidArea{};
+    Color _laidColor{};
+    bool _laidBestFit = false, _laidRich = false;
+    float _laidMin = 0;
+    FontFace* _laidFont = nullptr;
+    TextLayoutResult _layout;
+};
+
+} // namespace encore

@@ -1,0 +1,40 @@
+// One RGBA8 texture page on the CPU that sprites and font glyphs are packed into (shelf
+// packing), so most of the interface draws from a single texture. The renderer uploads it again
+// whenever Version() changes. A 4 x 4 white block at the origin serves flat colours.
+#pragma once
+
+#include "engine/math/Rect.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace encore {
+
+class UiAtlas {
+public:
+    explicit UiAtlas(int size = 1024);
+
+    int Size() const { return _size; }
+    /// Reserves a w x h block (1-pixel gap around it); nothing when the page is full.
+    std::optional<Vec2> Allocate(int w, int h);
+    /// Writes one pixel (premultiplied is not used: straight alpha).
+    void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    /// Texture coordinates (0..1) of a block in pixels.
+    Rect UvOf(float x, float y, float w, float h) const;
+    /// Texture coordinate of the middle of the white block.
+    Vec2 WhiteUv() const { return Vec2{2.0f / _size, 2.0f / _size}; }
+
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    /// Increases whenever pixels change.
+    std::uint64_t Version() const { return _version; }
+    void MarkChanged() { ++_version; }
+
+private:
+    int _size;
+    std::vector<std::uint8_t> _pixels;
+    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    std::uint64_t _version = 1;
+};
+
+} // namespace encore

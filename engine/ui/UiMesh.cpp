@@ -1,0 +1,53 @@
+#include "engine/ui/UiMesh.h"
+
+#include <cmath>
+
+namespace encore {
+
+std::uint32_t PackColor(const Color& c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(math::Clamp01(v) * 255.0f)); };
+    return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
+}
+
+void UiMeshBuilder::SetTexture(unsigned texture) { _texture = texture; }
+
+std::uint32_t UiMeshBuilder::AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba) {
+    const auto index = static_cast<std::uint32_t>(_mesh.vertices.size());
+    _mesh.vertices.push_back(UiVertex{_clipFromLocal * Vec4{local, 0.0f, 1.0f}, uv, rgba});
+    return index;
+}
+
+void UiMeshBuilder::Extend(std::uint32_t indexCount) {
+    if (_mesh.batches.empty() || _mesh.batches.back().texture != _texture) {
+        _mesh.batches.push_back(UiBatch{_texture, static_cast<std::uint32_t>(_mesh.indices.size()) - indexCount, 0});
+    }
+    _mesh.batches.back().indexCount += indexCount;
+}
+
+void UiMeshBuilder::AddQuad(const Rect& r, const Rect& uv, const Color& color) {
+    const Color c = color.WithAlpha(color.a * _alpha);
+    if (c.a <= 0.0f || r.width == 0.0f || r.height == 0.0f) return;
+    const std::uint32_t rgba = PackColor(c);
+    const std::uint32_t i0 = AddVertex({r.x, r.y}, {uv.x, uv.y}, rgba);
+    AddVertex({r.XMax(), r.y}, {uv.XMax(), uv.y}, rgba);
+    AddVertex({r.XMax(), r.YMax()}, {uv.XMax(), uv.YMax()}, rgba);
+    AddVertex({r.x, r.YMax()}, {uv.x, uv.YMax()}, rgba);
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) _mesh.indices.push_back(i0 + k);
+    Extend(6);
+}
+
+void UiMeshBuilder::AddFan(const Vec2* points, const Vec2* uvs, std::size_t count, const Color& color) {
+    const Color c = color.WithAlpha(color.a * _alpha);
+    if (count < 3 || c.a <= 0.0f) return;
+    const std::uint32_t rgba = PackColor(c);
+    const auto i0 = static_cast<std::uint32_t>(_mesh.vertices.size());
+    for (std::size_t i = 0; i < count; ++i) AddVertex(points[i], uvs[i], rgba);
+    for (std::uint32_t i = 1; i + 1 < count; ++i) {
+        _mesh.indices.push_back(i0);
+        _mesh.indices.push_back(i0 + i);
+        _mesh.indices.push_back(i0 + i + 1);
+    }
+    Extend(static_cast<std::uint32_t>((count - 2) * 3));
+}
+
+} // namespace encore

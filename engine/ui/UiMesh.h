@@ -1,0 +1,67 @@
+// The CPU side of the 2D pass: vertices already in clip space, indices and batches (runs of
+// indices that share a texture). Graphics write into it through UiMeshBuilder in their own
+// local coordinates; the builder applies the element's matrix and alpha.
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace encore {
+
+struct UiVertex {
+    Vec4 clip;           ///< clip-space position
+    Vec2 uv;             ///< texture coordinate
+    std::uint32_t rgba;  ///< straight-alpha colour, R in the lowest byte
+};
+
+struct UiBatch {
+    unsigned texture = 0;         ///< 0 = the UI atlas, otherwise a GL texture name
+    std::uint32_t firstIndex = 0; ///< first index of the run
+    std::uint32_t indexCount = 0; ///< number of indices
+};
+
+struct UiMesh {
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<UiBatch> batches;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+    }
+};
+
+/// Packs a colour into the vertex format.
+std::uint32_t PackColor(const Color& c);
+
+class UiMeshBuilder {
+public:
+    explicit UiMeshBuilder(UiMesh& mesh) : _mesh(mesh) {}
+
+    /// Local space of the next primitives to clip space, and the alpha they are multiplied by.
+    void SetTransform(const Mat4& clipFromLocal, float alpha) {
+        _clipFromLocal = clipFromLocal;
+        _alpha = alpha;
+    }
+    /// Texture of the next primitives (0 = the atlas).
+    void SetTexture(unsigned texture);
+    /// An axis-aligned quad in local space with its texture rectangle.
+    void AddQuad(const Rect& local, const Rect& uv, const Color& color);
+    /// A triangle fan around the first point.
+    void AddFan(const Vec2* points, const Vec2* uvs, std::size_t count, const Color& color);
+    float Alpha() const { return _alpha; }
+
+private:
+    std::uint32_t AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba);
+    void Extend(std::uint32_t indexCount);
+
+    UiMesh& _mesh;
+    Mat4 _clipFromLocal{1.0f};
+    float _alpha = 1.0f;
+    unsigned _texture = 0;
+};
+
+} // namespace encore

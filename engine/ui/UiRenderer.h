@@ -1,0 +1,33 @@
+// The GL side of the 2D pass: one shader, one vertex and index buffer refilled every frame, the
+// atlas texture (uploaded again when it changed) and one draw call per texture run. Drawn with
+// alpha blending, without depth, over whatever the framebuffer holds.
+#pragma once
+
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiMesh.h"
+
+#include <cstdint>
+
+namespace encore {
+
+class UiRenderer {
+public:
+    /// Needs a current GL (ES 3.0 or desktop 3.3) context; Ready() says whether set-up worked.
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Ready() const { return _program != 0; }
+    /// Draws the mesh into the current framebuffer over a viewport of `screen` pixels.
+    void Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen);
+
+private:
+    unsigned _program = 0;
+    unsigned _vao = 0, _vbo = 0, _ibo = 0;
+    unsigned _atlasTexture = 0;
+    std::uint64_t _atlasVersion = 0;
+    int _textureUniform = -1;
+};
+
+} // namespace encore

@@ -1,0 +1,291 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/scene/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FreeTypeFont.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiScreen.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace encore {
+
+UiSystem::UiSystem(Runtime& runtime)
+    : _runtime(runtime), _screen(runtime.GetService<UiScreen>()), _atlas(1024), _sprites(_atlas) {
+    _inputHook = runtime.AddHook(FramePhase::Input, [this] {
+        if (_pointerSource) ProcessPointer(_pointerSource());
+    });
+}
+
+UiSystem::~UiSystem() {
+    _runtime.RemoveHook(_inputHook);
+    if (_renderHook) _runtime.RemoveHook(_renderHook);
+}
+
+bool UiSystem::LoadFont(const std::string& file) {
+    const std::string path = file.empty() ? FreeTypeFont::FindSystemFont() : file;
+    if (path.empty()) {
+        Log::Error("Interface font: no font file given and the DejaVu Sans system font was not found");
+        return false;
+    }
+    auto font = FreeTypeFont::Load(path, _atlas);
+    if (!font) return false;
+    _font = std::move(font);
+    return true;
+}
+
+void UiSystem::SetWorldCamera(const Mat4& viewProjection, const Quat& rotation) {
+    _worldViewProjection = viewProjection;
+    _cameraRotation = rotation;
+}
+
+void UiSystem::RegisterCanvas(Canvas& canvas) { _canvases.emplace_back(&canvas); }
+
+void UiSystem::UnregisterCanvas(Canvas& canvas) {
+    std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.Get() == &canvas || !c; });
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+void UiSystem::Layout() {
+    _layers.clear();
+    _elements.clear();
+    std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
+    const Vec2 screen = _screen.Size();
+    const Mat4 screenClip = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1000.0f, 1000.0f);
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* canvas = ref.Get();
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
+        Node& node = canvas->GetNode();
+        auto* rect = node.GetComponent<RectTransform>();
+        if (!rect) continue;
+        Mat4 clipFromRoot{1.0f};
+        if (canvas->RenderMode() == CanvasRenderMode::ScreenSpace) {
+            // Root space is screen pixels; the canvas is centred on the screen and scaled.
+            const auto* scaler = node.GetComponent<CanvasScaler>();
+            const float scale = scaler && scaler->Enabled() ? scaler->ScaleFactor(screen) : 1.0f;
+            rect->SetPivot(Vec2{0.5f});
+            node.SetLocalPosition(Vec3{screen * 0.5f, 0.0f});
+            node.SetLocalRotation(math::kIdentity);
+            node.SetLocalScale(Vec3{scale});
+            const Mat4 rootFromLocal = glm::scale(glm::translate(Mat4{1.0f}, Vec3{screen * 0.5f, 0.0f}), Vec3{scale});
+            rect->LayOutRoot(screen / scale, rootFromLocal, screenClip);
+            clipFromRoot = screenClip;
+        } else {
+            if (canvas->FaceCamera()) node.SetRotation(_cameraRotation);
+            rect->LayOutRoot(rect->SizeDelta(), node.LocalToWorld(), _worldViewProjection);
+            clipFromRoot = _worldViewProjection;
+        }
+        _layers.push_back(Layer{canvas->SortOrder(), _layers.size(), {}});
+        const GroupFader::Effect effect = GroupFader::EffectOn(node);
+        Visit(node, *rect, clipFromRoot, effect.alpha, effect.blocksPointerHits, _layers.size() - 1);
+    }
+    std::stable_sort(_layers.begin(), _layers.end(), [](const Layer& a, const Layer& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
+    });
+    for (const Layer& layer : _layers) _elements.insert(_elements.end(), layer.elements.begin(), layer.elements.end());
+}
+
+void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, float alpha, bool blocks,
+                     std::size_t layer) {
+    // `rect` is this node's rectangle, already laid out; alpha and blocks include this node's faders.
+    ChildLayout* childLayout = nullptr;
+    bool interactable = true;
+    bool interactableKnown = false;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* c = node.ComponentAt(i);
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            _layers[layer].elements.push_back(UiElement{g, const_cast<RectTransform*>(&rect), alpha, blocks});
+        }
+        if (auto* s = dynamic_cast<Selectable*>(c)) {
+            if (!interactableKnown) {
+                interactable = GroupFader::EffectOn(node).interactable;
+                interactableKnown = true;
+            }
+            s->ApplyState(interactable);
+        }
+        if (!childLayout) childLayout = dynamic_cast<ChildLayout*>(c);
+    }
+    if (childLayout) childLayout->ArrangeChildren(const_cast<RectTransform&>(rect));
+
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        Node* child = node.Child(i);
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        RectTransform* childRect = nullptr;
+        Canvas* nested = nullptr;
+        float childAlpha = alpha;
+        bool childBlocks = blocks;
+        for (std::size_t k = 0; k < child->ComponentCount(); ++k) {
+            Component* c = child->ComponentAt(k);
+            if (c->IsDestroyed()) continue;
+            if (!childRect) childRect = dynamic_cast<RectTransform*>(c);
+            if (auto* canvas = dynamic_cast<Canvas*>(c)) nested = canvas;
+            if (auto* fader = dynamic_cast<GroupFader*>(c); fader && fader->Enabled()) {
+                childAlpha *= fader->Alpha();
+                childBlocks = childBlocks && fader->BlocksPointerHits();
+            }
+        }
+        if (!childRect) continue;                    // not part of the interface
+        if (nested && !nested->Enabled()) continue;  // a switched-off canvas hides its subtree
+        childRect->LayOut(rect.LocalRect(), rect.RootFromLocal(), clipFromRoot);
+        std::size_t childLayer = layer;
+        if (nested && nested->OverrideSorting()) {
+            _layers.push_back(Layer{nested->SortOrder(), _layers.size(), {}});
+            childLayer = _layers.size() - 1;
+        }
+        Visit(*child, *childRect, clipFromRoot, childAlpha, childBlocks, childLayer);
+    }
+}
+
+// --- pointer -----------------------------------------------------------------------------------
+
+Graphic* UiSystem::HitTest(Vec2 screen) {
+    Layout();
+    const Vec2 size = _screen.Size();
+    for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
+        if (!it->blocksPointerHits || !it->graphic->BlocksPointerHits()) continue;
+        Vec2 local;
+        if (it->rect->ScreenToLocal(screen, size, local) && it->rect->LocalRect().Contains(local)) return it->graphic;
+    }
+    return nullptr;
+}
+
+Component* UiSystem::FindPointerHandler(Node* from) const {
+    for (Node* n = from; n; n = n->Parent()) {
+        for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
+            Component* c = n->ComponentAt(i);
+            if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<PointerHandler*>(c)) return c;
+        }
+    }
+    return nullptr;
+}
+
+Component* UiSystem::FindDragHandler(Node* from) const {
+    for (Node* n = from; n; n = n->Parent()) {
+        for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
+            Component* c = n->ComponentAt(i);
+            if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<DragHandler*>(c)) return c;
+        }
+    }
+    return nullptr;
+}
+
+PointerEventData UiSystem::EventData(const PointerState& s) const {
+    return PointerEventData{s.position, _pressPosition, s.position - _pointer.position, _screen.Size()};
+}
+
+void UiSystem::ProcessPointer(const PointerState& state) {
+    const bool wasPressed = _pointer.pressed;
+    if (state.pressed && !wasPressed) {
+        _pressPosition = state.position;
+        const PointerEventData e = EventData(state);
+        _pointer = state;
+        Graphic* hit = HitTest(state.position);
+        Node* hitNode = hit ? &hit->GetNode() : nullptr;
+        if (TextInput* focused = Focused(); focused && !(hitNode && (hitNode == &focused->GetNode() || hitNode->IsChildOf(focused->GetNode()))))
+            focused->EndEdit(false);
+        Component* handler = FindPointerHandler(hitNode);
+        _pressHandler = handler;
+        _dragHandler = FindDragHandler(hitNode);
+        _dragging = false;
+        if (handler) dynamic_cast<PointerHandler*>(handler)->OnPointerDown(e);
+        if (auto* d = _dragHandler.Get(); d && dynamic_cast<DragHandler*>(d)->DragThreshold() <= 0.0f) {
+            _dragging = true;
+            dynamic_cast<DragHandler*>(d)->OnBeginDrag(e);
+        }
+        return;
+    }
+    if (state.pressed && wasPressed) {
+        const PointerEventData e = EventData(state);
+        _pointer = state;
+        if (Component* d = _dragHandler.Get()) {
+            auto* drag = dynamic_cast<DragHandler*>(d);
+            if (!_dragging && glm::length(state.position - _pressPosition) >= drag->DragThreshold()) {
+                _dragging = true;
+                drag->OnBeginDrag(e);
+            }
+            if (_dragging) drag->OnDrag(e);
+        }
+        return;
+    }
+    if (!state.pressed && wasPressed) {
+        const PointerEventData e = EventData(state);
+        _pointer = state;
+        Component* pressed = _pressHandler.Get();
+        if (pressed) dynamic_cast<PointerHandler*>(pressed)->OnPointerUp(e);
+        const bool dragged = _dragging;
+        if (Component* d = _dragHandler.Get(); d && _dragging) dynamic_cast<DragHandler*>(d)->OnEndDrag(e);
+        _dragging = false;
+        // A drag that another component took over is not a click; a control that is its own
+        // drag handler (a slider) may still be clicked.
+        const bool dragTakenElsewhere = dragged && _dragHandler.Get() != pressed;
+        if (pressed && !dragTakenElsewhere) {
+            Graphic* hit = HitTest(state.position);
+            if (hit && FindPointerHandler(&hit->GetNode()) == pressed) dynamic_cast<PointerHandler*>(pressed)->OnPointerClick(e);
+        }
+        _pressHandler.Reset();
+        _dragHandler.Reset();
+        return;
+    }
+    _pointer = state;
+}
+
+// --- keyboard ----------------------------------------------------------------------------------
+
+TextInput* UiSystem::Focused() const {
+    auto* input = dynamic_cast<TextInput*>(_focus.Get());
+    return input && input->IsActiveAndEnabled() && input->IsFocused() ? input : nullptr;
+}
+
+void UiSystem::SetFocus(TextInput* input) {
+    TextInput* previous = Focused();
+    _focus = input;
+    if (previous && previous != input) previous->EndEdit(false);
+}
+
+void UiSystem::TypeText(std::string_view utf8) {
+    if (TextInput* input = Focused()) input->Type(utf8);
+}
+
+void UiSystem::PressKey(UiKey key) {
+    if (TextInput* input = Focused()) input->PressKey(key);
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void UiSystem::BuildMesh(UiMesh& mesh) {
+    Layout();
+    mesh.Clear();
+    UiMeshBuilder builder(mesh);
+    for (const UiElement& e : _elements) {
+        if (e.alpha <= 0.0f) continue;
+        builder.SetTransform(e.rect->ClipFromLocal(), e.alpha);
+        e.graphic->Populate(builder, *this, *e.rect);
+    }
+}
+
+void UiSystem::EnableDrawing() {
+    if (_renderHook) return;
+    _renderer = std::make_unique<UiRenderer>();
+    if (!_renderer->Ready()) {
+        _renderer.reset();
+        return;
+    }
+    _renderHook = _runtime.AddHook(FramePhase::Render, [this] { Draw(); });
+}
+
+void UiSystem::Draw() {
+    if (!_renderer) return;
+    BuildMesh(_mesh);
+    _renderer->Draw(_mesh, _atlas, _screen.Size());
+}
+
+} // namespace encore

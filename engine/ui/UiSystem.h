@@ -1,0 +1,133 @@
+// The user interface of a runtime: lays out every canvas, keeps the draw order, hit-tests the
+// pointer against elements that catch it (through faders, canvases, active flags and draw order),
+// routes presses, releases, clicks and drags, holds the keyboard focus for text inputs, and draws
+// everything in one batched 2D pass after the 3D scene. Owns the UI atlas, sprites and font.
+#pragma once
+
+#include "engine/scene/Runtime.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiMesh.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace encore {
+
+class Canvas;
+class Component;
+class Graphic;
+class RectTransform;
+class TextInput;
+class UiRenderer;
+class UiScreen;
+enum class UiKey;
+
+/// One drawn element in draw order.
+struct UiElement {
+    Graphic* graphic;
+    RectTransform* rect;
+    float alpha;            ///< faders' combined alpha
+    bool blocksPointerHits; ///< faders let hits through
+};
+
+class UiSystem : public Service {
+public:
+    explicit UiSystem(Runtime& runtime);
+    ~UiSystem() override;
+
+    UiScreen& Screen() { return _screen; }
+    UiAtlas& Atlas() { return _atlas; }
+    SpriteLibrary& Sprites() { return _sprites; }
+    /// The font of text labels (nullptr: labels draw nothing).
+    FontFace* Font() const { return _font.get(); }
+    void SetFont(std::unique_ptr<FontFace> font) { _font = std::move(font); }
+    /// Loads a font file for text labels (the system's DejaVu Sans when `file` is empty).
+    bool LoadFont(const std::string& file = {});
+
+    /// The camera world-space canvases are seen through: view-projection and rotation.
+    void SetWorldCamera(const Mat4& viewProjection, const Quat& rotation);
+
+    // --- layout --------------------------------------------------------------------------------
+    /// Lays out every canvas and rebuilds the draw order (hit tests and drawing do it too).
+    void Layout();
+    /// Elements in draw order (later ones on top), as of the last layout.
+    const std::vector<UiElement>& Elements() const { return _elements; }
+
+    // --- pointer -------------------------------------------------------------------------------
+    /// The topmost element that catches a pointer at `screen` (pixels), or nullptr.
+    Graphic* HitTest(Vec2 screen);
+    /// Whether any element catches a pointer at `screen`.
+    bool IsPointerOverUI(Vec2 screen) { return HitTest(screen) != nullptr; }
+    /// Same at the last pointer position given to ProcessPointer.
+    bool IsPointerOverUI() { return HitTest(_pointer.position) != nullptr; }
+    /// Routes one pointer sample: press, hold (drag) and release.
+    void ProcessPointer(const PointerState& state);
+    /// When set, sampled once per frame in the input phase and routed.
+    void SetPointerSource(std::function<PointerState()> source) { _pointerSource = std::move(source); }
+    const PointerState& LastPointer() const { return _pointer; }
+
+    // --- keyboard ----------------------------------------------------------------------------
+    TextInput* Focused() const;
+    void SetFocus(TextInput* input);
+    /// True while a text input is focused (the platform should deliver typed text).
+    bool WantsTextInput() const { return Focused() != nullptr; }
+    /// Typed text (UTF-8) for the focused input.
+    void TypeText(std::string_view utf8);
+    void PressKey(UiKey key);
+
+    // --- drawing -------------------------------------------------------------------------------
+    /// Builds the 2D pass's triangles on the CPU (lays out first).
+    void BuildMesh(UiMesh& mesh);
+    /// Installs the 2D pass as a render-phase hook; call with a GL context current and after the
+    /// 3D renderer installed its own hook, so the interface draws over the scene.
+    void EnableDrawing();
+    /// Draws now into the current framebuffer (needs EnableDrawing's renderer).
+    void Draw();
+
+    // --- canvases ------------------------------------------------------------------------------
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+
+private:
+    struct Layer {
+        int sortOrder;
+        std::size_t sequence;
+        std::vector<UiElement> elements;
+    };
+    void Visit(Node& node, const RectTransform& parent, const Mat4& clipFromRoot, float alpha, bool blocks, std::size_t layer);
+    Component* FindPointerHandler(Node* from) const;
+    Component* FindDragHandler(Node* from) const;
+    PointerEventData EventData(const PointerState& s) const;
+
+    Runtime& _runtime;
+    UiScreen& _screen;
+    UiAtlas _atlas;
+    SpriteLibrary _sprites;
+    std::unique_ptr<FontFace> _font;
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Layer> _layers;
+    std::vector<UiElement> _elements;
+    Mat4 _worldViewProjection{1.0f};
+    Quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    PointerState _pointer;
+    Vec2 _pressPosition{0.0f};
+    Ref<Component> _pressHandler;
+    Ref<Component> _dragHandler;
+    bool _dragging = false;
+    std::function<PointerState()> _pointerSource;
+    Ref<Component> _focus;
+
+    std::unique_ptr<UiRenderer> _renderer;
+    UiMesh _mesh;
+    int _inputHook = 0;
+    int _renderHook = 0;
+};
+
+} // namespace encore

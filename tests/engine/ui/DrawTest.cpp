@@ -1,0 +1,258 @@
+// The 2D pass on a real GL context (offscreen): a sample screen with every widget is drawn,
+// checked pixel by pixel where the answer is known, and written to ui_sample.png beside the
+// test binary. Skips when no GL context can be made.
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollSnapList.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <array>
+#include <cstdlib>
+
+namespace encore::test {
+namespace {
+
+class GlWindow {
+public:
+    GlWindow(int w, int h) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        _window = SDL_CreateWindow("ui", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (_window) _context = SDL_GL_CreateContext(_window);
+    }
+    ~GlWindow() {
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_Quit();
+    }
+    bool Ok() const { return _context != nullptr; }
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+};
+
+constexpr int kW = 540, kH = 960;
+
+Image& AddImage(Node& n, const char* sprite, Color c, ImageType type = ImageType::Simple) {
+    auto& img = n.AddComponent<Image>();
+    img.SetSprite(sprite);
+    img.SetColor(c);
+    img.SetType(type);
+    return img;
+}
+
+TextLabel& AddLabel(UiFixture& f, Node& parent, const char* text, float size, TextAnchor align, Color c) {
+    RectTransform& r = CreateUiNode(parent, "Label");
+    r.Stretch();
+    r.SetSizeDelta({-20, 0});
+    (void)f;
+    auto& l = r.GetNode().AddComponent<TextLabel>();
+    l.SetText(text);
+    l.SetFontSize(size);
+    l.SetAlignment(align);
+    l.SetColor(c);
+    return l;
+}
+
+std::array<int, 4> PixelAt(const std::vector<std::uint8_t>& px, int x, int y) {
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kW + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void ExpectColor(const std::vector<std::uint8_t>& px, int x, int y, int r, int g, int b) {
+    const auto p = PixelAt(px, x, y);
+    EXPECT_NEAR(p[0], r, 3) << "red at " << x << "," << y;
+    EXPECT_NEAR(p[1], g, 3) << "green at " << x << "," << y;
+    EXPECT_NEAR(p[2], b, 3) << "blue at " << x << "," << y;
+}
+
+TEST(UiDrawing, SampleScreenWithEveryWidget) {
+    GlWindow window(kW, kH);
+    if (!window.Ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    UiFixture f({kW, kH});
+    ASSERT_TRUE(f.ui.LoadFont() || (f.ui.SetFont(std::make_unique<FixedFont>()), true));
+    Node& root = *f.root;
+
+    RectTransform& bg = CreateUiNode(root, "Background");
+    bg.Stretch();
+    AddImage(bg.GetNode(), "", Color::Hex(0x1d2440));
+
+    RectTransform& safe = CreateUiNode(root, "SafeArea");
+    safe.Stretch();
+    safe.SetSizeDelta({-40, -80});
+    Node& s = safe.GetNode();
+
+    // Title with markup.
+    RectTransform& title = f.Rect(s, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120});
+    AddLabel(f, title.GetNode(), "<color=yellow>Encore</color> <color=#0080ff>widgets</color>", 80, TextAnchor::MiddleCenter, colors::kWhite);
+
+    // Buttons: normal, pressed-looking, disabled.
+    const char* names[] = {"Play", "Shop", "Locked"};
+    for (int i = 0; i < 3; ++i) {
+        RectTransform& b = f.Rect(s, names[i], {0, 1}, {0, 1}, {0, 1}, {20.0f + 330.0f * i, -150}, {300, 110});
+        auto& img = AddImage(b.GetNode(), "RoundedRect", Color::Hex(0x2fb85a), ImageType::Sliced);
+        img.SetSliceScale(1.0f);
+        auto& button = b.GetNode().AddComponent<Button>();
+        if (i == 2) button.SetInteractable(false);
+        AddLabel(f, b.GetNode(), names[i], 48, TextAnchor::MiddleCenter, colors::kWhite);
+    }
+
+    // Toggle, slider, progress bar, radial gauge.
+    RectTransform& tg = f.Rect(s, "Toggle", {0, 1}, {0, 1}, {0, 1}, {20, -300}, {90, 90});
+    AddImage(tg.GetNode(), "RoundedRect", colors::kWhite, ImageType::Sliced).SetSliceScale(0.6f);
+    auto& toggle = tg.GetNode().AddComponent<Toggle>();
+    RectTransform& check = CreateUiNode(tg.GetNode(), "Check");
+    check.Stretch();
+    check.SetSizeDelta({-16, -16});
+    AddImage(check.GetNode(), "Check", Color::Hex(0x2fb85a));
+    toggle.SetCheckNode(&check.GetNode());
+    toggle.SetIsOnWithoutNotify(true);
+
+    RectTransform& sl = f.Rect(s, "Slider", {0, 1}, {1, 1}, {0.5f, 1}, {-10, -320}, {-340, 40});
+    AddImage(sl.GetNode(), "RoundedRect", Color::Hex(0x44506e), ImageType::Sliced).SetSliceScale(0.5f);
+    auto& slider = sl.GetNode().AddComponent<Slider>();
+    RectTransform& fill = CreateUiNode(sl.GetNode(), "Fill");
+    fill.Stretch();
+    AddImage(fill.GetNode(), "RoundedRect", Color::Hex(0xf5a623), ImageType::Sliced).SetSliceScale(0.5f);
+    RectTransform& handle = CreateUiNode(sl.GetNode(), "Handle");
+    handle.SetSizeDelta({70, 70});
+    AddImage(handle.GetNode(), "Circle", colors::kWhite);
+    slider.SetFillRect(&fill);
+    slider.SetHandleRect(&handle);
+    slider.SetValue(0.6f);
+
+    RectTransform& bar = f.Rect(s, "Gauge", {0, 1}, {1, 1}, {0.5f, 1}, {0, -420}, {-40, 50});
+    AddImage(bar.GetNode(), "RoundedRect", Color::Hex(0x44506e), ImageType::Sliced).SetSliceScale(0.7f);
+    RectTransform& barFill = CreateUiNode(bar.GetNode(), "Value");
+    barFill.Stretch();
+    auto& barImg = AddImage(barFill.GetNode(), "RoundedRect", Color::Hex(0xe2425b), ImageType::Sliced);
+    barImg.SetSliceScale(0.7f);
+    barImg.SetFill(FillMethod::Horizontal);
+    barImg.SetFillAmount(0.7f);
+
+    RectTransform& dial = f.Rect(s, "Dial", {1, 1}, {1, 1}, {1, 1}, {-20, -290}, {110, 110});
+    AddImage(dial.GetNode(), "Ring", Color::Hex(0x44506e));
+    RectTransform& dialFill = CreateUiNode(dial.GetNode(), "Fill");
+    dialFill.Stretch();
+    auto& dialImg = AddImage(dialFill.GetNode(), "Ring", Color::Hex(0x38c6f4));
+    dialImg.SetFill(FillMethod::Radial);
+    dialImg.SetFillAmount(0.66f);
+
+    // Drop-down and text input.
+    RectTransform& dd = f.Rect(s, "Quality", {0, 1}, {0.5f, 1}, {0, 1}, {20, -510}, {-30, 100});
+    AddImage(dd.GetNode(), "RoundedRect", colors::kWhite, ImageType::Sliced).SetSliceScale(0.6f);
+    auto& dropdown = dd.GetNode().AddComponent<Dropdown>();
+    auto& caption = AddLabel(f, dd.GetNode(), "", 44, TextAnchor::MiddleLeft, Color::Hex(0x1d2440));
+    dropdown.SetCaption(&caption);
+    dropdown.SetOptions({"Low", "Medium", "High"});
+    dropdown.SetValueWithoutNotify(1);
+
+    RectTransform& in = f.Rect(s, "Name", {0.5f, 1}, {1, 1}, {0, 1}, {10, -510}, {-30, 100});
+    AddImage(in.GetNode(), "RoundedRect", colors::kWhite, ImageType::Sliced).SetSliceScale(0.6f);
+    auto& input = in.GetNode().AddComponent<TextInput>();
+    auto& inputText = AddLabel(f, in.GetNode(), "", 44, TextAnchor::MiddleLeft, Color::Hex(0x1d2440));
+    auto& placeholder = AddLabel(f, in.GetNode(), "Your name", 44, TextAnchor::MiddleLeft, Color{0.5f, 0.5f, 0.5f, 1});
+    input.SetTextLabel(&inputText);
+    input.SetPlaceholder(&placeholder);
+
+    // A paged list whose first page is a grid of every built-in sprite.
+    RectTransform& pagesRect = f.Rect(s, "Pages", {0, 0}, {1, 0}, {0.5f, 0}, {0, 300}, {0, 720});
+    AddImage(pagesRect.GetNode(), "RoundedRect", Color::Hex(0x2a3358), ImageType::Sliced);
+    auto& pages = pagesRect.GetNode().AddComponent<ScrollSnapList>();
+    Node& page = pages.AddPage();
+    auto& grid = page.AddComponent<GridLayout>();
+    grid.SetCellsPerRow(5);
+    grid.SetCellSize({170, 170});
+    grid.SetSpacing({14, 14});
+    grid.SetPadding({20, 20});
+    const Color palette[] = {Color::Hex(0xffffff), Color::Hex(0xf5a623), Color::Hex(0x38c6f4), Color::Hex(0xe2425b),
+                             Color::Hex(0x2fb85a), Color::Hex(0xffd700), Color::Hex(0xb57cff)};
+    int k = 0;
+    for (std::string_view name : SpriteLibrary::BuiltInNames()) {
+        RectTransform& cell = CreateUiNode(page, std::string(name));
+        AddImage(cell.GetNode(), std::string(name).c_str(), palette[k++ % 7]);
+    }
+    pages.AddPage();
+
+    // A raw image showing a texture made here: a 2 x 2 checkerboard.
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    const std::uint8_t checker[] = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, checker);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    RectTransform& raw = f.Rect(s, "Preview", {0, 0}, {0, 0}, {0, 0}, {20, 40}, {240, 240});
+    raw.GetNode().AddComponent<RawImage>().SetTexture(tex);
+
+    // Probes with known results: a flat red square, a half-faded white one, one under a
+    // switched-off canvas, and two overlapping squares where the later sort order wins.
+    RectTransform& red = f.Rect(s, "Red", {1, 0}, {1, 0}, {1, 0}, {-20, 40}, {100, 100});
+    AddImage(red.GetNode(), "", colors::kRed);
+    RectTransform& faded = f.Rect(s, "Faded", {1, 0}, {1, 0}, {1, 0}, {-140, 40}, {100, 100});
+    AddImage(faded.GetNode(), "", colors::kWhite);
+    faded.GetNode().AddComponent<GroupFader>().SetAlpha(0.5f);
+    RectTransform& hidden = f.Rect(s, "Hidden", {1, 0}, {1, 0}, {1, 0}, {-260, 40}, {100, 100});
+    AddImage(hidden.GetNode(), "", colors::kWhite);
+    hidden.GetNode().AddComponent<Canvas>().SetEnabled(false);
+    RectTransform& over = f.Rect(s, "Over", {1, 0}, {1, 0}, {1, 0}, {-20, 160}, {100, 100});
+    AddImage(over.GetNode(), "", colors::kBlue);
+    auto& overCanvas = over.GetNode().AddComponent<Canvas>();
+    overCanvas.SetOverrideSorting(true);
+    overCanvas.SetSortOrder(5);
+    RectTransform& under = f.Rect(s, "Under", {1, 0}, {1, 0}, {1, 0}, {-20, 160}, {100, 100});
+    AddImage(under.GetNode(), "", colors::kGreen);
+
+    f.ui.EnableDrawing();
+    glViewport(0, 0, kW, kH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    f.ui.Draw();
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteTextures(1, &tex);
+
+    // The canvas is 1080 x 1920 units on a 540 x 960 screen: half a pixel per unit. The safe
+    // node is inset 20 x 40 units, so the probes' centres are at known pixels.
+    const int probeY = (40 + 40 + 50) / 2;
+    ExpectColor(px, (1080 - 20 - 20 - 50) / 2, probeY, 255, 0, 0);
+    ExpectColor(px, (1080 - 20 - 140 - 50) / 2, probeY, (255 + 0x1d) / 2, (255 + 0x24) / 2, (255 + 0x40) / 2); // half over the background
+    ExpectColor(px, (1080 - 20 - 260 - 50) / 2, probeY, 0x1d, 0x24, 0x40); // background shows
+    ExpectColor(px, (1080 - 20 - 20 - 50) / 2, (40 + 160 + 50) / 2, 0, 0, 255);
+    // The checkerboard's lower-left texel is magenta.
+    ExpectColor(px, (20 + 20 + 30) / 2, (40 + 40 + 30) / 2, 255, 0, 255);
+
+    // Rows go up in GL; PNG rows go down.
+    std::vector<std::uint8_t> flipped(px.size());
+    for (int y = 0; y < kH; ++y)
+        std::copy_n(&px[static_cast<std::size_t>(kH - 1 - y) * kW * 4], kW * 4, &flipped[static_cast<std::size_t>(y) * kW * 4]);
+    EXPECT_NE(stbi_write_png("ui_sample.png", kW, kH, 4, flipped.data(), kW * 4), 0);
+}
+
+} // namespace
+} // namespace encore::test

@@ -1,0 +1,127 @@
+// Text: colour markup, UTF-8 decoding, line breaking, alignment and best fit.
+#include "UiFixture.h"
+
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/TextMarkup.h"
+#include "engine/ui/Utf8.h"
+
+namespace encore::test {
+namespace {
+
+std::string TextOf(const std::vector<MarkedChar>& chars) {
+    std::string out;
+    for (const MarkedChar& c : chars) utf8::Append(out, c.cp);
+    return out;
+}
+
+const Color kBase = colors::kWhite;
+const Color kRed = colors::kRed;
+const Color kBlue = Color::Hex(0x0080ff);
+
+struct MarkupCase {
+    const char* text;
+    const char* shown;
+    std::vector<Color> colors; // one per shown character
+};
+
+TEST(ColorMarkup, ParsesNamesHexNestingAndLeavesTheRestLiteral) {
+    const Color W = kBase, R = kRed, B = kBlue, Y = *Color::Parse("yellow");
+    const MarkupCase cases[] = {
+        {"<color=red>ab</color>c", "abc", {R, R, W}},
+        {"<color=#0080ff>[INFO]</color> x", "[INFO] x", {B, B, B, B, B, B, W, W}},
+        {"<color=\"yellow\">w</color>", "w", {Y}},
+        {"a<color=red>b<color=#0080ff>c</color>d</color>e", "abcde", {W, R, B, R, W}},
+        {"<color=red>open", "open", {R, R, R, R}},            // never closed: runs to the end
+        {"x</color>", "x</color>", std::vector<Color>(9, W)}, // nothing open: literal
+        {"<color=nope>a", "<color=nope>a", std::vector<Color>(13, W)},
+        {"<color=#12>a", "<color=#12>a", std::vector<Color>(12, W)},
+        {"<b>a</b>", "<b>a</b>", std::vector<Color>(8, W)},
+        {"1 < 2", "1 < 2", std::vector<Color>(5, W)},
+    };
+    for (const MarkupCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto chars = ParseColorMarkup(c.text, kBase);
+        EXPECT_EQ(TextOf(chars), c.shown);
+        ASSERT_EQ(chars.size(), c.colors.size());
+        for (std::size_t i = 0; i < chars.size(); ++i) EXPECT_EQ(chars[i].color, c.colors[i]) << "character " << i;
+    }
+}
+
+TEST(Utf8Text, MalformedBytesBecomeReplacementCharacters) {
+    const auto chars = PlainText("a\xC3\xA9\xFF\xE2\x82" "b", kBase);
+    std::vector<char32_t> cps;
+    for (const auto& c : chars) cps.push_back(c.cp);
+    EXPECT_EQ(cps, (std::vector<char32_t>{U'a', 0xE9, 0xFFFD, 0xFFFD, U'b'}));
+    EXPECT_FALSE(utf8::IsValid("\xC0\xAF")); // over-long encoding of '/'
+    EXPECT_TRUE(utf8::IsValid("\xEF\xBF\xBD"));
+}
+
+TEST(TextLayoutRules, WrapsAtSpacesAndAligns) {
+    FixedFont font;
+    TextSettings s;
+    s.fontSize = 10.0f; // glyphs 5 wide, lines 12 apart
+    s.alignment = TextAnchor::UpperLeft;
+    const encore::Rect area{0, 0, 57, 100};
+    // 11 characters fit on a line; breaks fall on the spaces.
+    auto r = LayOutText(PlainText("hello world again", kBase), font, area, s);
+    EXPECT_EQ(r.lineCount, 2);
+    EXPECT_FLOAT_EQ(r.width, 55.0f); // "hello world"
+    ASSERT_EQ(r.glyphs.size(), 15u);
+    EXPECT_FLOAT_EQ(r.glyphs[0].rect.x, 0.0f);
+    EXPECT_FLOAT_EQ(r.glyphs[0].rect.YMax(), 100.0f);         // first line hangs from the top
+    EXPECT_FLOAT_EQ(r.glyphs[10].rect.x, 0.0f);               // "again" starts the second line
+    EXPECT_FLOAT_EQ(r.glyphs[10].rect.YMax(), 100.0f - 12.0f);
+    // Without wrapping the text stays on one line and does not fit.
+    s.wrap = false;
+    r = LayOutText(PlainText("hello world again", kBase), font, area, s);
+    EXPECT_EQ(r.lineCount, 1);
+    EXPECT_FALSE(r.fits);
+    // A word longer than the line is broken inside it; explicit newlines break too.
+    s.wrap = true;
+    r = LayOutText(PlainText("abcdefghijklmn\nx", kBase), font, area, s);
+    EXPECT_EQ(r.lineCount, 3);
+    // Centred in both directions: one 3-glyph line of 15 x 12 in a 57 x 100 box.
+    s.alignment = TextAnchor::MiddleCenter;
+    r = LayOutText(PlainText("abc", kBase), font, area, s);
+    EXPECT_FLOAT_EQ(r.glyphs[0].rect.x, (57.0f - 15.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(r.glyphs[0].rect.YMax(), 50.0f + 6.0f);
+    s.alignment = TextAnchor::LowerRight;
+    r = LayOutText(PlainText("abc", kBase), font, area, s);
+    EXPECT_FLOAT_EQ(r.glyphs[2].rect.XMax(), 57.0f);
+}
+
+TEST(TextLayoutRules, BestFitPicksTheLargestSizeThatFits) {
+    FixedFont font;
+    TextSettings s;
+    s.wrap = false;
+    // 10 glyphs of half an em: fits 100 units wide up to size 20.
+    auto r = LayOutTextBestFit(PlainText("0123456789", kBase), font, {0, 0, 100, 100}, s, 8.0f, 60.0f);
+    EXPECT_FLOAT_EQ(r.fontSize, 20.0f);
+    EXPECT_TRUE(r.fits);
+    // Nothing fits: the minimum size is used.
+    r = LayOutTextBestFit(PlainText("0123456789", kBase), font, {0, 0, 10, 10}, s, 8.0f, 60.0f);
+    EXPECT_FLOAT_EQ(r.fontSize, 8.0f);
+    EXPECT_FALSE(r.fits);
+}
+
+TEST(TextLabelWidget, ColoursComeFromMarkupAndFadeWithTheLabel) {
+    UiFixture f;
+    RectTransform& r = f.Rect(*f.root, "Log", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    auto& label = r.GetNode().AddComponent<TextLabel>();
+    label.SetText("<color=red>[ERROR]</color> x");
+    label.SetColor(Color{0, 1, 0, 0.5f});
+    UiMesh mesh;
+    f.ui.BuildMesh(mesh);
+    ASSERT_EQ(mesh.vertices.size(), 8u * 4u); // 8 glyphs, the blank draws nothing
+    EXPECT_EQ(mesh.vertices[0].rgba, PackColor(Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(mesh.vertices.back().rgba, PackColor(Color{0, 1, 0, 0.5f}));
+    label.SetRichText(false);
+    f.ui.BuildMesh(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 27u * 4u);
+    // Labels do not catch the pointer unless asked to.
+    EXPECT_FALSE(f.ui.IsPointerOverUI({540, 960}));
+}
+
+} // namespace
+} // namespace encore::test
