@@ -1,1 +1,77 @@
+// `encore validate` run as a program on the fixture folders: exit 0 and silence on clean data,
+// exit 1 and one line per fault naming file and field otherwise; bad flags exit 2.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+Result RunEncore(const std::string& arguments) {
+    const std::string command = std::string("'") + ENCORE_BINARY + "' " + arguments + " 2>&1";
+    Result result;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Fixture(const char* name) { return std::string("'") + ENCORE_SOURCE_DIR + "/tests/fixtures/data/" + name + "'"; }
+
+TEST(ValidateCommand, CleanFolderPrintsNothingAndExitsZero) {
+    const Result r = RunEncore("validate --assets-root " + Fixture("clean"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+}
+
+TEST(ValidateCommand, BrokenFolderPrintsOneLinePerFaultAndExitsOne) {
+    const Result r = RunEncore("validate --assets-root " + Fixture("broken"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output,
+              "assets/settings/WeatherSetting.json: no settings record type is registered for this asset\n"
+              "assets/templates/Shed.json: $.position: expected an array of 3 numbers, got \"up\"\n"
+              "assets/templates/Shed.json: $.components[0].type: unknown component type 'Windmill'\n"
+              "assets/templates/Shed.json: $.children[0].template: template 'Shed' includes itself (Shed -> Shed)\n"
+              "assets/scenes/Field.json: invalid JSON: parse error at line 1, column 30: syntax error while parsing "
+              "object key - unexpected end of input; expected string literal\n");
+}
+
+TEST(ValidateCommand, OverlayFileIsCheckedInPlaceOfTheShippedOne) {
+    const Result r = RunEncore("validate --assets-root " + Fixture("clean") + " --assets " + Fixture("broken-overlay"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("broken-overlay/templates/Yard.json: $.children[0].layer: expected a layer number 0..31, got 99"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST(ValidateCommand, BadFlagsAndCommandsExitTwoAndUnbuiltCommandsExitOne) {
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* fragment;
+    } cases[] = {
+        {"validate --frobnicate", 2, "unknown option '--frobnicate'"},
+        {"validate --assets", 2, "option '--assets' needs a value"},
+        {"validate --assets-root /nonexistent-folder", 2, "does not exist"},
+        {"dance", 2, "unknown command 'dance'"},
+        {"balance", 1, "encore: 'balance' is not available in this build"},
+        {"help", 0, "usage: encore"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunEncore(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.fragment), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+}
+
+} // namespace
