@@ -1,0 +1,63 @@
+// The spine of a run in the main scene: decides whether the level is a tutorial, reports level
+// start and end to analytics, asks the level generator for the course, raises StageLoaded, and
+// records a clear in the saved record. ReloadMainScene() ends the scene and starts the next run.
+// Exactly one GameManager lives in "Main"; its statics are valid while a main scene exists.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/core/AdsEventType.h"
+#include "game/core/GameEventType.h"
+#include "game/core/IEventSubscribable.h"
+#include "game/core/SystemEventType.h"
+
+namespace encore {
+
+class DataRegistry;
+class LevelGenerator;
+
+class GameManager final : public Component,
+                          public IEventSubscribable<GameEventType>,
+                          public IEventSubscribable<SystemEventType> {
+public:
+    /// The level being built is a tutorial level (decided on creation; false once destroyed).
+    static bool IsTutorialLevel() { return s_isTutorialLevel; }
+    /// The character has been spawned in this scene (false once destroyed).
+    static bool PlayerSpawned() { return s_playerSpawned; }
+    /// The run has started with the first press (false once destroyed).
+    static bool LevelStarted() { return s_levelStarted; }
+    /// The hidden developer access was unlocked in this process; never reset.
+    static bool IsRuntimeDebugEnabled() { return s_isRuntimeDebugEnabled; }
+
+    /// Saves the record, shows the loading overlay over 0.3 s, then raises RestartMainScene and
+    /// loads "Main" afresh.
+    static void ReloadMainScene();
+    /// The advertising service's report: raises RewardedAdAvailable or RewardedAdUnavailable.
+    static void OnRewardedVideoLoaded(bool isRVAvailable);
+
+    void OnTriggerEvent(GameEventType eventType) override;
+    void OnTriggerEvent(SystemEventType eventType) override;
+
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    /// The level generator's completion action.
+    void OnLevelGenerated();
+    void GameOver();
+    void LevelClear();
+
+    /// The scene's level generator, set in the editor.
+    Ref<LevelGenerator> _levelGenerator;
+
+    static inline bool s_isTutorialLevel = false;
+    static inline bool s_playerSpawned = false;
+    static inline bool s_levelStarted = false;
+    static inline bool s_isRuntimeDebugEnabled = false;
+};
+
+} // namespace encore

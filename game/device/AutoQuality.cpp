@@ -1,0 +1,131 @@
+#include "game/device/AutoQuality.h"
+
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/scene/Runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace encore {
+
+namespace {
+
+// Points for a figure against the high, middle and low thresholds.
+int Points(int value, int high, int mid, int low) {
+    if (value >= high) return 3;
+    if (value >= mid) return 2;
+    if (value >= low) return 1;
+    return 0;
+}
+
+// The description of this device (an empty one outside a runtime).
+DeviceSpecs CurrentSpecs() {
+    Runtime* runtime = Runtime::Current();
+    return runtime ? runtime->GetService<DeviceInfo>().Specs() : DeviceSpecs{};
+}
+
+std::optional<AutoQuality::CPURating> s_cpu;
+std::optional<AutoQuality::GPURating> s_gpu;
+std::optional<AutoQuality::DeviceRating> s_device;
+
+} // namespace
+
+AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& specs) {
+    CPURating r;
+    r.model = specs.processorType;
+    r.coreCount = specs.processorCount;
+    r.frequency = specs.processorFrequencyMhz;
+    r.ram = specs.systemMemoryMb;
+    const int sum = Points(r.coreCount, HIGH_CORE, MID_CORE, LOW_CORE) + Points(r.frequency, HIGH_FREQ, MID_FREQ, LOW_FREQ) +
+                    Points(r.ram, HIGH_RAM, MID_RAM, LOW_RAM);
+    r.rank = sum >= HIGH_END  ? DeviceRank::HIGH_END
+             : sum >= MID_END ? DeviceRank::MID_END
+             : sum >= LOW_END ? DeviceRank::LOW_END
+                              : DeviceRank::VERY_LOW_END;
+    return r;
+}
+
+AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceSpecs& specs) {
+    GPURating r;
+    r.id = specs.graphicsDeviceId;
+    r.model = specs.graphicsDeviceName;
+    r.isMultiThreaded = specs.graphicsMultiThreaded;
+    r.shaderLvl = ShaderLevelOf(specs.graphicsDeviceVersion);
+    r.ram = specs.graphicsMemoryMb;
+    // The base point keeps the sum at 1 or more: the graphics rank is never VERY_LOW_END.
+    const int sum = (r.isMultiThreaded ? 2 : 1) + Points(r.shaderLvl, HIGH_SHADER, MID_SHADER, LOW_SHADER) +
+                    Points(r.ram, HIGH_RAM, MID_RAM, LOW_RAM);
+    r.rank = sum >= HIGH_END ? DeviceRank::HIGH_END : sum >= MID_END ? DeviceRank::MID_END : DeviceRank::LOW_END;
+    return r;
+}
+
+AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceSpecs& specs) {
+    DeviceRating r;
+    r.model = specs.deviceModel;
+    r.cpu = CPURating::From(specs);
+    r.gpu = GPURating::From(specs);
+    r.rank = std::min(r.cpu.rank, r.gpu.rank);
+    return r;
+}
+
+const AutoQuality::CPURating& AutoQuality::CPURating::CURRENT() {
+    if (!s_cpu) s_cpu = From(CurrentSpecs());
+    return *s_cpu;
+}
+
+const AutoQuality::GPURating& AutoQuality::GPURating::CURRENT() {
+    if (!s_gpu) s_gpu = From(CurrentSpecs());
+    return *s_gpu;
+}
+
+const AutoQuality::DeviceRating& AutoQuality::DeviceRating::CURRENT() {
+    if (!s_device) {
+        DeviceRating r;
+        r.model = CurrentSpecs().deviceModel;
+        r.cpu = CPURating::CURRENT();
+        r.gpu = GPURating::CURRENT();
+        r.rank = std::min(r.cpu.rank, r.gpu.rank);
+        s_device = std::move(r);
+    }
+    return *s_device;
+}
+
+void AutoQuality::ForgetRatings() {
+    s_cpu.reset();
+    s_gpu.reset();
+    s_device.reset();
+}
+
+void AutoQuality::AssessQuality() {
+    s_deviceQuality = DeviceRating::CURRENT().rank;
+    if (Runtime* runtime = Runtime::Current())
+        runtime->GetService<QualitySettings>().SetQualityLevel(static_cast<int>(s_deviceQuality), true);
+}
+
+int AutoQuality::ShaderLevelOf(const std::string& glVersion) {
+    const bool es = glVersion.find("OpenGL ES") != std::string::npos;
+    // The first "major.minor" in the text ("OpenGL ES 3.2 Mesa 22.3.6", "4.6.0 NVIDIA ...").
+    int major = 0, minor = 0;
+    for (std::size_t i = 0; i < glVersion.size(); ++i) {
+        if (glVersion[i] >= '0' && glVersion[i] <= '9' &&
+            std::sscanf(glVersion.c_str() + i, "%d.%d", &major, &minor) == 2)
+            break;
+        major = minor = 0;
+    }
+    const int version = major * 10 + minor;
+    if (version == 0) return 0;
+    if (es) {
+        if (version >= 32) return 50;
+        if (version >= 31) return 45;
+        if (version >= 30) return 35;
+        return 20;
+    }
+    if (version >= 45) return 50;
+    if (version >= 43) return 45;
+    if (version >= 33) return 40;
+    return 30;
+}
+
+} // namespace encore

@@ -1,0 +1,84 @@
+// Rates the device's processor, memory and graphics hardware at start-up, combines the ratings
+// into a DeviceRank and selects the graphics quality level with the same index. The ratings are
+// computed once, from the engine's DeviceInfo, the first time each record is asked for.
+#pragma once
+
+#include "game/device/DeviceRank.h"
+
+#include <string>
+
+namespace encore {
+
+struct DeviceSpecs;
+
+class AutoQuality {
+public:
+    struct CPURating {
+        static constexpr int HIGH_RAM = 4000, MID_RAM = 2500, LOW_RAM = 1200;
+        static constexpr int HIGH_CORE = 8, MID_CORE = 4, LOW_CORE = 2;
+        static constexpr int HIGH_FREQ = 2000, MID_FREQ = 1700, LOW_FREQ = 1400;
+        static constexpr int HIGH_END = 7, MID_END = 4, LOW_END = 1;
+        static constexpr int HIGH_POINT = 3, MID_POINT = 2, LOW_POINT = 1, NO_POINT = 0;
+
+        std::string model;  ///< processor type reported by the device
+        int coreCount = 0;  ///< logical processors
+        int frequency = 0;  ///< MHz (0: not reported, no points)
+        int ram = 0;        ///< system memory, MB
+        DeviceRank rank = DeviceRank::VERY_LOW_END;
+
+        /// Rates the processor figures of `specs`.
+        static CPURating From(const DeviceSpecs& specs);
+        /// This device's rating (computed on first use).
+        static const CPURating& CURRENT();
+    };
+
+    struct GPURating {
+        static constexpr int HIGH_RAM = 4000, MID_RAM = 2500, LOW_RAM = 1200;
+        static constexpr int HIGH_SHADER = 50, MID_SHADER = 45, LOW_SHADER = 40;
+        static constexpr int HIGH_END = 5, MID_END = 3, LOW_END = 1;
+        static constexpr int HIGH_POINT = 3, MID_POINT = 2, LOW_POINT = 1, NO_POINT = 0;
+
+        int id = 0;                   ///< graphics device id
+        std::string model;            ///< graphics device name (the GL renderer)
+        bool isMultiThreaded = false; ///< the renderer runs on its own thread
+        int shaderLvl = 0;            ///< shader capability, 45 for level 4.5
+        int ram = 0;                  ///< graphics memory, MB
+        DeviceRank rank = DeviceRank::LOW_END;
+
+        /// Rates the graphics figures of `specs` (the shader level comes from its GL version).
+        static GPURating From(const DeviceSpecs& specs);
+        /// This device's rating (computed on first use).
+        static const GPURating& CURRENT();
+    };
+
+    struct DeviceRating {
+        std::string model; ///< the device model
+        CPURating cpu;
+        GPURating gpu;
+        /// The lower of the processor and graphics ranks.
+        DeviceRank rank = DeviceRank::VERY_LOW_END;
+
+        static DeviceRating From(const DeviceSpecs& specs);
+        /// This device's rating (computed on first use).
+        static const DeviceRating& CURRENT();
+    };
+
+    /// The rank in force (set by AssessQuality).
+    static DeviceRank DeviceQuality() { return s_deviceQuality; }
+
+    /// Rates this device and sets the engine's quality level to the rank, applying expensive
+    /// changes at once. The app runs it once at start-up, after the graphics device is known.
+    static void AssessQuality();
+
+    /// Shader capability on the 40/45/50 scale of a GL version string: "OpenGL ES 3.0" 35,
+    /// "OpenGL ES 3.1" 45, "OpenGL ES 3.2" 50; desktop GL 3.3 40, 4.3 45, 4.5 50; 0 when unknown.
+    static int ShaderLevelOf(const std::string& glVersion);
+
+    /// Forgets the three computed records (a changed device description, tests).
+    static void ForgetRatings();
+
+private:
+    static inline DeviceRank s_deviceQuality = DeviceRank::VERY_LOW_END;
+};
+
+} // namespace encore
