@@ -31,11 +31,6 @@ public:
     /// Linear filtering (default) or nearest.
     bool linearFilter = true;
 
-    /// GL name owned by the renderer (0 until uploaded).
-    std::uint32_t glName = 0;
-    /// Version of the uploaded pixels.
-    std::uint64_t uploadedVersion = 0;
-
 protected:
     int _width = 0;
     int _height = 0;

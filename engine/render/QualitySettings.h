@@ -1,0 +1,62 @@
+// The four graphics quality levels (0 very low .. 3 high) and the one in force. What each level
+// renders (shadows, resolution scale, particle budget, anti-aliasing) is designer data in
+// assets/settings/QualityLevels.json; the game selects a level from its device rating.
+#pragma once
+
+#include "engine/scene/Runtime.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace encore {
+
+struct QualityLevel {
+    std::string name;
+    /// Directional-light shadow map on or off.
+    bool shadows = true;
+    /// Shadow map size in texels (square), 64..4096.
+    int shadowResolution = 1024;
+    /// Shadows are drawn up to this distance from the camera, world units.
+    float shadowDistance = 40.0f;
+    /// Scene resolution relative to the screen, 0.25..1.
+    float resolutionScale = 1.0f;
+    /// Fraction of each particle effect's maximum particle count that may live, 0..1.
+    float particleBudget = 1.0f;
+    /// Multisample count: 0 (off), 2, 4 or 8.
+    int antiAliasing = 0;
+};
+
+class QualitySettings final : public Service {
+public:
+    static constexpr int kLevelCount = 4;
+
+    /// Starts with built-in levels and level 2 (used until a file is loaded).
+    explicit QualitySettings(Runtime&);
+
+    /// Loads the levels from a JSON file. On any fault nothing changes, and the messages (one
+    /// per fault, naming the file and the JSON path) are returned; empty = loaded.
+    std::vector<std::string> LoadFile(const std::string& path);
+    /// Same from JSON text; `source` names it in messages.
+    std::vector<std::string> LoadText(const std::string& text, const std::string& source);
+
+    /// Index of the level in force.
+    int GetQualityLevel() const { return _current; }
+    /// Selects a level (clamped to 0..3). `applyExpensiveChanges` rebuilds targets at once
+    /// (anti-aliasing); otherwise they change on the renderer's next resize.
+    void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    const QualityLevel& Current() const { return _levels[static_cast<std::size_t>(_current)]; }
+    const QualityLevel& Level(int index) const;
+    /// Increases on every change (the renderer rebuilds its targets).
+    std::uint64_t Version() const { return _version; }
+    bool ExpensiveChangesPending() const { return _expensivePending; }
+    void ClearExpensiveChangesPending() { _expensivePending = false; }
+
+private:
+    std::array<QualityLevel, kLevelCount> _levels;
+    int _current = 2;
+    std::uint64_t _version = 1;
+    bool _expensivePending = false;
+};
+
+} // namespace encore

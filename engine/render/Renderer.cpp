@@ -1,0 +1,849 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextMesh3D.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Node.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace encore {
+
+namespace {
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile error: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link error: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLenum BlendFactor(int value) {
+    switch (value) {
+    case 0: return GL_ZERO;
+    case 1: return GL_ONE;
+    case 2: return GL_DST_COLOR;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_DST_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_COLOR;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_SRC_ALPHA_SATURATE;
+    case 10: return GL_ONE_MINUS_SRC_ALPHA;
+    default: return GL_ONE;
+    }
+}
+
+Vec3 Rgb(const Color& c) { return Vec3{c.r, c.g, c.b}; }
+
+/// The draw state a material asks for; mesh instances with equal states and meshes batch.
+struct DrawState {
+    int src = 1, dst = 0;
+    bool zWrite = true, alphaTest = false, premultiply = false, unlit = false, receiveShadows = true;
+    float cutoff = 0.5f;
+    const Texture* texture = nullptr;
+    bool operator==(const DrawState&) const = default;
+};
+
+DrawState StateOf(const Material& m, bool receiveShadows) {
+    DrawState s;
+    s.src = m.GetInt("_SrcBlend", 1);
+    s.dst = m.GetInt("_DstBlend", 0);
+    s.zWrite = m.WritesDepth();
+    s.alphaTest = m.IsKeywordEnabled("_ALPHATEST_ON");
+    s.premultiply = m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+    s.unlit = m.ShaderName() == "Unlit";
+    s.cutoff = m.GetFloat("_Cutoff", 0.5f);
+    s.texture = m.GetTexture().get();
+    s.receiveShadows = receiveShadows;
+    return s;
+}
+
+struct Instance {
+    float model[16];
+    float tint[4];
+    float emission[4];
+};
+
+struct BillboardVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+    float mode; ///< 0 atlas coverage, 1 soft disc, 2 solid square
+};
+
+/// One thing to draw in a camera's pass.
+struct Item {
+    int queue = 0;
+    float distance = 0.0f; ///< view depth, for back-to-front order
+    // Mesh items.
+    const Mesh* mesh = nullptr;
+    DrawState state;
+    Instance instance;
+    bool castShadows = false;
+    // Billboard items (particles, text): a range of the billboard buffer.
+    bool billboard = false;
+    bool additive = false;
+    const Texture* atlas = nullptr;
+    int first = 0, count = 0;
+};
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    GLuint vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+};
+
+struct GpuTexture {
+    const Texture* key = nullptr;
+    GLuint name = 0;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    GLuint fbo = 0, depth = 0; ///< render textures only
+};
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool Sphere(const Vec3& c, float r) const {
+        for (const Vec4& p : planes) {
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+struct Renderer::Impl {
+    GLuint lit = 0, shadow = 0, sky = 0, billboard = 0;
+    GLuint vao = 0, instanceVbo = 0, billboardVbo = 0, billboardVao = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
+    int sceneW = 0, sceneH = 0, sceneSamples = -1;
+    std::shared_ptr<Texture> white = std::make_shared<Texture>(1, 1, 0xffffffffu);
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::vector<std::weak_ptr<Texture>> textureOwners;
+    std::vector<Item> items;
+    std::vector<Instance> instances;
+    std::vector<BillboardVertex> billboardVertices;
+    std::vector<std::uint32_t> quadIndices;
+    GLuint billboardIbo = 0;
+    std::unordered_map<std::string, GLint> uniformCache;
+    std::uint64_t frame = 0;
+    // Keeps meshes alive while items point at them during a frame.
+    std::vector<MeshPtr> frameMeshes;
+    std::vector<TexturePtr> frameTextures;
+
+    GLint U(GLuint program, const char* name) {
+        std::string key = std::to_string(program) + name;
+        auto it = uniformCache.find(key);
+        if (it != uniformCache.end()) return it->second;
+        const GLint loc = glGetUniformLocation(program, name);
+        uniformCache.emplace(std::move(key), loc);
+        return loc;
+    }
+
+    const GpuMesh* Upload(const MeshPtr& mesh) {
+        GpuMesh& g = meshes[mesh.get()];
+        const bool stale = g.owner.lock() != mesh;
+        if (stale || g.version != mesh->Version()) {
+            if (!g.vbo) glGenBuffers(1, &g.vbo);
+            if (!g.ibo) glGenBuffers(1, &g.ibo);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                         mesh->vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                         mesh->indices.data(), GL_STATIC_DRAW);
+            g.owner = mesh;
+            g.version = mesh->Version();
+            g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+        }
+        return &g;
+    }
+
+    GLuint TextureName(const Texture& t) {
+        GpuTexture& g = textures[&t];
+        if (g.key != &t) g = GpuTexture{&t};
+        if (!g.name) glGenTextures(1, &g.name);
+        if (dynamic_cast<const RenderTexture*>(&t)) {
+            if (g.width != t.Width() || g.height != t.Height()) {
+                glBindTexture(GL_TEXTURE_2D, g.name);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                g.width = t.Width();
+                g.height = t.Height();
+            }
+            return g.name;
+        }
+        if (g.version != t.Version()) {
+            glBindTexture(GL_TEXTURE_2D, g.name);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.Pixels().empty() ? nullptr : t.Pixels().data());
+            const GLint filter = t.linearFilter ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            g.version = t.Version();
+        }
+        return g.name;
+    }
+
+    /// Makes sure a render texture has its framebuffer; returns it.
+    GLuint TargetOf(RenderTexture& rt) {
+        const GLuint color = TextureName(rt);
+        GpuTexture& g = textures[&rt];
+        if (!g.fbo) {
+            glGenFramebuffers(1, &g.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+            if (rt.DepthBits() > 0) {
+                glGenRenderbuffers(1, &g.depth);
+                glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.Width(), rt.Height());
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+            }
+        }
+        return g.fbo;
+    }
+
+    void ReleaseTexture(GpuTexture& g) {
+        if (g.name) glDeleteTextures(1, &g.name);
+        if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
+        if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+        g = GpuTexture{};
+    }
+};
+
+Renderer::Renderer(Runtime& runtime) : _runtime(runtime) {}
+
+Renderer::~Renderer() {
+    if (_hook) _runtime.RemoveHook(_hook);
+    if (!_impl) return;
+    Impl& d = *_impl;
+    for (auto& [key, g] : d.meshes) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [key, g] : d.textures) d.ReleaseTexture(g);
+    for (GLuint p : {d.lit, d.shadow, d.sky, d.billboard}) glDeleteProgram(p);
+    for (GLuint b : {d.instanceVbo, d.billboardVbo, d.billboardIbo}) glDeleteBuffers(1, &b);
+    for (GLuint v : {d.vao, d.billboardVao}) glDeleteVertexArrays(1, &v);
+    for (GLuint f : {d.shadowFbo, d.sceneFbo, d.resolveFbo}) glDeleteFramebuffers(1, &f);
+    for (GLuint t : {d.shadowTex, d.resolveColor}) glDeleteTextures(1, &t);
+    for (GLuint r : {d.sceneColor, d.sceneDepth}) glDeleteRenderbuffers(1, &r);
+}
+
+bool Renderer::Ready() const { return _impl != nullptr; }
+
+bool Renderer::Initialize(std::string* error) {
+    if (_impl) return true;
+    std::string message;
+    auto fail = [&](std::string m) {
+        if (error) *error = std::move(m);
+        return false;
+    };
+    if (epoxy_gl_version() < 30) return fail("no GL ES 3.0 context is current");
+    auto d = std::make_unique<Impl>();
+    d->lit = Link(shaders::kLitVertex, shaders::kLitFragment, message);
+    if (d->lit) d->shadow = Link(shaders::kShadowVertex, shaders::kShadowFragment, message);
+    if (d->shadow) d->sky = Link(shaders::kSkyVertex, shaders::kSkyFragment, message);
+    if (d->sky) d->billboard = Link(shaders::kBillboardVertex, shaders::kBillboardFragment, message);
+    if (!d->billboard) return fail(message);
+    glGenVertexArrays(1, &d->vao);
+    glGenVertexArrays(1, &d->billboardVao);
+    glGenBuffers(1, &d->instanceVbo);
+    glGenBuffers(1, &d->billboardVbo);
+    glGenBuffers(1, &d->billboardIbo);
+    _impl = std::move(d);
+    _hook = _runtime.AddHook(FramePhase::Render, [this] { RenderFrame(); });
+    return true;
+}
+
+std::uint32_t Renderer::TextureName(const Texture& texture) { return _impl ? _impl->TextureName(texture) : 0; }
+
+namespace {
+
+/// Everything one camera pass needs besides the items.
+struct PassInfo {
+    Mat4 view, projection, viewProjection, lightViewProjection{1.0f};
+    Vec3 cameraPosition;
+    bool shadows = false;
+};
+
+} // namespace
+
+void Renderer::RenderFrame() {
+    if (!_impl) return;
+    Impl& d = *_impl;
+    _stats = {};
+    ++d.frame;
+    const RenderSettings& settings = _runtime.GetService<RenderSettings>();
+    const QualitySettings& quality = _runtime.GetService<QualitySettings>();
+    const QualityLevel& level = quality.Current();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : _runtime.FindComponents<Camera>()) {
+        if (c->Enabled()) cameras.push_back(c);
+    }
+    // Render-texture cameras first (the screen may show them), then by depth.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
+        return a->depth < b->depth;
+    });
+
+    const std::vector<MeshRenderer*> renderers = _runtime.FindComponents<MeshRenderer>();
+    const std::vector<ParticleSystem*> effects = _runtime.FindComponents<ParticleSystem>();
+    const std::vector<TextMesh3D*> texts = _runtime.FindComponents<TextMesh3D>();
+    const Light* light = nullptr;
+    for (Light* l : _runtime.FindComponents<Light>()) {
+        if (l->Enabled()) {
+            light = l;
+            break;
+        }
+    }
+    const Vec3 lightDir = light ? math::Normalized(light->Direction()) : Vec3{0.0f, -1.0f, 0.0f};
+    const Color lightColor = light ? Color{light->color.r * light->intensity, light->color.g * light->intensity,
+                                           light->color.b * light->intensity}
+                                   : colors::kBlack;
+    const FontPtr particleFont = effects.empty() ? nullptr : Font::Default(48);
+
+    // Scene target for the screen: scaled and/or multisampled when the level asks for it.
+    const int screenW = std::max(1, static_cast<int>(_screen.x)), screenH = std::max(1, static_cast<int>(_screen.y));
+    const int sceneW = std::max(1, static_cast<int>(screenW * level.resolutionScale));
+    const int sceneH = std::max(1, static_cast<int>(screenH * level.resolutionScale));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(level.antiAliasing, static_cast<int>(maxSamples));
+    const bool offscreenScene = sceneW != screenW || sceneH != screenH || samples > 0;
+    if (offscreenScene && (d.sceneW != sceneW || d.sceneH != sceneH || d.sceneSamples != samples)) {
+        if (!d.sceneFbo) {
+            glGenFramebuffers(1, &d.sceneFbo);
+            glGenRenderbuffers(1, &d.sceneColor);
+            glGenRenderbuffers(1, &d.sceneDepth);
+            glGenFramebuffers(1, &d.resolveFbo);
+            glGenTextures(1, &d.resolveColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, d.sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneW, sceneH);
+        glBindRenderbuffer(GL_RENDERBUFFER, d.sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sceneW, sceneH);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.sceneDepth);
+        glBindTexture(GL_TEXTURE_2D, d.resolveColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.resolveColor, 0);
+        d.sceneW = sceneW;
+        d.sceneH = sceneH;
+        d.sceneSamples = samples;
+    }
+
+    // Shadow map texture for the level.
+    const bool shadows = level.shadows && light != nullptr && light->shadowStrength > 0.0f;
+    if (shadows && d.shadowSize != level.shadowResolution) {
+        if (!d.shadowTex) {
+            glGenTextures(1, &d.shadowTex);
+            glGenFramebuffers(1, &d.shadowFbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, level.shadowResolution, level.shadowResolution, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowTex, 0);
+        d.shadowSize = level.shadowResolution;
+    }
+
+    for (Camera* camera : cameras) {
+        RenderTexture* target = camera->targetTexture.get();
+        const int w = target ? target->Width() : (offscreenScene ? sceneW : screenW);
+        const int h = target ? target->Height() : (offscreenScene ? sceneH : screenH);
+        PassInfo pass;
+        pass.view = camera->ViewMatrix();
+        pass.projection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+        pass.viewProjection = pass.projection * pass.view;
+        pass.cameraPosition = camera->GetNode().Position();
+        const Frustum frustum(pass.viewProjection);
+        const Vec3 camForward = camera->GetNode().Forward();
+
+        // --- gather -------------------------------------------------------------------------
+        d.items.clear();
+        d.billboardVertices.clear();
+        d.frameMeshes.clear();
+        d.frameTextures.clear();
+        for (MeshRenderer* r : renderers) {
+            if (!r->Enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+            const Node& node = r->GetNode();
+            if (!(camera->cullingMask & (1u << node.Layer()))) continue;
+            const MaterialPtr& material = r->SharedMaterial();
+            const Material fallback;
+            const Material& m = material ? *material : fallback;
+            const Mat4 model = node.LocalToWorld();
+            const Vec3 lo = r->mesh->BoundsMin(), hi = r->mesh->BoundsMax();
+            const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1.0f));
+            const Vec3 s = node.LossyScale();
+            const float radius = glm::length(hi - lo) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            const bool visible = frustum.Sphere(centre, radius);
+            if (!visible && !(shadows && r->castShadows)) {
+                ++_stats.culled;
+                continue;
+            }
+            Item it;
+            it.queue = m.RenderQueue();
+            it.distance = glm::dot(centre - pass.cameraPosition, camForward);
+            it.mesh = r->mesh.get();
+            it.state = StateOf(m, r->receiveShadows);
+            it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
+            std::copy_n(glm::value_ptr(model), 16, it.instance.model);
+            const Color c = m.GetColor(), e = m.GetEmission();
+            const float tint[4] = {c.r, c.g, c.b, c.a}, emission[4] = {e.r, e.g, e.b, e.a};
+            std::copy_n(tint, 4, it.instance.tint);
+            std::copy_n(emission, 4, it.instance.emission);
+            d.frameMeshes.push_back(r->mesh);
+            if (TexturePtr t = m.GetTexture()) d.frameTextures.push_back(std::move(t));
+            if (!visible) it.queue = -1; // shadow caster only
+            d.items.push_back(it);
+        }
+
+        // Particles: camera-facing quads in one buffer.
+        const Vec3 right = camera->GetNode().Right(), up = camera->GetNode().Up();
+        const Texture* particleAtlas = particleFont ? particleFont->AtlasTexture().get() : d.white.get();
+        if (particleFont) d.frameTextures.push_back(particleFont->AtlasTexture());
+        for (ParticleSystem* ps : effects) {
+            if (!ps->Enabled() || ps->Particles().empty()) continue;
+            if (!(camera->cullingMask & (1u << ps->GetNode().Layer()))) continue;
+            const Mat4 toWorld = ps->GetNode().LocalToWorld();
+            const bool local = ps->simulationSpace == ParticleSpace::Local;
+            Rect glyphUv{0, 0, 1, 1};
+            float mode = ps->shape == ParticleShape::Circle ? 1.0f : 2.0f;
+            if (ps->shape == ParticleShape::Glyph && particleFont) {
+                glyphUv = particleFont->GetGlyph(ps->glyph).uv;
+                mode = 0.0f;
+            }
+            Item it;
+            it.billboard = true;
+            it.additive = ps->additive;
+            it.atlas = particleAtlas;
+            it.queue = render_queue::kTransparent;
+            it.first = static_cast<int>(d.billboardVertices.size());
+            Vec3 sum{0.0f};
+            for (const Particle& p : ps->Particles()) {
+                const Vec3 pos = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position;
+                const float half = ps->CurrentSize(p) * 0.5f;
+                const float a = p.rotation * math::kDegToRad;
+                const Vec3 rx = (right * std::cos(a) + up * std::sin(a)) * half;
+                const Vec3 ry = (up * std::cos(a) - right * std::sin(a)) * half;
+                const Color c = ps->CurrentColor(p);
+                d.billboardVertices.push_back({pos - rx - ry, {glyphUv.x, glyphUv.y}, c, mode});
+                d.billboardVertices.push_back({pos + rx - ry, {glyphUv.XMax(), glyphUv.y}, c, mode});
+                d.billboardVertices.push_back({pos + rx + ry, {glyphUv.XMax(), glyphUv.YMax()}, c, mode});
+                d.billboardVertices.push_back({pos - rx + ry, {glyphUv.x, glyphUv.YMax()}, c, mode});
+                sum += pos;
+            }
+            it.count = static_cast<int>(d.billboardVertices.size()) - it.first;
+            _stats.particles += it.count / 4;
+            it.distance = glm::dot(sum / static_cast<float>(it.count / 4) - pass.cameraPosition, camForward);
+            d.items.push_back(it);
+        }
+        // 3D text: its quads in world space.
+        for (TextMesh3D* t : texts) {
+            if (!t->Enabled() || t->text.empty()) continue;
+            if (!(camera->cullingMask & (1u << t->GetNode().Layer()))) continue;
+            const MeshPtr& mesh = t->GetMesh();
+            FontPtr font = t->GetFont();
+            if (!font || mesh->vertices.empty()) continue;
+            const Mat4 toWorld = t->GetNode().LocalToWorld();
+            Item it;
+            it.billboard = true;
+            it.atlas = font->AtlasTexture().get();
+            d.frameTextures.push_back(font->AtlasTexture());
+            it.queue = render_queue::kTransparent;
+            it.first = static_cast<int>(d.billboardVertices.size());
+            for (const Vertex& v : mesh->vertices) {
+                d.billboardVertices.push_back({Vec3(toWorld * Vec4(v.position, 1.0f)), v.uv, v.color, 0.0f});
+            }
+            it.count = static_cast<int>(mesh->vertices.size());
+            it.distance = glm::dot(t->GetNode().Position() - pass.cameraPosition, camForward);
+            d.items.push_back(it);
+        }
+
+        // Order: by queue; opaque queues grouped by mesh and state, transparent back to front.
+        std::stable_sort(d.items.begin(), d.items.end(), [](const Item& a, const Item& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.queue >= render_queue::kAlphaTest + 50) return a.distance > b.distance;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.state.texture < b.state.texture;
+        });
+
+        // --- shadow pass ----------------------------------------------------------------------
+        pass.shadows = shadows && !target;
+        if (pass.shadows) {
+            const float extent = level.shadowDistance;
+            const Vec3 focus = pass.cameraPosition + camForward * (extent * 0.5f);
+            const Vec3 eye = focus - lightDir * (extent * 2.0f);
+            const Vec3 upHint = std::abs(lightDir.y) > 0.99f ? math::kForward : math::kUp;
+            const Mat4 lightView = glm::lookAt(eye, focus, upHint);
+            const Mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 0.1f, extent * 4.0f);
+            pass.lightViewProjection = lightProj * lightView;
+            glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+            glViewport(0, 0, d.shadowSize, d.shadowSize);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.0f, 4.0f);
+            glUseProgram(d.shadow);
+            glUniformMatrix4fv(d.U(d.shadow, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
+            glBindVertexArray(d.vao);
+            for (std::size_t i = 0; i < d.items.size();) {
+                const Item& first = d.items[i];
+                std::size_t j = i;
+                d.instances.clear();
+                while (j < d.items.size() && !d.items[j].billboard && d.items[j].mesh == first.mesh) {
+                    if (d.items[j].castShadows) d.instances.push_back(d.items[j].instance);
+                    ++j;
+                }
+                if (j == i) {
+                    ++i;
+                    continue;
+                }
+                if (!d.instances.empty()) {
+                    const MeshPtr& owner = *std::find_if(d.frameMeshes.begin(), d.frameMeshes.end(),
+                                                         [&](const MeshPtr& m) { return m.get() == first.mesh; });
+                    const GpuMesh* g = d.Upload(owner);
+                    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+                    glEnableVertexAttribArray(0);
+                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+                    for (int a = 1; a < 4; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
+                    glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+                    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), d.instances.data(), GL_STREAM_DRAW);
+                    for (int a = 0; a < 4; ++a) {
+                        glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
+                        glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
+                        glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
+                    }
+                    for (int a = 8; a < 10; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+                    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
+                    ++_stats.drawCalls;
+                }
+                i = j;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+
+        // --- camera pass ------------------------------------------------------------------------
+        const GLuint fbo = target ? d.TargetOf(*target) : (offscreenScene ? d.sceneFbo : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        const Material* skyMaterial = settings.skybox.get();
+        const Color bg = camera->backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(camera->clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+        if (camera->clearFlags == CameraClear::Skybox && skyMaterial) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glUseProgram(d.sky);
+            const Mat4 inv = glm::inverse(pass.viewProjection);
+            glUniformMatrix4fv(d.U(d.sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+            glUniform3fv(d.U(d.sky, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+            glUniform3fv(d.U(d.sky, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
+            glUniform3fv(d.U(d.sky, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
+            glUniform3fv(d.U(d.sky, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
+            glUniform1f(d.U(d.sky, "uSpread"), std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad);
+            glUniform1f(d.U(d.sky, "uExponent"), std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f));
+            glBindVertexArray(d.billboardVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++_stats.drawCalls;
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Mesh winding is outward by cross(b - a, c - a) in Encore's left-handed world; the view
+        // flips Z, so front faces arrive clockwise on screen.
+        glFrontFace(GL_CW);
+        const Color ambSky = settings.AmbientFor(1.0f), ambEq = settings.AmbientFor(0.0f), ambGround = settings.AmbientFor(-1.0f);
+        const bool fog = settings.fog;
+
+        glUseProgram(d.lit);
+        glUniformMatrix4fv(d.U(d.lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniformMatrix4fv(d.U(d.lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
+        glUniform3fv(d.U(d.lit, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+        glUniform3fv(d.U(d.lit, "uLightDirection"), 1, glm::value_ptr(lightDir));
+        glUniform3fv(d.U(d.lit, "uLightColor"), 1, glm::value_ptr(Rgb(lightColor)));
+        glUniform3fv(d.U(d.lit, "uAmbientSky"), 1, glm::value_ptr(Rgb(ambSky)));
+        glUniform3fv(d.U(d.lit, "uAmbientEquator"), 1, glm::value_ptr(Rgb(ambEq)));
+        glUniform3fv(d.U(d.lit, "uAmbientGround"), 1, glm::value_ptr(Rgb(ambGround)));
+        glUniform1i(d.U(d.lit, "uFog"), fog ? 1 : 0);
+        glUniform3fv(d.U(d.lit, "uFogColor"), 1, glm::value_ptr(Rgb(settings.fogColor)));
+        glUniform2f(d.U(d.lit, "uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+        glUniform1i(d.U(d.lit, "uMainTex"), 0);
+        glUniform1i(d.U(d.lit, "uShadowMap"), 1);
+        glUniform1f(d.U(d.lit, "uShadowStrength"), light ? light->shadowStrength : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, pass.shadows ? d.shadowTex : 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        GLuint program = d.lit;
+        for (std::size_t i = 0; i < d.items.size();) {
+            const Item& first = d.items[i];
+            if (first.queue < 0) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i + 1;
+            if (first.billboard) {
+                // Consecutive billboard items with the same atlas and blend draw together.
+                int count = first.count;
+                while (j < d.items.size() && d.items[j].billboard && d.items[j].atlas == first.atlas &&
+                       d.items[j].additive == first.additive && d.items[j].first == first.first + count) {
+                    count += d.items[j].count;
+                    ++j;
+                }
+                if (program != d.billboard) {
+                    program = d.billboard;
+                    glUseProgram(program);
+                    glUniformMatrix4fv(d.U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+                    glUniform3fv(d.U(program, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+                    glUniform1i(d.U(program, "uFog"), fog ? 1 : 0);
+                    glUniform3fv(d.U(program, "uFogColor"), 1, glm::value_ptr(Rgb(settings.fogColor)));
+                    glUniform2f(d.U(program, "uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+                    glUniform1i(d.U(program, "uAtlas"), 0);
+                    glBindVertexArray(d.billboardVao);
+                    glBindBuffer(GL_ARRAY_BUFFER, d.billboardVbo);
+                    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.billboardVertices.size() * sizeof(BillboardVertex)),
+                                 d.billboardVertices.data(), GL_STREAM_DRAW);
+                    const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+                    glEnableVertexAttribArray(0);
+                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+                    glEnableVertexAttribArray(1);
+                    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+                    glEnableVertexAttribArray(2);
+                    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+                    glEnableVertexAttribArray(3);
+                    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, mode)));
+                    const std::size_t quads = d.billboardVertices.size() / 4;
+                    if (d.quadIndices.size() < quads * 6) {
+                        d.quadIndices.clear();
+                        const std::size_t capacity = std::max<std::size_t>(quads * 2, 1024);
+                        for (std::uint32_t q = 0; q < capacity; ++q) {
+                            d.quadIndices.insert(d.quadIndices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+                        }
+                        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.billboardIbo);
+                        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.quadIndices.size() * sizeof(std::uint32_t)),
+                                     d.quadIndices.data(), GL_STATIC_DRAW);
+                    }
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.billboardIbo);
+                }
+                glDisable(GL_CULL_FACE);
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+                if (first.additive) glBlendFunc(GL_ONE, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glUniform1i(d.U(program, "uAdditive"), first.additive ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, d.TextureName(first.atlas ? *first.atlas : *d.white));
+                glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.first / 4 * 6) * sizeof(std::uint32_t)));
+                ++_stats.drawCalls;
+                i = j;
+                continue;
+            }
+            // Mesh items: same mesh, same state, same queue draw as one instanced call.
+            d.instances.clear();
+            d.instances.push_back(first.instance);
+            while (j < d.items.size() && !d.items[j].billboard && d.items[j].queue == first.queue &&
+                   d.items[j].mesh == first.mesh && d.items[j].state == first.state) {
+                d.instances.push_back(d.items[j].instance);
+                ++j;
+            }
+            if (program != d.lit) {
+                program = d.lit;
+                glUseProgram(program);
+            }
+            glBindVertexArray(d.vao);
+            const DrawState& s = first.state;
+            const bool blend = !(s.src == 1 && s.dst == 0);
+            if (blend) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(BlendFactor(s.src), BlendFactor(s.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+            glEnable(GL_CULL_FACE);
+            glUniform1i(d.U(program, "uAlphaTest"), s.alphaTest ? 1 : 0);
+            glUniform1f(d.U(program, "uCutoff"), s.cutoff);
+            glUniform1i(d.U(program, "uPremultiply"), s.premultiply ? 1 : 0);
+            glUniform1i(d.U(program, "uUnlit"), s.unlit ? 1 : 0);
+            glUniform1i(d.U(program, "uShadows"), pass.shadows && s.receiveShadows ? 1 : 0);
+            glUniform1i(d.U(program, "uHasTexture"), s.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, s.texture ? d.TextureName(*s.texture) : 0);
+            const MeshPtr& owner = *std::find_if(d.frameMeshes.begin(), d.frameMeshes.end(),
+                                                 [&](const MeshPtr& m) { return m.get() == first.mesh; });
+            const GpuMesh* g = d.Upload(owner);
+            glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), d.instances.data(), GL_STREAM_DRAW);
+            const auto istride = static_cast<GLsizei>(sizeof(Instance));
+            for (int a = 0; a < 4; ++a) {
+                glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
+                glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, istride,
+                                      reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
+                glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
+            }
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, tint)));
+            glVertexAttribDivisor(8, 1);
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
+            glVertexAttribDivisor(9, 1);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
+            ++_stats.drawCalls;
+            _stats.instances += static_cast<int>(d.instances.size());
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
+    // Scaled or multisampled scene to the screen.
+    if (offscreenScene && !cameras.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+        GLuint source = d.sceneFbo;
+        if (samples > 0) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+            glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = d.resolveFbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    d.frameMeshes.clear();
+    d.frameTextures.clear();
+
+    // Forget GPU copies of meshes and textures that no longer exist (now and then).
+    if (d.frame % 120 == 0) {
+        for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = d.meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::vector<std::uint8_t> Renderer::ReadScreen() const {
+    const int w = std::max(1, static_cast<int>(_screen.x)), h = std::max(1, static_cast<int>(_screen.y));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    if (!_impl) return pixels;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::vector<std::uint8_t> Renderer::ReadTexture(const RenderTexture& texture) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.Width()) * texture.Height() * 4);
+    if (!_impl) return pixels;
+    glBindFramebuffer(GL_FRAMEBUFFER, _impl->TargetOf(const_cast<RenderTexture&>(texture)));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return pixels;
+}
+
+} // namespace encore

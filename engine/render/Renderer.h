@@ -1,0 +1,63 @@
+// Draws the scene with GL ES 3.0: every enabled camera (render-texture cameras first, then the
+// screen ones by depth), each with the sky, the opaque and alpha-tested meshes batched into
+// instanced draws, then transparent meshes, particles and 3D text back to front, with one
+// directional light, sky ambient, linear fog and a shadow map by quality level. Needs a
+// current GL context (a Window); everything it reads (materials, meshes, particles, fonts)
+// stays CPU data usable without it.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Runtime.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace encore {
+
+class Camera;
+
+struct RenderStats {
+    int drawCalls = 0;      ///< GL draw calls in the last frame
+    int instances = 0;      ///< mesh instances drawn
+    int particles = 0;      ///< particles drawn
+    int culled = 0;         ///< mesh renderers outside every view
+};
+
+class Renderer final : public Service {
+public:
+    explicit Renderer(Runtime& runtime);
+    ~Renderer() override;
+
+    /// Prepares shaders and buffers in the current GL context and hooks rendering into
+    /// FramePhase::Render. False (with `error`) when no usable GL ES 3.0 context is current.
+    bool Initialize(std::string* error = nullptr);
+    bool Ready() const;
+    /// Size of the screen's framebuffer, pixels.
+    void SetScreenSize(Vec2 pixels) { _screen = pixels; }
+    Vec2 ScreenSize() const { return _screen; }
+
+    /// Renders every camera now (the Render hook calls this every frame).
+    void RenderFrame();
+    /// The screen's pixels (RGBA8, rows bottom to top) of the last frame.
+    std::vector<std::uint8_t> ReadScreen() const;
+    /// A render texture's pixels (RGBA8, rows bottom to top).
+    std::vector<std::uint8_t> ReadTexture(const RenderTexture& texture);
+    /// The GL texture name of a texture (uploading it when needed); 0 when GL is not ready.
+    std::uint32_t TextureName(const Texture& texture);
+    const RenderStats& Stats() const { return _stats; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    Runtime& _runtime;
+    Vec2 _screen{540.0f, 960.0f};
+    RenderStats _stats;
+    int _hook = 0;
+};
+
+} // namespace encore

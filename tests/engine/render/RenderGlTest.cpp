@@ -1,0 +1,269 @@
+// Offscreen render tests: draw small scenes and read the pixels back. They skip when no GL ES
+// context can be created on the machine.
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh3D.h"
+#include "engine/scene/Node.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace encore {
+namespace {
+
+constexpr int kW = 90, kH = 160;
+
+class RenderGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.width = kW;
+        options.height = kH;
+        options.offscreen = true;
+        options.resizable = false;
+        s_window = Window::Create(options, &s_error);
+    }
+    static void TearDownTestSuite() { s_window.reset(); }
+
+    void SetUp() override {
+        if (!s_window) GTEST_SKIP() << "no GL context: " << s_error;
+        renderer = &t.runtime.GetService<Renderer>();
+        std::string error;
+        if (!renderer->Initialize(&error)) GTEST_SKIP() << error;
+        renderer->SetScreenSize(s_window->DrawableSize());
+        // Full resolution, no multisampling, no shadows: exact pixels.
+        t.runtime.GetService<QualitySettings>().SetQualityLevel(0);
+        auto& q = t.runtime.GetService<QualitySettings>();
+        std::string json = R"({"_levels": [)";
+        for (int i = 0; i < 4; ++i) {
+            json += std::string(i ? "," : "") + R"({"_name": "T", "_shadows": false, "_shadowResolution": 256,
+                "_shadowDistance": 20, "_resolutionScale": 1, "_particleBudget": 1, "_antiAliasing": 0})";
+        }
+        json += "]}";
+        ASSERT_TRUE(q.LoadText(json, "test").empty());
+        settings = &t.runtime.GetService<RenderSettings>();
+        Node& camNode = t.scene().CreateNode("Camera");
+        camera = &camNode.AddComponent<Camera>();
+        camera->clearFlags = CameraClear::SolidColor;
+        camera->backgroundColor = colors::kBlack;
+        camera->farClipPlane = 200.0f;
+    }
+
+    MeshRenderer& AddBox(const Vec3& position, MaterialPtr material, const Vec3& size = Vec3{1.0f}) {
+        Node& node = t.scene().CreateNode("Box");
+        node.SetPosition(position);
+        static MeshPtr box = std::make_shared<Mesh>(Mesh::Box());
+        node.SetLocalScale(size);
+        return node.AddComponent<MeshRenderer>(box, std::move(material));
+    }
+
+    static MaterialPtr Unlit(const Color& c) {
+        auto m = std::make_shared<Material>("Unlit");
+        m->SetColor(c);
+        return m;
+    }
+    static MaterialPtr Faded(const Color& c) {
+        auto m = Unlit(c);
+        m->SetFloat("_Mode", 2);
+        m->SetFloat("_SrcBlend", blend_factor::kSrcAlpha);
+        m->SetFloat("_DstBlend", blend_factor::kOneMinusSrcAlpha);
+        m->SetFloat("_ZWrite", 0);
+        m->EnableKeyword("_ALPHABLEND_ON");
+        m->renderQueue = render_queue::kTransparent;
+        return m;
+    }
+
+    std::array<int, 4> Pixel(int x, int y) {
+        if (pixels.empty()) pixels = renderer->ReadScreen();
+        const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    void Render() {
+        t.Frames(1);
+        pixels.clear();
+    }
+    static void ExpectColor(const std::array<int, 4>& p, const Color& c, int tolerance = 3) {
+        EXPECT_NEAR(p[0], c.r * 255, tolerance);
+        EXPECT_NEAR(p[1], c.g * 255, tolerance);
+        EXPECT_NEAR(p[2], c.b * 255, tolerance);
+    }
+
+    static std::unique_ptr<Window> s_window;
+    static std::string s_error;
+    test::TestRuntime t;
+    Renderer* renderer = nullptr;
+    RenderSettings* settings = nullptr;
+    Camera* camera = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+std::unique_ptr<Window> RenderGl::s_window;
+std::string RenderGl::s_error;
+
+TEST_F(RenderGl, SkyGradientRunsFromSkyAtTheTopToGroundAtTheBottom) {
+    auto sky = RenderSettings::MakeSkyMaterial();
+    const Color top{0.1f, 0.2f, 0.9f}, equator{0.9f, 0.9f, 0.8f}, ground{0.3f, 0.2f, 0.1f};
+    sky->SetColor("_SkyColor", top);
+    sky->SetColor("_EquatorColor", equator);
+    sky->SetColor("_GroundColor", ground);
+    settings->skybox = sky;
+    camera->clearFlags = CameraClear::Skybox;
+    Render();
+    // Looking level with a 60 degree view: the top and bottom rows are 30 degrees off the horizon.
+    ExpectColor(Pixel(kW / 2, kH - 1), top, 8);
+    ExpectColor(Pixel(kW / 2, 0), ground, 8);
+    ExpectColor(Pixel(kW / 2, kH / 2), equator, 8);
+}
+
+TEST_F(RenderGl, FogReachesItsColourAtTheEndDistance) {
+    settings->fog = true;
+    settings->fogColor = Color{0.8f, 0.2f, 0.6f};
+    settings->fogStartDistance = 5.0f;
+    settings->fogEndDistance = 40.0f;
+    // A wall far beyond the fog's end (near the far plane) and a small box before its start.
+    AddBox({0, 0, 190}, Unlit(colors::kGreen), Vec3{400, 400, 1});
+    AddBox({0, 0, 3}, Unlit(colors::kBlue), Vec3{0.5f, 0.5f, 0.5f});
+    Render();
+    ExpectColor(Pixel(5, 5), settings->fogColor);
+    ExpectColor(Pixel(kW / 2, kH / 2), colors::kBlue);
+    // Switching fog off shows the wall's own colour.
+    settings->fog = false;
+    Render();
+    ExpectColor(Pixel(5, 5), colors::kGreen);
+}
+
+TEST_F(RenderGl, OpaqueBoxHidesATransparentOneBehindIt) {
+    // Created in the wrong order on purpose: the transparent one first.
+    AddBox({0, 0, 10}, Faded(Color{1, 0, 0, 0.5f}), Vec3{6, 6, 1});
+    AddBox({0, 0, 5}, Unlit(colors::kBlue));
+    Render();
+    ExpectColor(Pixel(kW / 2, kH / 2), colors::kBlue);
+    // Beside the opaque box the transparent one blends over the black background.
+    ExpectColor(Pixel(kW / 2, kH / 2 + 30), Color{0.5f, 0, 0});
+}
+
+TEST_F(RenderGl, TransparentSurfacesBlendBackToFront) {
+    // The near one is created first; correct sorting draws the far one first anyway.
+    AddBox({0, 0, 6}, Faded(Color{1, 0, 0, 0.5f}), Vec3{2, 2, 0.1f});
+    AddBox({0, 0, 9}, Faded(Color{0, 1, 0, 0.5f}), Vec3{4, 4, 0.1f});
+    Render();
+    ExpectColor(Pixel(kW / 2, kH / 2), Color{0.5f, 0.25f, 0.0f});
+}
+
+TEST_F(RenderGl, FadedMaterialLetsTheBackgroundThrough) {
+    camera->backgroundColor = Color{0.2f, 0.6f, 1.0f};
+    MeshRenderer& box = AddBox({0, 0, 5}, Faded(Color{1, 1, 0, 1}), Vec3{3, 3, 1});
+    struct Case {
+        float alpha;
+        Color expected;
+    };
+    const Case cases[] = {{1.0f, Color{1, 1, 0}}, {0.5f, Color{0.6f, 0.8f, 0.5f}}, {0.0f, Color{0.2f, 0.6f, 1.0f}}};
+    for (const Case& c : cases) {
+        box.GetMaterial().SetColor(Color{1, 1, 0, c.alpha});
+        Render();
+        ExpectColor(Pixel(kW / 2, kH / 2), c.expected);
+    }
+}
+
+TEST_F(RenderGl, RenderQueueOrdersDrawsWithoutDepth) {
+    // Two overlapping transparent-queue quads at the same distance: the higher queue draws last.
+    auto first = Faded(Color{1, 0, 0, 1});
+    auto second = Faded(Color{0, 0, 1, 1});
+    second->renderQueue = 3100;
+    AddBox({0, 0, 5}, second, Vec3{2, 2, 0.1f});
+    AddBox({0, 0, 5}, first, Vec3{2, 2, 0.1f});
+    Render();
+    ExpectColor(Pixel(kW / 2, kH / 2), colors::kBlue);
+}
+
+TEST_F(RenderGl, LitBoxFacingTheLightIsBrighterThanItsShadedSide) {
+    Node& lightNode = t.scene().CreateNode("Sun");
+    lightNode.SetEulerAngles({0, 90, 0}); // shines towards +X
+    lightNode.AddComponent<Light>().color = colors::kWhite;
+    settings->ambientFromSky = false;
+    settings->ambientLight = Color{0.2f, 0.2f, 0.2f};
+    Node& holder = t.scene().CreateNode("Lit");
+    holder.SetPosition({0, 0, 5});
+    holder.SetEulerAngles({0, 45, 0}); // left face (-X side) looks at the light, right face away
+    static MeshPtr box = std::make_shared<Mesh>(Mesh::Box());
+    holder.AddComponent<MeshRenderer>(box, std::make_shared<Material>());
+    Render();
+    const auto lit = Pixel(kW / 2 - 8, kH / 2), shaded = Pixel(kW / 2 + 8, kH / 2);
+    EXPECT_GT(lit[0], shaded[0] + 60);
+    EXPECT_NEAR(shaded[0], 0.2 * 255, 6);
+}
+
+TEST_F(RenderGl, CameraRendersIntoARenderTexture) {
+    auto target = std::make_shared<RenderTexture>(512, 512);
+    Node& rtNode = t.scene().CreateNode("RtCamera");
+    Camera& rtCamera = rtNode.AddComponent<Camera>();
+    rtCamera.clearFlags = CameraClear::SolidColor;
+    rtCamera.backgroundColor = colors::kWhite;
+    rtCamera.targetTexture = target;
+    AddBox({0, 0, 5}, Unlit(colors::kRed));
+    Render();
+    const std::vector<std::uint8_t> px = renderer->ReadTexture(*target);
+    const auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * 512 + x) * 4]; };
+    EXPECT_EQ(at(256, 256)[0], 255);
+    EXPECT_EQ(at(256, 256)[1], 0);
+    EXPECT_EQ(at(5, 5)[1], 255); // background
+    // The screen camera still draws its own view.
+    ExpectColor(Pixel(kW / 2, kH / 2), colors::kRed);
+    ExpectColor(Pixel(2, 2), colors::kBlack);
+}
+
+TEST_F(RenderGl, ManyRenderersOfOneMeshAndMaterialBatchIntoOneDraw) {
+    auto material = Unlit(colors::kWhite);
+    for (int i = 0; i < 200; ++i) AddBox({(i % 20) - 10.0f, (i / 20) - 5.0f, 30.0f}, material, Vec3{0.5f});
+    Render();
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    EXPECT_EQ(renderer->Stats().instances, 200);
+    // Own material copies with different colours still batch: colour is per instance.
+    std::vector<MeshRenderer*> all = t.runtime.FindComponents<MeshRenderer>();
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->GetMaterial().SetColor(Color{i % 2 ? 1.0f : 0.0f, 0, 0});
+    Render();
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+}
+
+TEST_F(RenderGl, TextAndParticlesShowUp) {
+    Node& label = t.scene().CreateNode("Label");
+    label.SetPosition({0, 1.0f, 5});
+    TextMesh3D& text = label.AddComponent<TextMesh3D>();
+    text.text = "HI";
+    text.color = colors::kYellow;
+    text.characterSize = 1.5f;
+    Node& fx = t.scene().CreateNode("Fx");
+    fx.SetPosition({0, -1.5f, 5});
+    ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+    ps.startSpeed = {0, 0};
+    ps.startSize = {1, 1};
+    ps.startColorA = ps.startColorB = colors::kGreen;
+    ps.bursts = {{0.0f, 1}};
+    ps.rateOverTime = 0;
+    ps.shape = ParticleShape::Square;
+    ps.Stop();
+    ps.Play();
+    Render();
+    if (!text.GetFont()) GTEST_SKIP() << "no system font";
+    int yellow = 0;
+    for (int y = kH / 2; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto p = Pixel(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] < 60) ++yellow;
+        }
+    EXPECT_GT(yellow, 20);
+    // 1.5 units below the middle at 5 units away: about 41 pixels down.
+    ExpectColor(Pixel(kW / 2, kH / 2 - 41), colors::kGreen);
+}
+
+} // namespace
+} // namespace encore
