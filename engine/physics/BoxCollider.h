@@ -6,6 +6,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class BoxCollider final : public Collider {
 public:
     /// Full edge lengths in the node's local space (metres before node scale).
@@ -13,6 +15,8 @@ public:
     void SetSize(const Vec3& size);
 
     ColliderShapeType ShapeType() const override { return ColliderShapeType::Box; }
+    /// Registers the type and its stored fields with the data registry.
+    static void Register(DataRegistry& registry);
     std::string_view TypeName() const override { return "BoxCollider"; }
 
 private:

@@ -6,6 +6,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class CapsuleCollider final : public Collider {
 public:
     /// Local axis the capsule lies along: 0 = X, 1 = Y, 2 = Z.
@@ -22,6 +24,8 @@ public:
     void SetDirection(int direction);
 
     ColliderShapeType ShapeType() const override { return ColliderShapeType::Capsule; }
+    /// Registers the type and its stored fields with the data registry.
+    static void Register(DataRegistry& registry);
     std::string_view TypeName() const override { return "CapsuleCollider"; }
 
 private:

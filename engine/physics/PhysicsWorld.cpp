@@ -60,7 +60,7 @@ ShapeDims DimsOf(const Collider& c, const Vec3& scaleIn) {
         break;
     case ColliderShapeType::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
-        d.axis = cap.Direction();
+        d.axis = std::clamp(cap.Direction(), 0, 2); // loaded data may hold any number
         const float along = scale[d.axis];
         const float across = std::max(scale[(d.axis + 1) % 3], scale[(d.axis + 2) % 3]);
         d.radius = std::fabs(cap.Radius()) * across;

@@ -10,6 +10,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class PhysicsWorld;
 struct BodyState;
 
@@ -74,6 +76,8 @@ public:
     /// True while the body takes part in the physics world (enabled on an active node).
     bool InWorld() const { return _state != nullptr; }
 
+    /// Registers the type and its stored fields with the data registry.
+    static void Register(DataRegistry& registry);
     std::string_view TypeName() const override { return "RigidBody"; }
 
 protected:

@@ -6,6 +6,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class SphereCollider final : public Collider {
 public:
     /// Radius before node scale (metres).
@@ -13,6 +15,8 @@ public:
     void SetRadius(float radius);
 
     ColliderShapeType ShapeType() const override { return ColliderShapeType::Sphere; }
+    /// Registers the type and its stored fields with the data registry.
+    static void Register(DataRegistry& registry);
     std::string_view TypeName() const override { return "SphereCollider"; }
 
 private:
