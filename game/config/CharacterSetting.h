@@ -2,9 +2,6 @@
 // and "CharacterSettingCreative" (the creative build's variant).
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace encore {
 
 class DataRegistry;

@@ -3,11 +3,6 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Log.h"
-#include "game/config/BiomeInfo.h"
-#include "game/config/CountryInfo.h"
-#include "game/config/PlayerBotInfo.h"
-#include "game/config/SkinInfo.h"
-#include "game/config/UpgradeInfo.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +40,7 @@ std::shared_ptr<const T> ReadAsset(const Catalogue& c, std::string_view assetNam
     const TypeInfo* type = c.registry->FindType<T>();
     if (!type || type->kind != TypeInfo::Kind::Settings) {
         errors.Add("assets/settings/" + std::string(assetName) + ".json", "",
-                   "its record type is not registered (GameSetting::RegisterTypes)");
+                   "its record type is not registered (RegisterConfigData)");
         return nullptr;
     }
     return std::static_pointer_cast<const T>(c.store->Read(*type, assetName, errors));
@@ -59,33 +54,6 @@ const T& OrDefault(const std::shared_ptr<const T>& slot) {
 }
 
 } // namespace
-
-void GameSetting::RegisterTypes(DataRegistry& registry) {
-    registry.Enum<encore::Biome>("Biome", {{"Buildings", Biome::Buildings}, {"Buildings2", Biome::Buildings2}});
-    registry.Enum<SkinType>("SkinType", {{"Char", SkinType::Char}, {"Barbell", SkinType::Barbell}});
-    registry.Enum<SkinRarity>("SkinRarity",
-                              {{"Common", SkinRarity::Common}, {"Rare", SkinRarity::Rare}, {"Epic", SkinRarity::Epic}});
-    registry.Enum<UpgradeType>("UpgradeType", {{"DefaultWeight", UpgradeType::DefaultWeight},
-                                               {"HorizontalMoveSpeed", UpgradeType::HorizontalMoveSpeed}});
-    registry.Enum<CreativeCameraAngleType>(
-        "CreativeCameraAngleType",
-        {{"Front", CreativeCameraAngleType::Front}, {"AngleAbout45", CreativeCameraAngleType::AngleAbout45}});
-    registry.Enum<SexType>("SexType", {{"Man", SexType::Man}, {"Woman", SexType::Woman}});
-
-    BiomeInfo::Register(registry);
-    PlayerBotInfo::Register(registry);
-    CountryInfo::Register(registry);
-    SkinInfo::Register(registry);
-    UpgradeInfo::Register(registry);
-
-    GeneralSetting::Register(registry);
-    LevelSetting::Register(registry);
-    BiomeSetting::Register(registry);
-    CharacterSetting::Register(registry);
-    CountrySetting::Register(registry);
-    SkinSetting::Register(registry);
-    IncrementalsSetting::Register(registry);
-}
 
 void GameSetting::UseStore(const DataRegistry* registry, const SettingsStore* store) {
     Catalogue& c = TheCatalogue();

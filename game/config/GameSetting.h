@@ -12,7 +12,6 @@
 #include "game/config/SkinSetting.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace encore {
@@ -22,20 +21,14 @@ class SettingsStore;
 
 class GameSetting {
 public:
-    /// The assets in load order.
-    static constexpr std::string_view kAssetNames[] = {
-        "GeneralSetting", "LevelSetting",   "LevelSettingCreative", "BiomeSetting",       "CharacterSetting",
-        "CharacterSettingCreative", "CountrySetting", "SkinSetting", "IncrementalsSetting"};
-
-    /// Registers every settings record type, the entries nested in them and their enumerations.
-    static void RegisterTypes(DataRegistry& registry);
-
-    /// Where the assets are read from, with the registry their record types are registered in
-    /// (both borrowed: they must outlive their use here; nullptr detaches). Set once at process
-    /// start, before anything asks for a setting.
+    /// Where the assets are read from, and the registry that holds their record types
+    /// (RegisterConfigData). Both are borrowed: they must outlive their use here; nullptr
+    /// detaches. Set once at process start, before anything asks for a setting.
     static void UseStore(const DataRegistry* registry, const SettingsStore* store);
 
-    /// Loads the nine assets, in the order of kAssetNames, into their slots. Returns one message
+    /// Loads, in this order, "GeneralSetting", "LevelSetting", "LevelSettingCreative",
+    /// "BiomeSetting", "CharacterSetting", "CharacterSettingCreative", "CountrySetting",
+    /// "SkinSetting" and "IncrementalsSetting" into their slots. Returns one message
     /// per fault ("file: $.key: what was expected"); empty when every asset loaded. A slot whose
     /// asset has a fault stays empty (default values): the game refuses to start on any fault.
     static std::vector<std::string> LoadSettings();

@@ -5,9 +5,6 @@
 #include "game/config/Biome.h"
 #include "game/config/CreativeCameraAngleType.h"
 
-#include <string>
-#include <vector>
-
 namespace encore {
 
 class DataRegistry;

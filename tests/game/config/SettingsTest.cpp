@@ -5,6 +5,7 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/scene/Random.h"
+#include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameSetting::RegisterTypes(registry);
+        RegisterConfigData(registry);
         overlay = fs::temp_directory_path() /
                   ("encore-settings-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
