@@ -1,0 +1,180 @@
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/KeyValueStoreDesktop.h"
+#include "tests/engine/platform_services/TempFolder.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+namespace encore {
+namespace {
+
+using nlohmann::json;
+
+struct Fixture {
+    test::TestRuntime t;
+    test::TempFolder folder;
+    KeyValueStore& store = t.runtime.GetService<KeyValueStore>();
+
+    Fixture() { t.runtime.GetService<DataDirectory>().Set(folder.path.string()); }
+
+    bool LogContains(const std::string& text) const {
+        for (const std::string& line : t.logs)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(KeyValueStore, RecordsRoundTripThroughTheDataFolder) {
+    Fixture f;
+    const json record = {{"StoredCoin", 120}, {"PlayerName", "Ünïcode ♪"}, {"List", {1, 2, 3}}};
+    EXPECT_FALSE(f.store.HasKey("SaveData"));
+    EXPECT_EQ(f.store.Load("SaveData", json::object()), json::object());
+
+    ASSERT_TRUE(f.store.Save("SaveData", record));
+    EXPECT_TRUE(f.folder.Has("SaveData.json"));
+    EXPECT_TRUE(f.store.HasKey("SaveData"));
+    EXPECT_EQ(f.store.Load("SaveData", json::object()), record);
+
+    // A second runtime (a new process) reads what the first one wrote.
+    test::TestRuntime other;
+    other.runtime.GetService<DataDirectory>().Set(f.folder.path.string());
+    EXPECT_EQ(other.runtime.GetService<KeyValueStore>().Load("SaveData", json::object()), record);
+}
+
+TEST(KeyValueStore, SaveKeepsThePreviousVersionAsBackupAndLeavesNoTemporaryFile) {
+    Fixture f;
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 1}}));
+    EXPECT_FALSE(f.folder.Has("SaveData.json.bak")); // nothing to back up on the first save
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 2}}));
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 3}}));
+
+    EXPECT_EQ(json::parse(f.folder.Read("SaveData.json")), (json{{"StoredCoin", 3}}));
+    EXPECT_EQ(json::parse(f.folder.Read("SaveData.json.bak")), (json{{"StoredCoin", 2}}));
+    EXPECT_EQ(f.folder.Count(), 2);
+}
+
+TEST(KeyValueStore, DamagedRecordFallsBackToTheBackupAndIsKeptAside) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"truncated", R"({"StoredCoin": 3, "Pla)"},
+        {"empty", ""},
+        {"garbage", "\x01\x02not json at all\xff"},
+        {"wrong type", R"([1, 2, 3])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 2}}));
+        ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 3}}));
+        f.folder.Write("SaveData.json", c.text);
+
+        EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", 2}}));
+        EXPECT_EQ(f.folder.Read("SaveData.json.damaged-1"), c.text);
+        EXPECT_FALSE(f.folder.Has("SaveData.json"));
+        EXPECT_TRUE(f.LogContains("SaveData.json is damaged"));
+
+        // The next save writes a new record and keeps the good backup (not the damaged file).
+        ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 4}}));
+        EXPECT_EQ(json::parse(f.folder.Read("SaveData.json.bak")), (json{{"StoredCoin", 2}}));
+        EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", 4}}));
+    }
+}
+
+TEST(KeyValueStore, DamagedRecordAndBackupGiveDefaultsWithoutOverwritingEarlierDamagedCopies) {
+    Fixture f;
+    f.folder.Write("SaveData.json.damaged-1", "older evidence");
+    f.folder.Write("SaveData.json", "{broken");
+    f.folder.Write("SaveData.json.bak", "{also broken");
+
+    const json defaults = {{"StoredCoin", 0}};
+    EXPECT_EQ(f.store.Load("SaveData", defaults), defaults);
+    EXPECT_EQ(f.folder.Read("SaveData.json.damaged-1"), "older evidence");
+    EXPECT_EQ(f.folder.Read("SaveData.json.damaged-2"), "{broken");
+    EXPECT_EQ(f.folder.Read("SaveData.json.bak.damaged-1"), "{also broken");
+    EXPECT_TRUE(f.LogContains("using the defaults"));
+    // Saving again starts afresh; the damaged copies stay.
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 5}}));
+    EXPECT_EQ(f.store.Load("SaveData", defaults), (json{{"StoredCoin", 5}}));
+    EXPECT_EQ(f.folder.Count(), 4);
+}
+
+TEST(KeyValueStore, MissingRecordWithBackupReadsTheBackup) {
+    // A crash between keeping the backup and renaming the new record in place.
+    Fixture f;
+    f.folder.Write("SaveData.json.bak", R"({"StoredCoin": 7})");
+    EXPECT_TRUE(f.store.HasKey("SaveData"));
+    EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", 7}}));
+}
+
+TEST(KeyValueStore, DeleteKeyForgetsTheRecordAndItsBackup) {
+    Fixture f;
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 1}}));
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 2}}));
+    ASSERT_TRUE(f.store.Save("Other", {{"x", 1}}));
+    EXPECT_TRUE(f.store.DeleteKey("SaveData"));
+    EXPECT_FALSE(f.store.HasKey("SaveData"));
+    EXPECT_EQ(f.store.Load("SaveData", json{{"StoredCoin", 0}}), (json{{"StoredCoin", 0}}));
+    EXPECT_TRUE(f.store.HasKey("Other"));
+    EXPECT_TRUE(f.store.DeleteKey("NeverStored"));
+}
+
+TEST(KeyValueStore, KeysThatCouldChangeThePathAreRefused) {
+    const char* bad[] = {"", "../SaveData", "a/b", "a\\b", "..", ".hidden", "a..b", "/etc/passwd",
+                         "key with space", "tab\tkey"};
+    for (const char* key : bad) {
+        SCOPED_TRACE(key);
+        Fixture f;
+        EXPECT_FALSE(KeyValueStore::IsValidKey(key));
+        EXPECT_FALSE(f.store.Save(key, {{"x", 1}}));
+        EXPECT_FALSE(f.store.HasKey(key));
+        EXPECT_FALSE(f.store.DeleteKey(key));
+        EXPECT_EQ(f.store.Load(key, json{{"d", 1}}), (json{{"d", 1}}));
+        EXPECT_TRUE(f.LogContains("refused for key"));
+        EXPECT_EQ(f.folder.Count(), 0);
+        EXPECT_FALSE(std::filesystem::exists(f.folder.path.parent_path() / "SaveData.json"));
+    }
+    EXPECT_FALSE(KeyValueStore::IsValidKey(std::string(101, 'a')));
+    for (const char* good : {"SaveData", "PresetSaveData", "a-b_c.d", "v2"}) EXPECT_TRUE(KeyValueStore::IsValidKey(good));
+}
+
+TEST(KeyValueStore, SaveIntoAFolderThatCannotBeCreatedFailsAndSaysSo) {
+    Fixture f;
+    f.folder.Write("file", "x");
+    KeyValueStoreDesktop backend(f.folder.path / "file" / "sub");
+    EXPECT_FALSE(backend.Write("SaveData", json::object()));
+    EXPECT_TRUE(f.LogContains("cannot create the data folder"));
+}
+
+TEST(DataDirectory, DefaultFollowsTheUserDataFolderRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/xdg", "/home/u", "/xdg/encore"},
+        {"", "/home/u", "/home/u/.local/share/encore"},
+        {"relative/ignored", "/home/u", "/home/u/.local/share/encore"},
+        {"", "", ""},
+    };
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdgBefore = savedXdg ? savedXdg : "";
+    const std::string homeBefore = savedHome ? savedHome : "";
+    for (const Case& c : cases) {
+        ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        ::setenv("HOME", c.home, 1);
+        std::string error;
+        EXPECT_EQ(DataDirectory::PlatformDefault(&error).string(), c.expected);
+        EXPECT_EQ(error.empty(), std::string(c.expected) != "");
+    }
+    savedXdg ? ::setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    savedHome ? ::setenv("HOME", homeBefore.c_str(), 1) : ::unsetenv("HOME");
+}
+
+} // namespace
+} // namespace encore

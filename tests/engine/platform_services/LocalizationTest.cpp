@@ -1,0 +1,121 @@
+#include "engine/platform/Localization.h"
+#include "tests/engine/platform_services/TempFolder.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace encore {
+namespace {
+
+const std::filesystem::path kShipped = std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "localization";
+
+int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+TEST(Localization, ShippedLanguagesLoadCleanlyAndTranslateTheGameTerms) {
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    std::vector<std::string> faults;
+    ASSERT_TRUE(l.Load(kShipped, &faults)) << (faults.empty() ? "" : faults.front());
+    EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English", "German", "Spanish"}));
+    EXPECT_EQ(l.CurrentLanguage(), "English");
+
+    struct Case {
+        const char* language;
+        const char* term;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"English", "Generic/Level", "Level"},      {"English", "InGame/Rockstar", "Rockstar"},
+        {"English", "UI/TapToStart", "Tap to start"}, {"German", "InGame/Famous", "Berühmt"},
+        {"German", "UI/Retry", "Nochmal"},           {"Spanish", "Generic/Level", "Nivel"},
+        {"Spanish", "InGame/Praise/Awesome", "¡Genial!"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(l.SetCurrentLanguage(c.language));
+        EXPECT_EQ(l.Translate(c.term), c.text) << c.language << " " << c.term;
+    }
+}
+
+TEST(Localization, EveryShippedLanguageHasEveryEnglishTerm) {
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    ASSERT_TRUE(l.Load(kShipped));
+    std::ifstream in(kShipped / "English.json");
+    const nlohmann::json english = nlohmann::json::parse(in);
+    for (const char* term : {"Generic/Level", "InGame/Unknown", "InGame/Obscure", "InGame/Known", "InGame/Famous",
+                             "InGame/Rockstar", "InGame/Praise/Nice", "InGame/Praise/Wow", "InGame/Praise/Awesome"})
+        EXPECT_TRUE(english.contains(term)) << term;
+    for (const std::string& language : std::vector<std::string>(l.Languages())) {
+        ASSERT_TRUE(l.SetCurrentLanguage(language));
+        for (const auto& [term, text] : english.items()) EXPECT_TRUE(l.HasTerm(term)) << language << " lacks " << term;
+    }
+}
+
+TEST(Localization, MissingTermReadsAsItsKeyAndIsLoggedOnce) {
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    ASSERT_TRUE(l.Load(kShipped));
+    EXPECT_EQ(l.Translate("InGame/NoSuchTerm"), "InGame/NoSuchTerm");
+    EXPECT_EQ(l.Translate("InGame/NoSuchTerm"), "InGame/NoSuchTerm");
+    EXPECT_EQ(CountContaining(t.logs, "InGame/NoSuchTerm"), 1);
+    // Another language reports its own miss once.
+    ASSERT_TRUE(l.SetCurrentLanguage("German"));
+    EXPECT_EQ(l.Translate("InGame/NoSuchTerm"), "InGame/NoSuchTerm");
+    EXPECT_EQ(CountContaining(t.logs, "InGame/NoSuchTerm"), 2);
+}
+
+TEST(Localization, UnknownLanguageIsRefusedAndTheCurrentOneStays) {
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    ASSERT_TRUE(l.Load(kShipped));
+    ASSERT_TRUE(l.SetCurrentLanguage("Spanish"));
+    EXPECT_FALSE(l.SetCurrentLanguage("Klingon"));
+    EXPECT_FALSE(l.SetCurrentLanguage("../English"));
+    EXPECT_EQ(l.CurrentLanguage(), "Spanish");
+    EXPECT_EQ(l.Translate("Generic/Level"), "Nivel");
+}
+
+TEST(Localization, BadFilesAreReportedWithFileAndPlaceAndTheGoodPartsStay) {
+    test::TempFolder folder;
+    folder.Write("languages.json", R"({"languages": ["English", "../secret", "French", 3, "English"]})");
+    folder.Write("English.json", R"({"Generic/Level": "Level", "InGame/Known": 5})");
+    folder.Write("French.json", R"({"Generic/Level": "Niv)");
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    std::vector<std::string> faults;
+    EXPECT_FALSE(l.Load(folder.path, &faults));
+    EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English"}));
+    EXPECT_EQ(l.Translate("Generic/Level"), "Level");
+    EXPECT_EQ(l.Translate("InGame/Known"), "InGame/Known");
+
+    const char* expected[] = {
+        "languages.json: languages[1]: expected a language name",
+        "French.json: not valid JSON",
+        "languages.json: languages[3]: expected a language name",
+        "languages.json: languages[4]: \"English\" is listed twice",
+        "English.json: \"InGame/Known\": expected a text, found number",
+    };
+    for (const char* e : expected) EXPECT_EQ(CountContaining(faults, e), 1) << e;
+    EXPECT_EQ(faults.size(), std::size(expected));
+}
+
+TEST(Localization, MissingFolderLeavesTermsAsKeys) {
+    test::TempFolder folder;
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    std::vector<std::string> faults;
+    EXPECT_FALSE(l.Load(folder.path / "absent", &faults));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("languages.json: file not found"), std::string::npos);
+    EXPECT_TRUE(l.Languages().empty());
+    EXPECT_EQ(l.Translate("Generic/Level"), "Generic/Level");
+}
+
+} // namespace
+} // namespace encore
