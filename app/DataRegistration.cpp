@@ -1,15 +1,18 @@
 #include "app/DataRegistration.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/physics/PhysicsData.h"
+#include "game/config/ConfigData.h"
+#include "game/input/RegisterInputComponents.h"
 
 namespace encore::app {
 
 // The one place where libraries add their registration function when they join the app (and
-// their target in app/CMakeLists.txt), engine libraries first, then the game's, e.g.:
-//   RegisterPhysicsData(registry);
-//   RegisterConfigData(registry);
+// their target in app/CMakeLists.txt): engine libraries first, then the game's.
 void RegisterAllData(DataRegistry& registry) {
-    (void)registry;
+    RegisterPhysicsData(registry);
+    RegisterConfigData(registry);
+    RegisterInputComponents(registry);
 }
 
 } // namespace encore::app
