@@ -211,6 +211,43 @@ TEST_F(SettingsTest, UpgradeLookUpFallsBackToTheFirstEntry) {
     }
 }
 
+TEST_F(SettingsTest, SkinListsAndPricesByTypeAndRarity) {
+    struct Case {
+        SkinType type;
+        SkinRarity rarity;
+        const char* list;
+        std::size_t count;
+        const char* cost;
+    };
+    const Case cases[] = {
+        {SkinType::Char, SkinRarity::Common, "_charSkinsCommon", 1, "_unlockCostCommon"},
+        {SkinType::Char, SkinRarity::Rare, "_charSkinsRare", 2, "_unlockCostRare"},
+        {SkinType::Char, SkinRarity::Epic, "_charSkinsEpic", 3, "_unlockCostEpic"},
+        {SkinType::Barbell, SkinRarity::Common, "_barbellSkinsCommon", 4, "_unlockCostCommon"},
+        {SkinType::Barbell, SkinRarity::Rare, "_barbellSkinsRare", 5, "_unlockCostRare"},
+        {SkinType::Barbell, SkinRarity::Epic, "_barbellSkinsEpic", 6, "_unlockCostEpic"},
+    };
+    WriteEdited("SkinSetting", [&](json& j) {
+        for (const Case& c : cases) {
+            j[c.list] = json::array();
+            for (std::size_t i = 0; i < c.count; ++i) j[c.list].push_back({{"_squareImage", "Skin" + std::to_string(i)}});
+        }
+        j["_unlockCostCommon"] = 100;
+        j["_unlockCostRare"] = 200;
+        j["_unlockCostEpic"] = 300;
+        j["_giftCommonBarbellSkinPriority"] = json::array({3, 0});
+    });
+    ASSERT_LOADS_CLEANLY();
+    const SkinSetting& skins = GameSetting::Skin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(skins.Skins(c.type, c.rarity).size(), c.count);
+        EXPECT_EQ(skins.UnlockCost(c.rarity), 100 * (static_cast<int>(c.rarity) + 1));
+    }
+    EXPECT_EQ(skins.CharSkinsEpic()[2].SquareImage().name, "Skin2");
+    EXPECT_EQ(skins.GiftCommonBarbellSkinPriority(), (std::vector<std::int32_t>{3, 0}));
+}
+
 TEST_F(SettingsTest, RandomCountryIsAlwaysOneOfTheList) {
     ASSERT_LOADS_CLEANLY();
     const CountrySetting& countries = GameSetting::Country();
