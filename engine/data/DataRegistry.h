@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -93,9 +94,10 @@ public:
     TypeBuilder(DataRegistry& registry, TypeInfo& info) : _registry(registry), _info(info) {}
 
     /// Registers a member under its stored name; the member's type must be one the data layer
-    /// reads (see FieldCodec.h).
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member);
+    /// reads (see FieldCodec.h). The member may be declared in a base class of T.
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Field(std::string name, M Owner::*member);
     /// Adds a limits check run after a successful read.
     TypeBuilder& Validate(std::function<void(const T& object, Validation& v)> check) {
         _info.validate = [check = std::move(check)](const void* o, Validation& v) { check(*static_cast<const T*>(o), v); };

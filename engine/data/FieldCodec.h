@@ -199,12 +199,13 @@ nlohmann::json WriteValue(const T& v, WriteContext& ctx) {
 namespace encore {
 
 template <class T>
-template <class M>
-TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
+template <class M, class Owner>
+    requires std::is_base_of_v<Owner, T>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M Owner::*member) {
     FieldInfo field;
     field.name = std::move(name);
     field.read = [member](void* object, const nlohmann::json& value, ReadContext& ctx, const std::string& path) {
-        return data::ReadValue(value, static_cast<T*>(object)->*member, ctx, path);
+        return data::ReadValue(value, static_cast<T*>(object)->*member, ctx, path); // T* converts to Owner*
     };
     field.write = [member](const void* object, WriteContext& ctx) {
         return data::WriteValue(static_cast<const T*>(object)->*member, ctx);

@@ -143,5 +143,21 @@ TEST_F(FieldFixture, RegistryNamesInstancesAndPicksSettingsTypesByLongestPrefix)
     EXPECT_EQ(registry.TypeNameOf(node.AddComponent<Probe>()), "Probe");           // its own override
 }
 
+struct Base : Component {
+    float _inherited = 0.0f;
+};
+struct Derived : Base {
+    int _own = 0;
+};
+
+TEST_F(FieldFixture, FieldsDeclaredInABaseClassRegisterOnTheDerivedType) {
+    registry.Component<Derived>("Derived").Field("_inherited", &Derived::_inherited).Field("_own", &Derived::_own);
+    Node* root = Build({{"type", "Derived"}, {"_inherited", 1.5}, {"_own", 2}});
+    ASSERT_NE(root, nullptr);
+    auto* d = root->GetComponent<Derived>();
+    EXPECT_FLOAT_EQ(d->_inherited, 1.5f);
+    EXPECT_EQ(d->_own, 2);
+}
+
 } // namespace
 } // namespace encore::test

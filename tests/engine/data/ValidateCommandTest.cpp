@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +54,19 @@ TEST(ValidateCommand, OverlayFileIsCheckedInPlaceOfTheShippedOne) {
     EXPECT_NE(r.output.find("broken-overlay/templates/Yard.json: $.children[0].layer: expected a layer number 0..31, got 99"),
               std::string::npos)
         << r.output;
+}
+
+// The engine's own test scene loads with the component types the executable registers.
+TEST(ValidateCommand, ShippedEngineTestSceneIsClean) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("encore-validate-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    fs::copy_file(fs::path(ENCORE_SOURCE_DIR) / "assets/scenes/EngineTest.json", root / "scenes/EngineTest.json",
+                  fs::copy_options::overwrite_existing);
+    const Result r = RunEncore("validate --assets-root '" + root.string() + "'");
+    fs::remove_all(root);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "");
 }
 
 TEST(ValidateCommand, BadFlagsAndCommandsExitTwoAndUnbuiltCommandsExitOne) {
