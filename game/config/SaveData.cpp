@@ -1,0 +1,66 @@
+#include "game/config/SaveData.h"
+
+#include "game/config/SaveDataFields.h"
+
+namespace encore {
+
+namespace {
+
+// Calls `visit(name, field)` for every stored field, in the record's order.
+template <class Record, class Visit>
+void VisitFields(Record& r, Visit&& visit) {
+    visit("ClearCount", r.ClearCount);
+    visit("NextLevelIndex", r.NextLevelIndex);
+    visit("PickedLevelIndex", r.PickedLevelIndex);
+    visit("CurrentLevelName", r.CurrentLevelName);
+    visit("CurrentCharSkinRarity", r.CurrentCharSkinRarity);
+    visit("CurrentCharSkinIndex", r.CurrentCharSkinIndex);
+    visit("CurrentGuitarSkinIndex", r.CurrentGuitarSkinIndex);
+    visit("UnlockedCommonCharSkins", r.UnlockedCommonCharSkins);
+    visit("UnlockedRareCharSkins", r.UnlockedRareCharSkins);
+    visit("UnlockedEpicCharSkins", r.UnlockedEpicCharSkins);
+    visit("CurrentBarbellSkinRarity", r.CurrentBarbellSkinRarity);
+    visit("CurrentBarbellSkinIndex", r.CurrentBarbellSkinIndex);
+    visit("UnlockedCommonBarbellSkins", r.UnlockedCommonBarbellSkins);
+    visit("UnlockedRareBarbellSkins", r.UnlockedRareBarbellSkins);
+    visit("UnlockedEpicBarbellSkins", r.UnlockedEpicBarbellSkins);
+    visit("CurrentSkinGiftProgress", r.CurrentSkinGiftProgress);
+    visit("NextBarbellSkinIndexInGiftProgress", r.NextBarbellSkinIndexInGiftProgress);
+    visit("NextBarbellSkinRarityInGiftProgress", r.NextBarbellSkinRarityInGiftProgress);
+    visit("CurrentLevelOfDefaultWeight", r.CurrentLevelOfDefaultWeight);
+    visit("CurrentLevelOfHorizontalMoveSpeed", r.CurrentLevelOfHorizontalMoveSpeed);
+    visit("HapticEnabled", r.HapticEnabled);
+    visit("SoundsEnabled", r.SoundsEnabled);
+    visit("StoredCoin", r.StoredCoin);
+    visit("PlayerName", r.PlayerName);
+    visit("ShouldTrackLevelStart", r.ShouldTrackLevelStart);
+    visit("TotalScore", r.TotalScore);
+    visit("CurrentRank", r.CurrentRank);
+}
+
+} // namespace
+
+nlohmann::json SaveData::ToJson() const {
+    nlohmann::json out = ExtraFields.is_object() ? ExtraFields : nlohmann::json::object();
+    VisitFields(*this, [&](const char* name, const auto& field) { out[name] = savefields::Write(field); });
+    return out;
+}
+
+SaveData SaveData::FromJson(const nlohmann::json& stored, std::vector<std::string>* faults) {
+    SaveData data;
+    if (!stored.is_object()) {
+        if (faults) faults->push_back(std::string("expected an object of fields, found ") + stored.type_name());
+        return data;
+    }
+    nlohmann::json extra = stored;
+    VisitFields(data, [&](const char* name, auto& field) {
+        auto it = stored.find(name);
+        if (it == stored.end()) return;
+        savefields::Read(*it, name, field, faults);
+        extra.erase(name);
+    });
+    data.ExtraFields = std::move(extra);
+    return data;
+}
+
+} // namespace encore
