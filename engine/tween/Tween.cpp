@@ -66,31 +66,46 @@ Tween Tween::SetTarget(const Object& target) const {
 
 Tween Tween::OnStart(std::function<void()> callback) const {
     ENCORE_TWEEN_RECORD(m, r);
-    if (r) r->onStart = std::move(callback);
+    if (r) {
+        r->extra->onStart = std::move(callback);
+        r->hasCallbacks = true;
+    }
     return *this;
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
     ENCORE_TWEEN_RECORD(m, r);
-    if (r) r->onUpdate = std::move(callback);
+    if (r) {
+        r->extra->onUpdate = std::move(callback);
+        r->hasCallbacks = true;
+    }
     return *this;
 }
 
 Tween Tween::OnStepComplete(std::function<void()> callback) const {
     ENCORE_TWEEN_RECORD(m, r);
-    if (r) r->onStepComplete = std::move(callback);
+    if (r) {
+        r->extra->onStepComplete = std::move(callback);
+        r->hasCallbacks = true;
+    }
     return *this;
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
     ENCORE_TWEEN_RECORD(m, r);
-    if (r) r->onComplete = std::move(callback);
+    if (r) {
+        r->extra->onComplete = std::move(callback);
+        r->hasCallbacks = true;
+    }
     return *this;
 }
 
 Tween Tween::OnKill(std::function<void()> callback) const {
     ENCORE_TWEEN_RECORD(m, r);
-    if (r) r->onKill = std::move(callback);
+    if (r) {
+        r->extra->onKill = std::move(callback);
+        r->hasCallbacks = true;
+    }
     return *this;
 }
 
@@ -128,8 +143,9 @@ Tween Tween::InsertCallback(float seconds, std::function<void()> callback) const
     ENCORE_TWEEN_RECORD(m, r);
     if (!r || r->kind != TweenManager::Kind::Sequence) return *this;
     const std::uint32_t index = m->Allocate(TweenManager::Kind::Callback);
-    TweenManager::Record& cb = m->_records[index];
-    cb.onComplete = std::move(callback);
+    TweenManager::Record& cb = m->Rec(index);
+    cb.extra->onComplete = std::move(callback);
+    cb.hasCallbacks = true;
     m->AddChild(_index, Seconds(seconds), m->HandleOf(index));
     return *this;
 }

@@ -52,8 +52,8 @@ TweenManager* TweenManager::Current() { return g_current; }
 // --- records ---------------------------------------------------------------------------------
 
 TweenManager::Record* TweenManager::Find(Tween tween) {
-    if (tween._generation == 0 || tween._index >= _records.size()) return nullptr;
-    Record& r = _records[tween._index];
+    if (tween._generation == 0 || tween._index >= _recordCount) return nullptr;
+    Record& r = Rec(tween._index);
     return r.live && r.generation == tween._generation ? &r : nullptr;
 }
 
@@ -67,22 +67,21 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
         index = _free.back();
         _free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
+        index = _recordCount++;
+        if ((index >> kBlockBits) >= _blocks.size()) {
+            _blocks.push_back(std::make_unique<Block>());
+            Block& b = *_blocks.back();
+            for (std::uint32_t i = 0; i < kBlockSize; ++i) b.records[i].extra = &b.extras[i];
+        }
     }
-    Record& r = _records[index];
-    // Reset every setting but keep the generation and the vectors' capacity.
+    Record& r = Rec(index);
+    // Reset every setting but keep the generation and the extra data (cleared on release, its
+    // vectors keep their capacity).
     const std::uint32_t generation = r.generation;
-    std::vector<Vec3> waypoints = std::move(r.waypoints);
-    std::vector<Vec3> pathPoints = std::move(r.pathPoints);
-    std::vector<double> pathLength = std::move(r.pathLength);
-    std::vector<Child> children = std::move(r.children);
+    Extra* extra = r.extra;
     r = Record{};
     r.generation = generation;
-    r.waypoints = std::move(waypoints);
-    r.pathPoints = std::move(pathPoints);
-    r.pathLength = std::move(pathLength);
-    r.children = std::move(children);
+    r.extra = extra;
     r.kind = kind;
     r.live = true;
     if (kind != Kind::Callback) {
@@ -93,26 +92,32 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
 }
 
 void TweenManager::Release(std::uint32_t index) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     if (r.pooled) return;
     r.pooled = true;
     if (r.live) {
         r.live = false;
         if (++r.generation == 0) r.generation = 1;
     }
-    for (const Child& c : r.children) Release(c.index);
-    r.children.clear();
-    r.waypoints.clear();
-    r.pathPoints.clear();
-    r.pathLength.clear();
-    r.get = nullptr;
+    for (const Child& c : r.extra->children) Release(c.index);
+    r.extra->children.clear();
+    r.extra->waypoints.clear();
+    r.extra->pathPoints.clear();
+    r.extra->pathLength.clear();
+    r.extra->get = nullptr;
     r.set = nullptr;
-    r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = nullptr;
+    Extra& x = *r.extra;
+    x.onStart = x.onUpdate = x.onStepComplete = x.onComplete = x.onKill = nullptr;
+    x.pathOptions = PathOptions{};
     _free.push_back(index);
 }
 
 void TweenManager::Fire(const std::function<void()>& callback) {
     if (callback) callback();
+}
+
+void TweenManager::Fire(const Record& r, std::function<void()> Extra::*which) {
+    if (r.hasCallbacks) Fire(r.extra->*which);
 }
 
 bool TweenManager::TargetGone(const Record& r) const {
@@ -145,11 +150,11 @@ double TweenManager::FullDuration(const Record& r) const {
 
 Tween TweenManager::CreateValue(TweenValueKind kind, Getter get, Setter set, const Value& to, float duration) {
     const std::uint32_t index = Allocate(Kind::Value);
-    Record& r = _records[index];
+    Record& r = Rec(index);
     r.valueKind = kind;
-    r.get = std::move(get);
+    r.extra->get = std::move(get);
     r.set = std::move(set);
-    r.given = to;
+    r.extra->given = to;
     r.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
     return HandleOf(index);
 }
@@ -157,13 +162,13 @@ Tween TweenManager::CreateValue(TweenValueKind kind, Getter get, Setter set, con
 Tween TweenManager::CreateNode(Node& node, NodeChannel channel, TweenValueKind kind, const Value& to, float duration,
                                std::uint8_t axes) {
     const std::uint32_t index = Allocate(Kind::Value);
-    Record& r = _records[index];
+    Record& r = Rec(index);
     r.valueKind = kind;
     r.channel = channel;
     r.axes = axes;
     r.hasTarget = true;
     r.target = node.Handle();
-    r.given = to;
+    r.extra->given = to;
     r.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
     return HandleOf(index);
 }
@@ -177,19 +182,19 @@ void TweenManager::SetJump(Tween tween, float power, int count) {
 
 void TweenManager::SetPath(Tween tween, const std::vector<Vec3>& points, const PathOptions& options) {
     if (Record* r = Find(tween)) {
-        r->waypoints.assign(points.begin(), points.end());
-        r->pathOptions = options;
+        r->extra->waypoints.assign(points.begin(), points.end());
+        r->extra->pathOptions = options;
     }
 }
 
 Tween TweenManager::CreateSequence() {
     const std::uint32_t index = Allocate(Kind::Sequence);
-    _records[index].ease = Ease::Linear; // a sequence maps its time straight to its children
+    Rec(index).ease = Ease::Linear; // a sequence maps its time straight to its children
     return HandleOf(index);
 }
 
 void TweenManager::AddChild(std::uint32_t sequence, double start, Tween tween) {
-    Record& seq = _records[sequence];
+    Record& seq = Rec(sequence);
     if (seq.started) {
         Log::Error("Tween: a sequence cannot be changed once it has started");
         return;
@@ -212,9 +217,9 @@ void TweenManager::AddChild(std::uint32_t sequence, double start, Tween tween) {
         seq.target = child->target;
     }
     Child c{tween._index, std::max(0.0, start), child->delay + FullDuration(*child)};
-    auto at = std::upper_bound(seq.children.begin(), seq.children.end(), c.start,
+    auto at = std::upper_bound(seq.extra->children.begin(), seq.extra->children.end(), c.start,
                                [](double s, const Child& other) { return s < other.start; });
-    seq.children.insert(at, c);
+    seq.extra->children.insert(at, c);
     seq.seqDuration = std::max(seq.seqDuration, c.start + c.span);
     seq.lastStart = c.start;
 }
@@ -226,19 +231,21 @@ void TweenManager::Update() {
     const std::size_t count = _roots.size(); // tweens created during this pass start next frame
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t index = _roots[i];
-        Record& r = _records[index];
+        Record& r = Rec(index);
         if (!r.live || r.nested) continue;
-        if (TargetGone(r)) {
+        // A moving value tween checks its target while it updates (one look-up per frame).
+        const bool moving = r.kind == Kind::Value && r.playing && !r.complete && r.delayElapsed >= r.delay;
+        if (!moving && TargetGone(r)) {
             KillIndex(index, false);
             continue;
         }
         if (!r.playing || r.complete) continue;
         Advance(index, r.unscaled ? _runtime.unscaledDeltaTime : _runtime.deltaTime);
-        if (r.live && r.complete && r.autoKill) KillIndex(index, false);
+        if (r.live && (r.targetLost || (r.complete && r.autoKill))) KillIndex(index, false);
     }
     _updating = false;
     std::erase_if(_roots, [this](std::uint32_t index) {
-        Record& r = _records[index];
+        Record& r = Rec(index);
         if (!r.live) {
             if (!r.nested) Release(index);
             return true;
@@ -248,7 +255,7 @@ void TweenManager::Update() {
 }
 
 void TweenManager::Advance(std::uint32_t index, double dt) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     if (!(dt >= 0.0)) dt = 0.0;
     if (r.delayElapsed < r.delay) {
         r.delayElapsed += dt;
@@ -260,7 +267,7 @@ void TweenManager::Advance(std::uint32_t index, double dt) {
 }
 
 void TweenManager::Goto(std::uint32_t index, double t) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     const bool wasBusy = r.busy;
     r.busy = true;
     if (r.kind == Kind::Sequence) {
@@ -274,11 +281,16 @@ void TweenManager::Goto(std::uint32_t index, double t) {
 void TweenManager::Start(Record& r) {
     if (!TargetGone(r)) Capture(r);
     r.started = true;
-    Fire(r.onStart);
+    Fire(r, &Extra::onStart);
 }
 
 void TweenManager::GotoValue(std::uint32_t index, double t) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
+    Object* target = nullptr;
+    if (r.hasTarget && !(target = ObjectTable::Resolve(r.target))) {
+        r.targetLost = true; // nothing to move: the owner (or the sequence) ends it
+        return;
+    }
     if (!r.started) {
         Start(r);
         if (!r.live) return;
@@ -292,31 +304,33 @@ void TweenManager::GotoValue(std::uint32_t index, double t) {
         t = full;
         loop = std::max(loops, 1) - 1;
     } else if (r.duration > 0.0) {
-        loop = static_cast<int>(std::floor(t / r.duration));
-        progress = (t - loop * r.duration) / r.duration;
+        const double loops01 = t / r.duration;
+        const double whole = std::floor(loops01);
+        loop = static_cast<int>(whole);
+        progress = loops01 - whole;
     }
     const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
     const double eased = Evaluate(r.ease, static_cast<float>(backwards ? 1.0 - progress : progress));
     const int increments = r.loopType == LoopType::Incremental ? loop : 0;
-    if (!TargetGone(r)) Apply(r, eased, increments);
+    Apply(r, r.channel == NodeChannel::None ? nullptr : static_cast<Node*>(target), eased, increments);
     r.elapsed = t;
     r.complete = done;
-    Fire(r.onUpdate);
+    Fire(r, &Extra::onUpdate);
     const int finished = done ? std::max(loops, 1) : loop;
     if (finished < r.completedLoops) r.completedLoops = finished; // moved backwards
     while (r.live && r.completedLoops < finished) {
         ++r.completedLoops;
-        Fire(r.onStepComplete);
+        Fire(r, &Extra::onStepComplete);
     }
-    if (done && r.live) Fire(r.onComplete);
+    if (done && r.live) Fire(r, &Extra::onComplete);
 }
 
 void TweenManager::GotoSequence(std::uint32_t index, double t) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     if (!r.started) {
         r.started = true;
         r.seqLocal = -1.0;
-        Fire(r.onStart);
+        Fire(r, &Extra::onStart);
         if (!r.live) return;
     }
     const double loopDuration = r.seqDuration;
@@ -341,7 +355,7 @@ void TweenManager::GotoSequence(std::uint32_t index, double t) {
         MoveChildren(index, r.seqLocal, end);
         r.seqLocal = end;
         ++r.completedLoops;
-        Fire(r.onStepComplete);
+        Fire(r, &Extra::onStepComplete);
         if (r.live && r.loopType != LoopType::Yoyo) {
             MoveChildren(index, r.seqLocal, 0.0); // back to the start values, in reverse order
             r.seqLocal = -1.0;
@@ -354,25 +368,25 @@ void TweenManager::GotoSequence(std::uint32_t index, double t) {
     r.seqLocal = target;
     r.elapsed = t;
     r.complete = done;
-    Fire(r.onUpdate);
+    Fire(r, &Extra::onUpdate);
     if (done && r.live) {
         r.completedLoops = std::max(loops, 1);
-        Fire(r.onStepComplete);
-        if (r.live) Fire(r.onComplete);
+        Fire(r, &Extra::onStepComplete);
+        if (r.live) Fire(r, &Extra::onComplete);
     }
 }
 
 void TweenManager::MoveChildren(std::uint32_t index, double fromLocal, double toLocal) {
-    Record& seq = _records[index];
-    const std::vector<Child>& children = seq.children; // fixed once the sequence has started
+    Record& seq = Rec(index);
+    const std::vector<Child>& children = seq.extra->children; // fixed once the sequence has started
     const auto position = [](const Record& c) { return c.delayElapsed + c.elapsed; };
     if (toLocal >= fromLocal) {
         for (std::size_t i = 0; i < children.size() && seq.live; ++i) {
             const Child c = children[i];
             if (c.start > toLocal) break;
-            Record& child = _records[c.index];
+            Record& child = Rec(c.index);
             if (child.kind == Kind::Callback) {
-                if (fromLocal < c.start) Fire(child.onComplete);
+                if (fromLocal < c.start) Fire(child, &Extra::onComplete);
                 continue;
             }
             const double local = std::clamp(toLocal - c.start, 0.0, c.span);
@@ -382,7 +396,7 @@ void TweenManager::MoveChildren(std::uint32_t index, double fromLocal, double to
     } else {
         for (std::size_t i = children.size(); i-- > 0 && seq.live;) {
             const Child c = children[i];
-            Record& child = _records[c.index];
+            Record& child = Rec(c.index);
             if (child.kind == Kind::Callback || !child.started) continue;
             const double local = std::clamp(toLocal - c.start, 0.0, c.span);
             if (position(child) == local) continue;
@@ -392,7 +406,7 @@ void TweenManager::MoveChildren(std::uint32_t index, double fromLocal, double to
 }
 
 void TweenManager::GotoChild(const Child& c, double local) {
-    Record& child = _records[c.index];
+    Record& child = Rec(c.index);
     child.delayElapsed = std::min(local, child.delay);
     const double t = local - child.delay;
     if (t < 0.0) {
@@ -405,7 +419,7 @@ void TweenManager::GotoChild(const Child& c, double local) {
 // --- values ----------------------------------------------------------------------------------------
 
 TweenManager::Value TweenManager::Read(const Record& r) const {
-    if (r.channel == NodeChannel::None) return r.get ? r.get() : Value{0.0};
+    if (r.channel == NodeChannel::None) return r.extra->get ? r.extra->get() : Value{0.0};
     const Node* node = TargetNode(r);
     if (!node) return Value{0.0};
     switch (r.channel) {
@@ -425,12 +439,11 @@ TweenManager::Value TweenManager::Read(const Record& r) const {
     return Value{0.0};
 }
 
-void TweenManager::Write(Record& r, const Value& v) {
+void TweenManager::Write(Record& r, Node* node, const Value& v) {
     if (r.channel == NodeChannel::None) {
         if (r.set) r.set(v);
         return;
     }
-    Node* node = TargetNode(r);
     if (!node) return;
     const auto masked = [&](Vec3 current) {
         const Vec3 next = ToVec3(v);
@@ -450,10 +463,10 @@ void TweenManager::Write(Record& r, const Value& v) {
         node->SetLocalScale(r.axes == 7 ? ToVec3(v) : masked(node->LocalScale()));
         break;
     case NodeChannel::Rotation:
-        node->SetRotation(math::Normalized(ToQuat(v)));
+        node->SetRotation(ToQuat(v)); // slerp and Euler results are unit quaternions
         break;
     case NodeChannel::LocalRotation:
-        node->SetLocalRotation(math::Normalized(ToQuat(v)));
+        node->SetLocalRotation(ToQuat(v));
         break;
     case NodeChannel::None:
         break;
@@ -467,15 +480,15 @@ void TweenManager::Capture(Record& r) {
     case TweenValueKind::Integer:
     case TweenValueKind::Jump:
         r.from = current;
-        r.to = r.relative ? current + r.given : r.given;
+        r.to = r.relative ? current + r.extra->given : r.extra->given;
         break;
     case TweenValueKind::RotationFast:
         r.from = current;
-        r.to = r.relative ? Pack(ToQuat(current) * ToQuat(r.given)) : r.given;
+        r.to = r.relative ? Pack(ToQuat(current) * ToQuat(r.extra->given)) : r.extra->given;
         break;
     case TweenValueKind::RotationFull: {
         r.from = Pack(math::ToEuler(ToQuat(current)));
-        r.to = r.relative ? r.from + r.given : r.given;
+        r.to = r.relative ? r.from + r.extra->given : r.extra->given;
         break;
     }
     case TweenValueKind::Path:
@@ -488,22 +501,22 @@ void TweenManager::Capture(Record& r) {
 void TweenManager::BuildPath(Record& r) {
     // The points the path passes through: the start position, the waypoints, and the start
     // again when closed.
-    std::vector<Vec3>& out = r.pathPoints;
+    std::vector<Vec3>& out = r.extra->pathPoints;
     out.clear();
-    r.pathLength.clear();
+    r.extra->pathLength.clear();
     const Vec3 start = ToVec3(r.from);
-    const std::size_t n = r.waypoints.size() + 1 + (r.pathOptions.closed ? 1 : 0);
+    const std::size_t n = r.extra->waypoints.size() + 1 + (r.extra->pathOptions.closed ? 1 : 0);
     const auto point = [&](std::ptrdiff_t i) -> Vec3 {
-        if (r.pathOptions.closed) {
+        if (r.extra->pathOptions.closed) {
             const auto m = static_cast<std::ptrdiff_t>(n - 1); // the last point repeats the first
             i = ((i % m) + m) % m;
         } else {
             i = std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1);
         }
         // Open paths end at the last waypoint; closed ones wrap to the start.
-        return i == 0 ? start : r.waypoints[static_cast<std::size_t>(i) - 1];
+        return i == 0 ? start : r.extra->waypoints[static_cast<std::size_t>(i) - 1];
     };
-    if (r.pathOptions.type == PathType::Linear || n < 3) {
+    if (r.extra->pathOptions.type == PathType::Linear || n < 3) {
         for (std::size_t i = 0; i < n; ++i) out.push_back(point(static_cast<std::ptrdiff_t>(i)));
     } else {
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -518,41 +531,41 @@ void TweenManager::BuildPath(Record& r) {
     double total = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (i > 0) total += math::Distance(out[i - 1], out[i]);
-        r.pathLength.push_back(total);
+        r.extra->pathLength.push_back(total);
     }
 }
 
 Vec3 TweenManager::PathPoint(const Record& r, double u) const {
-    const std::vector<Vec3>& pts = r.pathPoints;
+    const std::vector<Vec3>& pts = r.extra->pathPoints;
     if (pts.empty()) return ToVec3(r.from);
-    const double total = r.pathLength.back();
+    const double total = r.extra->pathLength.back();
     if (pts.size() == 1 || total <= 0.0) return pts.front();
     const double d = std::clamp(u, 0.0, 1.0) * total;
-    const auto it = std::upper_bound(r.pathLength.begin(), r.pathLength.end(), d);
-    if (it == r.pathLength.end()) return pts.back();
-    const auto i = static_cast<std::size_t>(it - r.pathLength.begin()); // d lies in segment i-1 .. i
-    const double a = r.pathLength[i - 1];
-    const double f = (d - a) / (r.pathLength[i] - a);
+    const auto it = std::upper_bound(r.extra->pathLength.begin(), r.extra->pathLength.end(), d);
+    if (it == r.extra->pathLength.end()) return pts.back();
+    const auto i = static_cast<std::size_t>(it - r.extra->pathLength.begin()); // d lies in segment i-1 .. i
+    const double a = r.extra->pathLength[i - 1];
+    const double f = (d - a) / (r.extra->pathLength[i] - a);
     return math::LerpUnclamped(pts[i - 1], pts[i], static_cast<float>(f));
 }
 
-void TweenManager::Apply(Record& r, double eased, int increments) {
+void TweenManager::Apply(Record& r, Node* node, double eased, int increments) {
     const double e = eased + increments;
     switch (r.valueKind) {
     case TweenValueKind::Number:
-        Write(r, r.from + (r.to - r.from) * e);
+        Write(r, node, r.from + (r.to - r.from) * e);
         break;
     case TweenValueKind::Integer: {
         Value v = r.from + (r.to - r.from) * e;
         v.x = std::round(v.x);
-        Write(r, v);
+        Write(r, node, v);
         break;
     }
     case TweenValueKind::RotationFast:
-        Write(r, Pack(glm::slerp(ToQuat(r.from), ToQuat(r.to), static_cast<float>(eased))));
+        Write(r, node, Pack(glm::slerp(ToQuat(r.from), ToQuat(r.to), static_cast<float>(eased))));
         break;
     case TweenValueKind::RotationFull:
-        Write(r, Pack(math::Euler(ToVec3(r.from + (r.to - r.from) * e))));
+        Write(r, node, Pack(math::Euler(ToVec3(r.from + (r.to - r.from) * e))));
         break;
     case TweenValueKind::Jump: {
         Value v = r.from + (r.to - r.from) * eased;
@@ -561,17 +574,16 @@ void TweenManager::Apply(Record& r, double eased, int increments) {
             const double local = x >= r.jumpCount ? 0.0 : x - std::floor(x);
             v.y += r.jumpPower * 4.0 * local * (1.0 - local); // one parabola per arc, peak = power
         }
-        Write(r, v);
+        Write(r, node, v);
         break;
     }
     case TweenValueKind::Path: {
         const Vec3 p = PathPoint(r, eased);
-        Write(r, Pack(p));
-        const float look = r.pathOptions.lookAhead;
-        Node* node = TargetNode(r);
+        Write(r, node, Pack(p));
+        const float look = r.extra->pathOptions.lookAhead;
         if (look >= 0.0f && node) {
             Vec3 dir;
-            if (r.pathOptions.closed) {
+            if (r.extra->pathOptions.closed) {
                 dir = PathPoint(r, std::fmod(eased + look, 1.0)) - p;
             } else if (eased + look <= 1.0) {
                 dir = PathPoint(r, eased + look) - p;
@@ -595,7 +607,7 @@ void TweenManager::Apply(Record& r, double eased, int increments) {
 // --- control -----------------------------------------------------------------------------------
 
 void TweenManager::KillIndex(std::uint32_t index, bool complete) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     if (!r.live || r.nested) return;
     if (complete && !r.complete) {
         const bool autoKill = r.autoKill;
@@ -609,12 +621,12 @@ void TweenManager::KillIndex(std::uint32_t index, bool complete) {
     --_liveRoots;
     RetireChildren(r);
     // Callbacks are released with the record after the pass (one may be running right now).
-    Fire(r.onKill);
+    Fire(r, &Extra::onKill);
 }
 
 void TweenManager::RetireChildren(Record& r) {
-    for (const Child& c : r.children) {
-        Record& child = _records[c.index];
+    for (const Child& c : r.extra->children) {
+        Record& child = Rec(c.index);
         if (!child.live) continue;
         child.live = false;
         if (++child.generation == 0) child.generation = 1;
@@ -623,7 +635,7 @@ void TweenManager::RetireChildren(Record& r) {
 }
 
 void TweenManager::CompleteIndex(std::uint32_t index) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     if (!r.live || r.nested || r.busy) return;
     if (TargetGone(r)) {
         KillIndex(index, false);
@@ -643,7 +655,7 @@ void TweenManager::CompleteIndex(std::uint32_t index) {
 }
 
 void TweenManager::RewindIndex(std::uint32_t index, bool includeDelay) {
-    Record& r = _records[index];
+    Record& r = Rec(index);
     if (!r.live || r.nested || r.busy) return;
     if (r.started) {
         if (r.kind == Kind::Sequence) {
@@ -668,7 +680,7 @@ int TweenManager::KillAll(const Object& target, bool complete) {
     int killed = 0;
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         const std::uint32_t index = _roots[i];
-        const Record& r = _records[index];
+        const Record& r = Rec(index);
         if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
         KillIndex(index, complete);
         ++killed;
@@ -681,7 +693,7 @@ int TweenManager::RewindAll(const Object& target, bool includeDelay) {
     int rewound = 0;
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         const std::uint32_t index = _roots[i];
-        const Record& r = _records[index];
+        const Record& r = Rec(index);
         if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
         RewindIndex(index, includeDelay);
         ++rewound;

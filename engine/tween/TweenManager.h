@@ -14,8 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace encore {
@@ -79,7 +79,7 @@ public:
     /// Live top-level tweens and sequences.
     std::size_t ActiveCount() const { return _liveRoots; }
     /// Records ever allocated (live, nested and pooled).
-    std::size_t PoolCapacity() const { return _records.size(); }
+    std::size_t PoolCapacity() const { return _recordCount; }
 
 private:
     friend class Tween;
@@ -89,6 +89,18 @@ private:
         std::uint32_t index; // record of the nested tween (or callback)
         double start;        // seconds from the sequence start
         double span;         // its delay plus all its loops
+    };
+    // Callbacks, paths and sequence children: kept apart so that updating a plain tween touches
+    // few cache lines.
+    struct Extra {
+        TweenManager::Value given{0.0}; // the end value as asked (relative tweens add it to the start)
+        Getter get;                     // read once, when the tween starts
+        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+        PathOptions pathOptions;
+        std::vector<Vec3> waypoints;    // as given
+        std::vector<Vec3> pathPoints;   // sampled polyline from the start position
+        std::vector<double> pathLength; // cumulative length at each sampled point
+        std::vector<Child> children;    // sorted by start time
     };
     struct Record {
         std::uint32_t generation = 1;
@@ -102,6 +114,7 @@ private:
         bool relative = false;
         bool busy = false; // inside its own update: reentrant control calls are ignored
         bool pooled = false; // back in the free list
+        bool targetLost = false; // found destroyed while updating: killed after the update
         Kind kind = Kind::Value;
         TweenValueKind valueKind = TweenValueKind::Number;
         NodeChannel channel = NodeChannel::None;
@@ -118,18 +131,11 @@ private:
         double elapsed = 0.0; // since the start, without the delay
         Value from{0.0};
         Value to{0.0};
-        Value given{0.0}; // the end value as asked (relative tweens add it to the start)
+        Setter set;
         float jumpPower = 0.0f;
         int jumpCount = 1;
-        PathOptions pathOptions;
-        std::vector<Vec3> waypoints;   // as given
-        std::vector<Vec3> pathPoints;  // sampled polyline from the start position
-        std::vector<double> pathLength; // cumulative length at each sampled point
-        Getter get;
-        Setter set;
-        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-        // sequences
-        std::vector<Child> children;
+        bool hasCallbacks = false; // any callback set: only then is `extra` touched per update
+        struct Extra* extra = nullptr; // the record's rarely used data, kept with it in the pool
         double seqDuration = 0.0;
         double lastStart = 0.0;
         double seqLocal = -1.0; // position inside the children's timeline; -1 before the start
@@ -138,7 +144,7 @@ private:
     Record* Find(Tween tween);
     const Record* Find(Tween tween) const;
     std::uint32_t Allocate(Kind kind);
-    Tween HandleOf(std::uint32_t index) const { return Tween(index, _records[index].generation); }
+    Tween HandleOf(std::uint32_t index) const { return Tween(index, Rec(index).generation); }
     bool TargetGone(const Record& r) const;
     Node* TargetNode(const Record& r) const;
     double LoopDuration(const Record& r) const;
@@ -153,9 +159,9 @@ private:
     void Capture(Record& r);
     void BuildPath(Record& r);
     Vec3 PathPoint(const Record& r, double u) const;
-    void Apply(Record& r, double eased, int loop);
+    void Apply(Record& r, Node* node, double eased, int loop);
     Value Read(const Record& r) const;
-    void Write(Record& r, const Value& v);
+    void Write(Record& r, Node* node, const Value& v);
     void Start(Record& r);
     void KillIndex(std::uint32_t index, bool complete);
     void RetireChildren(Record& r);
@@ -163,10 +169,24 @@ private:
     void RewindIndex(std::uint32_t index, bool includeDelay);
     void Release(std::uint32_t index);
     static void Fire(const std::function<void()>& callback);
+    static void Fire(const Record& r, std::function<void()> Extra::*which);
 
     Runtime& _runtime;
     int _hook = 0;
-    std::deque<Record> _records; // a deque: callbacks may create tweens while a record is in use
+    // Records live in fixed blocks: addresses stay put while callbacks create tweens, and
+    // records made one after another sit side by side in memory.
+    static constexpr std::uint32_t kBlockBits = 8;
+    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+    struct Block {
+        Record records[kBlockSize];
+        Extra extras[kBlockSize];
+    };
+    Record& Rec(std::uint32_t index) { return _blocks[index >> kBlockBits]->records[index & (kBlockSize - 1)]; }
+    const Record& Rec(std::uint32_t index) const {
+        return _blocks[index >> kBlockBits]->records[index & (kBlockSize - 1)];
+    }
+    std::vector<std::unique_ptr<Block>> _blocks;
+    std::uint32_t _recordCount = 0;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _roots;   // top-level tweens in creation order
     std::vector<std::uint32_t> _retired; // killed this pass, released after it
