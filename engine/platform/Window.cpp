@@ -158,11 +158,13 @@ bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
     if (_vsyncActive) return;
-    // No vsync: wait out the rest of the 1/60 s frame.
+    // No vsync: wait out the rest of the frame at the runtime's target frame rate.
+    const Runtime* runtime = Runtime::Current();
+    const double target = runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _lastSwap) / freq;
-    if (!_options.offscreen && elapsed < kTargetFrame) {
-        SDL_Delay(static_cast<Uint32>((kTargetFrame - elapsed) * 1000.0));
+    if (!_options.offscreen && elapsed < target) {
+        SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
     }
     _lastSwap = SDL_GetPerformanceCounter();
 }

@@ -117,6 +117,8 @@ public:
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
+    /// Frames per second the window paces the loop at when the display does not (no vsync).
+    int targetFrameRate = 60;
     double gameTime = 0.0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;

@@ -11,6 +11,8 @@
 #include "game/core/IEventSubscribable.h"
 #include "game/core/SystemEventType.h"
 
+#include <functional>
+
 namespace encore {
 
 class DataRegistry;
@@ -32,8 +34,13 @@ public:
     /// Saves the record, shows the loading overlay over 0.3 s, then raises RestartMainScene and
     /// loads "Main" afresh.
     static void ReloadMainScene();
-    /// The advertising service's report: raises RewardedAdAvailable or RewardedAdUnavailable.
+    /// The advertising service's report (the main scene's manager listens to it): raises RewardedAdAvailable or RewardedAdUnavailable.
     static void OnRewardedVideoLoaded(bool isRVAvailable);
+
+    /// Builds a course (tutorial or random) and calls `onGenerated` once it exists.
+    using CourseBuilder = std::function<void(bool tutorial, std::function<void()> onGenerated)>;
+    /// Tests replace the scene's level generator with their own builder (empty: the generator).
+    static void OverrideCourseBuilder(CourseBuilder builder) { s_courseBuilder = std::move(builder); }
 
     void OnTriggerEvent(GameEventType eventType) override;
     void OnTriggerEvent(SystemEventType eventType) override;
@@ -53,11 +60,14 @@ private:
 
     /// The scene's level generator, set in the editor.
     Ref<LevelGenerator> _levelGenerator;
+    /// The advertising service's listener id (0: none).
+    int _rewardedVideoListener = 0;
 
     static inline bool s_isTutorialLevel = false;
     static inline bool s_playerSpawned = false;
     static inline bool s_levelStarted = false;
     static inline bool s_isRuntimeDebugEnabled = false;
+    static inline CourseBuilder s_courseBuilder;
 };
 
 } // namespace encore

@@ -1,0 +1,150 @@
+#include "game/core/GameManager.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/platform/Advertising.h"
+#include "engine/platform/Analytics.h"
+#include "engine/scene/BuildInfo.h"
+#include "engine/scene/Runtime.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/ComponentExtensions.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/LoadingWindow.h"
+#include "game/core/SceneName.h"
+#include "game/devmenu/DebugMenuController.h"
+// The level generator joins the flow as soon as its library exists.
+#if __has_include("game/level/LevelGenerator.h")
+#include "game/level/LevelGenerator.h"
+#define ENCORE_HAS_LEVEL_GENERATOR 1
+#endif
+
+#include <string>
+
+namespace encore {
+
+namespace {
+
+// The player record of the process (a default one when no save manager exists, so the flow
+// still runs; nothing is then stored).
+SaveData& Record() {
+    if (SaveDataManager* manager = SaveDataManager::Instance()) return manager->Data();
+    static SaveData fallback;
+    return fallback;
+}
+
+// Release builds always report; debug builds only with the developer menu's switch on.
+bool ShouldSendAnalytics() { return !BuildInfo::IsDebugBuild() || DebugMenuController::SendAnalyticsEvent; }
+
+// The level being played, as analytics counts it: "1" for the first.
+std::string LevelNumber() { return std::to_string(Record().ClearCount + 1); }
+
+} // namespace
+
+void GameManager::Register(DataRegistry& registry) {
+    [[maybe_unused]] auto type = registry.Component<GameManager>("GameManager");
+#ifdef ENCORE_HAS_LEVEL_GENERATOR
+    type.Field("_levelGenerator", &GameManager::_levelGenerator);
+#endif
+}
+
+void GameManager::OnCreate() {
+    InGameEvents::Subscribe(this);
+    _rewardedVideoListener = Runtime::Get().GetService<Advertising>().AddRewardedVideoListener(&GameManager::OnRewardedVideoLoaded);
+    const auto tutorialCount = GameSetting::Level().TutorialLevels().size();
+    s_isTutorialLevel = Record().ClearCount >= 0 && static_cast<std::size_t>(Record().ClearCount) < tutorialCount;
+}
+
+void GameManager::OnStart() {
+    SaveData& record = Record();
+    if (record.ShouldTrackLevelStart) {
+        record.ShouldTrackLevelStart = false;
+        if (ShouldSendAnalytics()) Runtime::Get().GetService<Analytics>().GameStarted(LevelNumber());
+    }
+    Ref<GameManager> self(this);
+    auto onGenerated = [self] {
+        if (GameManager* manager = self.Get()) manager->OnLevelGenerated();
+    };
+    if (s_courseBuilder) {
+        s_courseBuilder(s_isTutorialLevel, onGenerated);
+        return;
+    }
+#ifdef ENCORE_HAS_LEVEL_GENERATOR
+    if (LevelGenerator* generator = _levelGenerator.Get()) {
+        if (s_isTutorialLevel)
+            generator->GenerateTutorial(onGenerated);
+        else
+            generator->GenerateRandom(onGenerated);
+    }
+#endif
+}
+
+void GameManager::OnDestroy() {
+    InGameEvents::Dispose(this);
+    if (_rewardedVideoListener != 0) {
+        if (auto* ads = Runtime::Get().FindService<Advertising>()) ads->RemoveRewardedVideoListener(_rewardedVideoListener);
+        _rewardedVideoListener = 0;
+    }
+    s_levelStarted = false;
+    s_playerSpawned = false;
+    s_isTutorialLevel = false;
+}
+
+void GameManager::OnLevelGenerated() {
+    InGameEvents::Trigger(GameEventType::StageLoaded);
+    ComponentExtensions::ExecWithDelay(*this, 0.5f, [] {
+        if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Hide(0.3f);
+    });
+}
+
+void GameManager::OnTriggerEvent(GameEventType eventType) {
+    switch (eventType) {
+    case GameEventType::PlayerSpawned:
+        s_playerSpawned = true;
+        break;
+    case GameEventType::LevelStart:
+        s_levelStarted = true;
+        break;
+    case GameEventType::PlayerDeath:
+        GameOver();
+        break;
+    case GameEventType::LandedAudienceSeatsGround:
+    case GameEventType::ReachStage:
+        LevelClear();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameManager::OnTriggerEvent(SystemEventType eventType) {
+    if (eventType == SystemEventType::RuntimeDebugEnabled) s_isRuntimeDebugEnabled = true;
+}
+
+void GameManager::GameOver() {
+    if (ShouldSendAnalytics()) Runtime::Get().GetService<Analytics>().GameFinished(false, 0, LevelNumber());
+}
+
+void GameManager::LevelClear() {
+    if (ShouldSendAnalytics()) Runtime::Get().GetService<Analytics>().GameFinished(true, 0, LevelNumber());
+    SaveData& record = Record();
+    record.IncrementClearCount();
+    record.ShouldTrackLevelStart = true;
+}
+
+void GameManager::ReloadMainScene() {
+    if (SaveDataManager* manager = SaveDataManager::Instance()) manager->Save();
+    auto restart = [] {
+        InGameEvents::Trigger(GameEventType::RestartMainScene);
+        Runtime::Get().LoadScene(std::string(SceneName::Main));
+    };
+    if (LoadingWindow* loading = LoadingWindow::Instance())
+        loading->Show(0.3f, restart);
+    else
+        restart();
+}
+
+void GameManager::OnRewardedVideoLoaded(bool isRVAvailable) {
+    InGameEvents::Trigger(isRVAvailable ? AdsEventType::RewardedAdAvailable : AdsEventType::RewardedAdUnavailable);
+}
+
+} // namespace encore

@@ -1,0 +1,40 @@
+#include "game/core/LaunchSceneHandler.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/platform/Localization.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/LoadingWindow.h"
+#include "game/core/SceneName.h"
+#include "game/device/Vibration.h"
+#if __has_include("game/finale/StageFanPool.h")
+#include "game/finale/StageFanPool.h"
+#define ENCORE_HAS_STAGE_FAN_POOL 1
+#endif
+
+namespace encore {
+
+std::vector<std::string> LaunchSceneHandler::InitBeforeSplashScreen() { return GameSetting::LoadSettings(); }
+
+void LaunchSceneHandler::Register(DataRegistry& registry) { registry.Component<LaunchSceneHandler>("LaunchSceneHandler"); }
+
+void LaunchSceneHandler::OnStart() {
+    SaveDataManager* saves = SaveDataManager::Instance();
+    Vibration::SetHapticsActive(saves ? saves->Data().HapticEnabled : SaveData{}.HapticEnabled);
+    Time::SetTargetFrameRate(60);
+    Runtime::Get().GetService<Localization>().SetCurrentLanguage("English");
+    if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Show(0.0f);
+    auto loadMain = [] { Runtime::Get().LoadScene(std::string(SceneName::Main)); };
+    // A launch scene without a fan pool has nothing to fill: Main loads at once.
+#ifdef ENCORE_HAS_STAGE_FAN_POOL
+    if (StageFanPool* pool = StageFanPool::Instance()) {
+        pool->Generate(loadMain);
+        return;
+    }
+#endif
+    loadMain();
+}
+
+} // namespace encore

@@ -1,0 +1,20 @@
+#include "game/core/LaunchWindowHandler.h"
+
+#include "engine/data/DataRegistry.h"
+#include "game/core/GameManager.h"
+#include "game/core/LoadingWindow.h"
+
+namespace encore {
+
+void LaunchWindowHandler::Register(DataRegistry& registry) {
+    registry.Component<LaunchWindowHandler>("LaunchWindowHandler");
+}
+
+void LaunchWindowHandler::OnStart() {
+    if (LoadingWindow* loading = LoadingWindow::Instance())
+        loading->Show(0.0f, [] { GameManager::ReloadMainScene(); });
+    else
+        GameManager::ReloadMainScene();
+}
+
+} // namespace encore
