@@ -7,6 +7,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class Button : public Selectable {
 public:
     std::string_view TypeName() const override { return "Button"; }
@@ -20,6 +22,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
+    static void Register(DataRegistry& registry);
 
 private:
     UiEvent<> _onClick, _onDown, _onUp;

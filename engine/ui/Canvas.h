@@ -8,6 +8,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Component {
@@ -29,6 +31,7 @@ public:
 
     /// True when no ancestor node carries a canvas.
     bool IsRoot() const;
+    static void Register(DataRegistry& registry);
 
 protected:
     void OnCreate() override;

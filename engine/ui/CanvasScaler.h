@@ -7,6 +7,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class CanvasScaler : public Component {
 public:
     std::string_view TypeName() const override { return "CanvasScaler"; }
@@ -21,6 +23,7 @@ public:
     /// Canvas units to screen pixels for a screen of the given size.
     float ScaleFactor(Vec2 screen) const { return ComputeScaleFactor(screen, _referenceResolution, _match); }
     static float ComputeScaleFactor(Vec2 screen, Vec2 reference, float match);
+    static void Register(DataRegistry& registry);
 
 private:
     Vec2 _referenceResolution{1080.0f, 1920.0f};

@@ -12,6 +12,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class TextLabel;
 
 class Dropdown : public Selectable {
@@ -36,6 +38,7 @@ public:
     Node* ListNode() const { return _list.Get(); }
 
     void OnPointerClick(const PointerEventData&) override;
+    static void Register(DataRegistry& registry);
 
 protected:
     void OnDisable() override;

@@ -8,6 +8,7 @@
 
 namespace encore {
 
+
 class RectTransform;
 class UiMeshBuilder;
 class UiSystem;
@@ -30,7 +31,7 @@ public:
     /// Writes the element's triangles in the local space of `rect`.
     virtual void Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) = 0;
 
-private:
+protected:
     Color _color = colors::kWhite;
     Color _stateTint = colors::kWhite;
     bool _blocksPointerHits = true;

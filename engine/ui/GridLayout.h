@@ -7,6 +7,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class GridLayout : public Component, public ChildLayout {
 public:
     std::string_view TypeName() const override { return "GridLayout"; }
@@ -26,6 +28,7 @@ public:
     void SetCenterRows(bool on) { _centerRows = on; }
 
     void ArrangeChildren(RectTransform& self) override;
+    static void Register(DataRegistry& registry);
 
 private:
     Vec2 _cellSize{100.0f, 100.0f};

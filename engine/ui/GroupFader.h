@@ -7,6 +7,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class Node;
 
 class GroupFader : public Component {
@@ -28,6 +30,7 @@ public:
         bool blocksPointerHits = true;
     };
     static Effect EffectOn(const Node& node);
+    static void Register(DataRegistry& registry);
 
 private:
     float _alpha = 1.0f;

@@ -21,7 +21,7 @@ void Image::AddClipped(UiMeshBuilder& out, Rect r, Rect uv, float xMin, float xM
 void Image::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) {
     const Rect r = rect.LocalRect();
     const Color c = DrawColor();
-    const Sprite* sprite = _sprite.empty() ? nullptr : ui.Sprites().Find(_sprite);
+    const Sprite* sprite = _sprite.Empty() ? nullptr : ui.Sprites().Find(_sprite.name);
     const Vec2 white = ui.Atlas().WhiteUv();
     const Rect uv = sprite ? sprite->uv : Rect{white.x, white.y, 0.0f, 0.0f};
     out.SetTexture(0);

@@ -3,11 +3,14 @@
 // radially (a clockwise sweep from the top), for bars and gauges.
 #pragma once
 
+#include "engine/data/AssetRef.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
 
 namespace encore {
+
+class DataRegistry;
 
 struct Sprite;
 
@@ -19,8 +22,8 @@ public:
     std::string_view TypeName() const override { return "Image"; }
 
     /// Sprite asset name; empty for a flat colour. Unknown names draw as a flat colour.
-    const std::string& SpriteName() const { return _sprite; }
-    void SetSprite(std::string name) { _sprite = std::move(name); }
+    const std::string& SpriteName() const { return _sprite.name; }
+    void SetSprite(std::string name) { _sprite.name = std::move(name); }
     ImageType Type() const { return _type; }
     void SetType(ImageType t) { _type = t; }
     /// Nine-slice borders are the sprite's borders in pixels times this (canvas units).
@@ -39,11 +42,12 @@ public:
     void SetFillClockwise(bool on) { _fillClockwise = on; }
 
     void Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) override;
+    static void Register(DataRegistry& registry);
 
 private:
     void AddClipped(UiMeshBuilder& out, Rect r, Rect uv, float xMin, float xMax, const Color& c) const;
 
-    std::string _sprite;
+    SpriteRef _sprite;
     ImageType _type = ImageType::Simple;
     float _sliceScale = 1.0f;
     FillMethod _fillMethod = FillMethod::None;

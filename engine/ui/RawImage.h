@@ -5,6 +5,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class RawImage : public Graphic {
 public:
     std::string_view TypeName() const override { return "RawImage"; }
@@ -18,6 +20,7 @@ public:
     void SetUvRect(const Rect& r) { _uvRect = r; }
 
     void Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) override;
+    static void Register(DataRegistry& registry);
 
 private:
     unsigned _texture = 0;

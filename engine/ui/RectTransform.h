@@ -10,6 +10,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class RectTransform : public Component {
 public:
     std::string_view TypeName() const override { return "RectTransform"; }
@@ -57,6 +59,7 @@ public:
     void LayOut(const Rect& parentRect, const Mat4& parentRootFromLocal, const Mat4& clipFromRoot);
     /// Lays this rectangle out as a root with an explicit size and matrix.
     void LayOutRoot(Vec2 size, const Mat4& rootFromLocal, const Mat4& clipFromRoot);
+    static void Register(DataRegistry& registry);
 
 private:
     Vec2 _anchorMin{0.5f, 0.5f};

@@ -6,11 +6,14 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class SafeAreaLayout : public Component {
 public:
     std::string_view TypeName() const override { return "SafeAreaLayout"; }
     /// Applies the current safe area now.
     void Apply();
+    static void Register(DataRegistry& registry);
 
 protected:
     void OnStart() override { Apply(); }

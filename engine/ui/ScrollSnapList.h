@@ -12,6 +12,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class RectTransform;
 
 class ScrollSnapList : public Component, public DragHandler, public ChildLayout {
@@ -48,6 +50,7 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
     void ArrangeChildren(RectTransform& self) override;
+    static void Register(DataRegistry& registry);
 
 protected:
     void OnCreate() override;

@@ -11,6 +11,7 @@
 
 namespace encore {
 
+
 class Selectable : public Component, public PointerHandler {
 public:
     bool Interactable() const { return _interactable; }
@@ -32,7 +33,6 @@ public:
 protected:
     void OnDisable() override { _pressed = false; }
 
-private:
     bool _interactable = true;
     bool _pressed = false;
     Ref<Graphic> _target;

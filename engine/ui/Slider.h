@@ -9,6 +9,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class Slider : public Selectable, public DragHandler, public ChildLayout {
 public:
     std::string_view TypeName() const override { return "Slider"; }
@@ -36,6 +38,7 @@ public:
     void OnDrag(const PointerEventData& e) override { SetFromPointer(e); }
     float DragThreshold() const override { return 0.0f; }
     void ArrangeChildren(RectTransform& self) override;
+    static void Register(DataRegistry& registry);
 
 private:
     float Constrain(float v) const;

@@ -11,6 +11,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class TextLabel;
 
 enum class UiKey { Backspace, Enter, Escape };
@@ -41,6 +43,7 @@ public:
     void PressKey(UiKey key);
 
     void OnPointerClick(const PointerEventData&) override;
+    static void Register(DataRegistry& registry);
 
 protected:
     void OnDisable() override;

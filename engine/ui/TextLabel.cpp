@@ -9,14 +9,15 @@ namespace encore {
 const TextLayoutResult& TextLabel::Layout(FontFace& font, const Rect& area) {
     // Glyph colours carry the label's own colour; the state tint and alpha multiply at draw time.
     const Color base = GetColor().WithAlpha(1.0f);
+    const TextSettings settings = Settings();
     const bool same = _laidFont == &font && _laidText == _text && _laidArea == area && _laidColor == base &&
                       _laidBestFit == _bestFit && _laidRich == _richText && _laidMin == _minSize &&
-                      _laidSettings.fontSize == _settings.fontSize && _laidSettings.alignment == _settings.alignment &&
-                      _laidSettings.wrap == _settings.wrap && _laidSettings.lineSpacing == _settings.lineSpacing;
+                      _laidSettings.fontSize == settings.fontSize && _laidSettings.alignment == settings.alignment &&
+                      _laidSettings.wrap == settings.wrap && _laidSettings.lineSpacing == settings.lineSpacing;
     if (same) return _layout;
     const auto chars = _richText ? ParseColorMarkup(_text, base) : PlainText(_text, base);
-    _layout = _bestFit ? LayOutTextBestFit(chars, font, area, _settings, _minSize, _settings.fontSize)
-                       : LayOutText(chars, font, area, _settings);
+    _layout = _bestFit ? LayOutTextBestFit(chars, font, area, settings, _minSize, settings.fontSize)
+                       : LayOutText(chars, font, area, settings);
     _laidFont = &font;
     _laidText = _text;
     _laidArea = area;
@@ -24,7 +25,7 @@ const TextLayoutResult& TextLabel::Layout(FontFace& font, const Rect& area) {
     _laidBestFit = _bestFit;
     _laidRich = _richText;
     _laidMin = _minSize;
-    _laidSettings = _settings;
+    _laidSettings = settings;
     return _layout;
 }
 

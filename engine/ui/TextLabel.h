@@ -10,6 +10,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class TextLabel : public Graphic {
 public:
     TextLabel() { SetBlocksPointerHits(false); }
@@ -18,14 +20,14 @@ public:
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     /// Canvas units.
-    float FontSize() const { return _settings.fontSize; }
-    void SetFontSize(float size) { _settings.fontSize = std::max(size, 1.0f); }
-    TextAnchor Alignment() const { return _settings.alignment; }
-    void SetAlignment(TextAnchor a) { _settings.alignment = a; }
-    bool Wrap() const { return _settings.wrap; }
-    void SetWrap(bool on) { _settings.wrap = on; }
-    float LineSpacing() const { return _settings.lineSpacing; }
-    void SetLineSpacing(float s) { _settings.lineSpacing = s; }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = std::max(size, 1.0f); }
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor a) { _alignment = a; }
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool on) { _wrap = on; }
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float s) { _lineSpacing = s; }
     /// Best fit: the size shrinks (down to the minimum) until the text fits; FontSize is the maximum.
     bool BestFit() const { return _bestFit; }
     void SetBestFit(bool on) { _bestFit = on; }
@@ -41,10 +43,16 @@ public:
     const TextLayoutResult& Layout(FontFace& font, const Rect& area);
 
     void Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect) override;
+    static void Register(DataRegistry& registry);
 
 private:
+    TextSettings Settings() const { return TextSettings{std::max(_fontSize, 1.0f), _alignment, _wrap, _lineSpacing}; }
+
     std::string _text;
-    TextSettings _settings;
+    float _fontSize = 40.0f;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
+    float _lineSpacing = 1.0f;
     bool _bestFit = false;
     float _minSize = 10.0f;
     bool _richText = true;

@@ -7,6 +7,8 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class Toggle : public Selectable {
 public:
     std::string_view TypeName() const override { return "Toggle"; }
@@ -20,6 +22,7 @@ public:
     void SetCheckNode(Node* node);
 
     void OnPointerClick(const PointerEventData&) override;
+    static void Register(DataRegistry& registry);
 
 private:
     void ShowCheck();

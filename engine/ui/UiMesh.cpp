@@ -5,7 +5,7 @@
 namespace encore {
 
 std::uint32_t PackColor(const Color& c) {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(math::Clamp01(v) * 255.0f)); };
+    auto byte = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
@@ -28,10 +28,15 @@ void UiMeshBuilder::AddQuad(const Rect& r, const Rect& uv, const Color& color) {
     const Color c = color.WithAlpha(color.a * _alpha);
     if (c.a <= 0.0f || r.width == 0.0f || r.height == 0.0f) return;
     const std::uint32_t rgba = PackColor(c);
-    const std::uint32_t i0 = AddVertex({r.x, r.y}, {uv.x, uv.y}, rgba);
-    AddVertex({r.XMax(), r.y}, {uv.XMax(), uv.y}, rgba);
-    AddVertex({r.XMax(), r.YMax()}, {uv.XMax(), uv.YMax()}, rgba);
-    AddVertex({r.x, r.YMax()}, {uv.x, uv.YMax()}, rgba);
+    // The matrix is linear in the local plane: one corner plus the two transformed edges.
+    const Vec4 base = _clipFromLocal[3] + _clipFromLocal[0] * r.x + _clipFromLocal[1] * r.y;
+    const Vec4 ex = _clipFromLocal[0] * r.width;
+    const Vec4 ey = _clipFromLocal[1] * r.height;
+    const auto i0 = static_cast<std::uint32_t>(_mesh.vertices.size());
+    _mesh.vertices.push_back(UiVertex{base, {uv.x, uv.y}, rgba});
+    _mesh.vertices.push_back(UiVertex{base + ex, {uv.XMax(), uv.y}, rgba});
+    _mesh.vertices.push_back(UiVertex{base + ex + ey, {uv.XMax(), uv.YMax()}, rgba});
+    _mesh.vertices.push_back(UiVertex{base + ey, {uv.x, uv.YMax()}, rgba});
     for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) _mesh.indices.push_back(i0 + k);
     Extend(6);
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/platform/RawInput.h"
 #include "engine/scene/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -54,6 +55,26 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
 
 // --- layout ------------------------------------------------------------------------------------
 
+const UiSystem::Parts& UiSystem::PartsOf(Component* c) {
+    auto it = _parts.find(c);
+    // The handle tells a live entry from one whose component was released and whose memory
+    // now holds another.
+    if (it != _parts.end() && ObjectTable::Resolve(it->second.handle) == c) return it->second;
+    if (_parts.size() >= _partsPruneAt) {
+        std::erase_if(_parts, [](const auto& e) { return ObjectTable::Resolve(e.second.handle) != e.first; });
+        _partsPruneAt = std::max<std::size_t>(4096, _parts.size() * 2);
+    }
+    Parts p;
+    p.handle = c->Handle();
+    p.rect = dynamic_cast<RectTransform*>(c);
+    p.canvas = dynamic_cast<Canvas*>(c);
+    p.fader = dynamic_cast<GroupFader*>(c);
+    p.graphic = dynamic_cast<Graphic*>(c);
+    p.selectable = dynamic_cast<Selectable*>(c);
+    p.childLayout = dynamic_cast<ChildLayout*>(c);
+    return _parts[c] = p;
+}
+
 void UiSystem::Layout() {
     _layers.clear();
     _elements.clear();
@@ -84,8 +105,7 @@ void UiSystem::Layout() {
             clipFromRoot = _worldViewProjection;
         }
         _layers.push_back(Layer{canvas->SortOrder(), _layers.size(), {}});
-        const GroupFader::Effect effect = GroupFader::EffectOn(node);
-        Visit(node, *rect, clipFromRoot, effect.alpha, effect.blocksPointerHits, _layers.size() - 1);
+        Visit(node, *rect, clipFromRoot, GroupFader::EffectOn(node), _layers.size() - 1);
     }
     std::stable_sort(_layers.begin(), _layers.end(), [](const Layer& a, const Layer& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
@@ -93,26 +113,20 @@ void UiSystem::Layout() {
     for (const Layer& layer : _layers) _elements.insert(_elements.end(), layer.elements.begin(), layer.elements.end());
 }
 
-void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, float alpha, bool blocks,
+void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, const GroupFader::Effect& effect,
                      std::size_t layer) {
-    // `rect` is this node's rectangle, already laid out; alpha and blocks include this node's faders.
+    // `rect` is this node's rectangle, already laid out; `effect` includes this node's faders.
     ChildLayout* childLayout = nullptr;
-    bool interactable = true;
-    bool interactableKnown = false;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-            _layers[layer].elements.push_back(UiElement{g, const_cast<RectTransform*>(&rect), alpha, blocks});
+        const Parts& parts = PartsOf(c);
+        if (parts.graphic) {
+            _layers[layer].elements.push_back(
+                UiElement{parts.graphic, const_cast<RectTransform*>(&rect), effect.alpha, effect.blocksPointerHits});
         }
-        if (auto* s = dynamic_cast<Selectable*>(c)) {
-            if (!interactableKnown) {
-                interactable = GroupFader::EffectOn(node).interactable;
-                interactableKnown = true;
-            }
-            s->ApplyState(interactable);
-        }
-        if (!childLayout) childLayout = dynamic_cast<ChildLayout*>(c);
+        if (parts.selectable) parts.selectable->ApplyState(effect.interactable);
+        if (!childLayout) childLayout = parts.childLayout;
     }
     if (childLayout) childLayout->ArrangeChildren(const_cast<RectTransform&>(rect));
 
@@ -121,16 +135,17 @@ void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFrom
         if (!child->ActiveSelf() || child->IsDestroyed()) continue;
         RectTransform* childRect = nullptr;
         Canvas* nested = nullptr;
-        float childAlpha = alpha;
-        bool childBlocks = blocks;
+        GroupFader::Effect childEffect = effect;
         for (std::size_t k = 0; k < child->ComponentCount(); ++k) {
             Component* c = child->ComponentAt(k);
             if (c->IsDestroyed()) continue;
-            if (!childRect) childRect = dynamic_cast<RectTransform*>(c);
-            if (auto* canvas = dynamic_cast<Canvas*>(c)) nested = canvas;
-            if (auto* fader = dynamic_cast<GroupFader*>(c); fader && fader->Enabled()) {
-                childAlpha *= fader->Alpha();
-                childBlocks = childBlocks && fader->BlocksPointerHits();
+            const Parts& parts = PartsOf(c);
+            if (!childRect) childRect = parts.rect;
+            if (parts.canvas) nested = parts.canvas;
+            if (GroupFader* fader = parts.fader; fader && fader->Enabled()) {
+                childEffect.alpha *= fader->Alpha();
+                childEffect.interactable = childEffect.interactable && fader->Interactable();
+                childEffect.blocksPointerHits = childEffect.blocksPointerHits && fader->BlocksPointerHits();
             }
         }
         if (!childRect) continue;                    // not part of the interface
@@ -141,7 +156,7 @@ void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFrom
             _layers.push_back(Layer{nested->SortOrder(), _layers.size(), {}});
             childLayer = _layers.size() - 1;
         }
-        Visit(*child, *childRect, clipFromRoot, childAlpha, childBlocks, childLayer);
+        Visit(*child, *childRect, clipFromRoot, childEffect, childLayer);
     }
 }
 
@@ -236,6 +251,27 @@ void UiSystem::ProcessPointer(const PointerState& state) {
         return;
     }
     _pointer = state;
+}
+
+void UiSystem::UsePlatformPointer() {
+    RawInput& input = _runtime.GetService<RawInput>();
+    // Hooks of a phase run in the order they were added: add ours again, after the raw input's.
+    _runtime.RemoveHook(_inputHook);
+    _inputHook = _runtime.AddHook(FramePhase::Input, [this] {
+        if (_pointerSource) ProcessPointer(_pointerSource());
+    });
+    _pointerSource = [this, &input] {
+        _screen.SetSize(input.ScreenSize());
+        return PointerFromRawInput(input);
+    };
+}
+
+PointerState PointerFromRawInput(const RawInput& input) {
+    if (input.TouchCount() > 0) {
+        const Touch& t = input.GetTouch(0);
+        return PointerState{t.position, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled};
+    }
+    return PointerState{input.MousePosition(), input.MouseButton()};
 }
 
 // --- keyboard ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Runtime.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/GroupFader.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiAtlas.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace encore {
@@ -23,6 +25,7 @@ class Canvas;
 class Component;
 class Graphic;
 class RectTransform;
+class Selectable;
 class TextInput;
 class UiRenderer;
 class UiScreen;
@@ -35,6 +38,11 @@ struct UiElement {
     float alpha;            ///< faders' combined alpha
     bool blocksPointerHits; ///< faders let hits through
 };
+
+class RawInput;
+/// The pointer as the platform's raw input reports it this frame: touch 0 if a finger is down
+/// (released on its Ended or Canceled frame), otherwise the mouse.
+PointerState PointerFromRawInput(const RawInput& input);
 
 class UiSystem : public Service {
 public:
@@ -70,6 +78,9 @@ public:
     void ProcessPointer(const PointerState& state);
     /// When set, sampled once per frame in the input phase and routed.
     void SetPointerSource(std::function<PointerState()> source) { _pointerSource = std::move(source); }
+    /// Feeds the pointer from the platform's raw input every frame (the first touch, else the
+    /// mouse), after the raw input built the frame's state; the screen size follows it too.
+    void UsePlatformPointer();
     const PointerState& LastPointer() const { return _pointer; }
 
     // --- keyboard ----------------------------------------------------------------------------
@@ -95,12 +106,23 @@ public:
     void UnregisterCanvas(Canvas& canvas);
 
 private:
+    /// What each component is, found once per component (dynamic casts are slow per frame).
+    struct Parts {
+        ObjectHandle handle;
+        RectTransform* rect = nullptr;
+        Canvas* canvas = nullptr;
+        GroupFader* fader = nullptr;
+        Graphic* graphic = nullptr;
+        Selectable* selectable = nullptr;
+        ChildLayout* childLayout = nullptr;
+    };
+    const Parts& PartsOf(Component* c);
     struct Layer {
         int sortOrder;
         std::size_t sequence;
         std::vector<UiElement> elements;
     };
-    void Visit(Node& node, const RectTransform& parent, const Mat4& clipFromRoot, float alpha, bool blocks, std::size_t layer);
+    void Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, const GroupFader::Effect& effect, std::size_t layer);
     Component* FindPointerHandler(Node* from) const;
     Component* FindDragHandler(Node* from) const;
     PointerEventData EventData(const PointerState& s) const;
@@ -111,6 +133,8 @@ private:
     SpriteLibrary _sprites;
     std::unique_ptr<FontFace> _font;
     std::vector<Ref<Canvas>> _canvases;
+    std::unordered_map<const Component*, Parts> _parts;
+    std::size_t _partsPruneAt = 4096;
     std::vector<Layer> _layers;
     std::vector<UiElement> _elements;
     Mat4 _worldViewProjection{1.0f};

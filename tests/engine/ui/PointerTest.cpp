@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
+#include "engine/platform/RawInput.h"
 #include "engine/ui/ScrollSnapList.h"
 
 namespace encore::test {
@@ -185,6 +186,42 @@ TEST(PointerRouting, PressHandlerDestroyedMidPressIsForgotten) {
     EXPECT_EQ(clicks, 0);
     f.t.Frames(1);
     EXPECT_FALSE(f.ui.IsPointerOverUI(kCentre));
+}
+
+} // namespace
+} // namespace encore::test
+
+namespace encore::test {
+namespace {
+
+TEST(PointerRouting, PlatformRawInputDrivesClicksAndTouches) {
+    UiFixture f;
+    Window w = MakeWindow(f, "W");
+    int clicks = 0;
+    w.button->OnClick().Add([&] { ++clicks; });
+    f.ui.UsePlatformPointer();
+    auto& input = f.t.runtime.GetService<RawInput>();
+    input.SetScreenSize({1080, 1920});
+    // Mouse: down in one frame, up in the next.
+    input.InjectMouseButton(true, kCentre);
+    f.t.Frames(1);
+    EXPECT_TRUE(w.button->IsPressed());
+    input.InjectMouseButton(false, kCentre);
+    f.t.Frames(1);
+    EXPECT_EQ(clicks, 1);
+    // A finger: a tap clicks; a finger lifted away from the button does not.
+    input.InjectTouchDown(7, kCentre);
+    f.t.Frames(1);
+    input.InjectTouchUp(7, kCentre);
+    f.t.Frames(2);
+    EXPECT_EQ(clicks, 2);
+    input.InjectTouchDown(8, kCentre);
+    f.t.Frames(1);
+    input.InjectTouchMove(8, {10, 10});
+    f.t.Frames(1);
+    input.InjectTouchUp(8, {10, 10});
+    f.t.Frames(2);
+    EXPECT_EQ(clicks, 2);
 }
 
 } // namespace

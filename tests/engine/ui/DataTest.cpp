@@ -1,0 +1,109 @@
+// Interface components described by templates: fields read from data, references between
+// them, and faults reported with the file and the JSON path.
+#include "UiFixture.h"
+
+#include "engine/data/AssetFolders.h"
+#include "engine/data/DataErrors.h"
+#include "engine/data/DataRegistry.h"
+#include "engine/data/TemplateLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace encore::test {
+namespace {
+
+struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("encore-ui-test-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path / "templates"); }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(path / "templates" / name) << text; }
+};
+
+const char* const kPanel = R"({
+  "name": "Panel",
+  "components": [
+    {"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 0], "_pivot": [0.5, 0], "_sizeDelta": [0, 200]},
+    {"type": "GroupFader", "_alpha": 0.5, "_blocksPointerHits": false}
+  ],
+  "children": [
+    {"name": "Bar", "components": [
+      {"type": "RectTransform", "_sizeDelta": [600, 40]},
+      {"type": "Image", "_sprite": "RoundedRect", "_type": "Sliced", "_color": "#ff0000", "_fillMethod": "Horizontal", "_fillAmount": 0.25},
+      {"type": "Slider", "_minValue": 0, "_maxValue": 10, "_value": 4, "_wholeNumbers": true, "_fillRect": "Bar/Fill:RectTransform"}
+    ], "children": [
+      {"name": "Fill", "components": [{"type": "RectTransform", "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}]}
+    ]},
+    {"name": "Title", "components": [
+      {"type": "RectTransform"},
+      {"type": "TextLabel", "_text": "<color=yellow>Hi</color>", "_fontSize": 64, "_alignment": "MiddleCenter", "_bestFit": true, "_bestFitMinSize": 20}
+    ]}
+  ]
+})";
+
+TEST(UiData, TemplatesDescribeInterfaceComponents) {
+    UiFixture f;
+    Folder folder;
+    folder.Write("Panel.json", kPanel);
+    DataRegistry registry;
+    RegisterUiData(registry);
+    AssetFolders folders(folder.path);
+    TemplateLibrary templates(registry, folders);
+    Node* panel = templates.Instantiate("Panel", f.root);
+    ASSERT_NE(panel, nullptr) << (f.t.logs.empty() ? "" : f.t.logs.back());
+    auto* fader = panel->GetComponent<GroupFader>();
+    ASSERT_NE(fader, nullptr);
+    EXPECT_FLOAT_EQ(fader->Alpha(), 0.5f);
+    EXPECT_FALSE(fader->BlocksPointerHits());
+    auto* image = panel->Find("Bar")->GetComponent<Image>();
+    EXPECT_EQ(image->SpriteName(), "RoundedRect");
+    EXPECT_EQ(image->Type(), ImageType::Sliced);
+    EXPECT_EQ(image->GetColor(), colors::kRed);
+    EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
+    auto* slider = panel->Find("Bar")->GetComponent<Slider>();
+    EXPECT_EQ(slider->Value(), 4.0f);
+    auto* label = panel->Find("Title")->GetComponent<TextLabel>();
+    EXPECT_EQ(label->Alignment(), TextAnchor::MiddleCenter);
+    EXPECT_TRUE(label->BestFit());
+    // The slider's fill reference was resolved: the fill follows the value.
+    f.ui.Layout();
+    EXPECT_NEAR(panel->Find("Bar/Fill")->GetComponent<RectTransform>()->Size().x, 240.0f, 1e-3f);
+}
+
+TEST(UiData, FaultsNameTheFileAndThePath) {
+    UiFixture f;
+    Folder folder;
+    folder.Write("Bad.json", R"({"name": "Bad", "components": [
+        {"type": "RectTransform"},
+        {"type": "Image", "_sprite": "NoSuchShape"},
+        {"type": "GridLayout", "_cellsPerRow": 0}
+      ], "children": [{"name": "Gauge", "components": [{"type": "RectTransform"}, {"type": "Image", "_fillAmount": 2}]}]
+    })");
+    DataRegistry registry;
+    RegisterUiData(registry);
+    AssetFolders folders(folder.path);
+    TemplateLibrary templates(registry, folders);
+    DataErrors errors;
+    templates.CheckTemplate("Bad", errors);
+    const std::string all = [&] {
+        std::string s;
+        for (const std::string& line : errors.Lines()) s += line + "\n";
+        return s;
+    }();
+    EXPECT_NE(all.find("NoSuchShape"), std::string::npos) << all;
+    EXPECT_NE(all.find("_fillAmount"), std::string::npos) << all;
+    EXPECT_NE(all.find("_cellsPerRow"), std::string::npos) << all;
+    EXPECT_NE(all.find("Bad.json"), std::string::npos) << all;
+}
+
+} // namespace
+} // namespace encore::test
