@@ -1,0 +1,42 @@
+// The character's ground probe: one sphere cast down from above the node every frame, telling
+// the movers whether the character stands on ground (layer 8), on what slope and where.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+
+namespace encore {
+
+class DataRegistry;
+
+class GroundDetection final : public Component {
+public:
+    /// True when the last probe hit a collider on the ground layer.
+    bool OnGround() const { return _onGround; }
+    /// Surface normal of the last ground hit, world space; zero after a miss.
+    const Vec3& GroundNormal() const { return _groundNormal; }
+    /// World point of the last ground hit; zero after a miss.
+    const Vec3& GroundPos() const { return _groundPos; }
+
+    /// Runs the probe now (the frame update calls it).
+    void Probe();
+
+    std::string_view TypeName() const override { return "GroundDetection"; }
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnUpdate() override { Probe(); }
+
+private:
+    std::uint32_t _groundLayer = 0;  ///< layer mask the probe can hit
+    float _rayRadius = 0.1f;         ///< probe sphere radius, units
+    float _rayDistance = 1.0f;       ///< cast length, units
+    float _rayStartPosOffset = 0.5f; ///< cast start above the node along its up axis, units
+    bool _onGround = false;
+    Vec3 _groundNormal{0.0f};
+    Vec3 _groundPos{0.0f};
+};
+
+} // namespace encore
