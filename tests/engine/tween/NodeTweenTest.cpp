@@ -98,7 +98,7 @@ TEST_F(NodeTweenTest, JumpArcsOverTheStraightMove) {
 
 TEST_F(NodeTweenTest, PathsMoveAtConstantSpeedAndCanClose) {
     parent.SetLocalPosition({0, 0, 0});
-    // Start (0,0,0) -> (3,0,0) -> (3,0,1): length 4; closed adds the way back (sqrt 10).
+    // Open: (0,0,0) -> (3,0,0) -> (3,0,1), 4 units long.
     TweenPath(node, {{3, 0, 0}, {3, 0, 1}}, 1.0f).SetEase(Ease::Linear);
     t.Frames(45);
     ExpectVec(node.Position(), {3, 0, 0}, "three quarters of the length");
