@@ -7,14 +7,14 @@
 namespace encore::app {
 
 namespace options {
-OptionSpec Seed() { return {"seed", true, "N    seed of the shared random generator"}; }
-OptionSpec DataDir() { return {"data-dir", true, "D    folder of the saved records"}; }
-OptionSpec Assets() { return {"assets", true, "D    folder laid over the shipped assets, file by file"}; }
-OptionSpec AssetsRoot() { return {"assets-root", true, "D    the shipped assets folder"}; }
-OptionSpec Window() { return {"window", true, "WxH  window size in pixels"}; }
+OptionDef Seed() { return {"seed", true, "N    seed of the shared random generator"}; }
+OptionDef DataDir() { return {"data-dir", true, "D    folder of the saved records"}; }
+OptionDef Assets() { return {"assets", true, "D    folder laid over the shipped assets, file by file"}; }
+OptionDef AssetsRoot() { return {"assets-root", true, "D    the shipped assets folder"}; }
+OptionDef Window() { return {"window", true, "WxH  window size in pixels"}; }
 } // namespace options
 
-bool CommandArgs::Parse(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, std::string& error) {
+bool CommandArgs::Parse(const std::vector<std::string>& args, const std::vector<OptionDef>& accepted, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--") || arg.size() == 2) {
@@ -27,11 +27,11 @@ bool CommandArgs::Parse(const std::vector<std::string>& args, const std::vector<
             inlineValue = name.substr(eq + 1);
             name.erase(eq);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs) {
-            if (s.name == name) spec = &s;
+        const OptionDef* def = nullptr;
+        for (const OptionDef& s : accepted) {
+            if (s.name == name) def = &s;
         }
-        if (!spec) {
+        if (!def) {
             error = "unknown option '--" + name + "'";
             return false;
         }
@@ -39,7 +39,7 @@ bool CommandArgs::Parse(const std::vector<std::string>& args, const std::vector<
             error = "option '--" + name + "' is given twice";
             return false;
         }
-        if (!spec->takesValue) {
+        if (!def->takesValue) {
             if (inlineValue) {
                 error = "option '--" + name + "' takes no value";
                 return false;

@@ -15,7 +15,7 @@
 namespace encore::app {
 
 /// One accepted option.
-struct OptionSpec {
+struct OptionDef {
     std::string name;        ///< without the dashes: "seed"
     bool takesValue = false; ///< "--seed 3" (true) or "--events" (false)
     std::string help;        ///< "N  seed of the shared random generator"
@@ -23,11 +23,11 @@ struct OptionSpec {
 
 /// The options shared by the commands, for their option lists.
 namespace options {
-OptionSpec Seed();
-OptionSpec DataDir();
-OptionSpec Assets();
-OptionSpec AssetsRoot();
-OptionSpec Window();
+OptionDef Seed();
+OptionDef DataDir();
+OptionDef Assets();
+OptionDef AssetsRoot();
+OptionDef Window();
 } // namespace options
 
 /// Parsed arguments of one command.
@@ -35,7 +35,7 @@ class CommandArgs {
 public:
     /// Parses `args` (after the command name); false with `error` set on an unknown option, a
     /// missing value or a stray argument.
-    bool Parse(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, std::string& error);
+    bool Parse(const std::vector<std::string>& args, const std::vector<OptionDef>& accepted, std::string& error);
 
     bool Has(const std::string& name) const { return _values.count(name) || _flags.count(name); }
     /// The option's value, or nullptr when not given.

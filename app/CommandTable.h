@@ -18,7 +18,7 @@ struct Command {
     std::string name;                 ///< "validate"
     std::string synopsis;             ///< "validate [--assets D]"
     std::string summary;              ///< one line for the usage text
-    std::vector<OptionSpec> options;  ///< accepted options
+    std::vector<OptionDef> options;  ///< accepted options
     /// Runs the command with its parsed options; returns the exit code.
     std::function<int(const CommandArgs& args)> run;
 };

@@ -34,7 +34,7 @@ public:
     std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
     /// Reads a whole file; false when it cannot be read.
     static bool ReadText(const std::filesystem::path& path, std::string& out);
-    /// True for asset names made of letters, digits, '_', '-', '.' and '/' separated parts that
+    /// True for asset names made of letters, digits, spaces, '_', '-', '.' in '/' separated parts that
     /// are neither empty nor "." or ".." (no absolute paths, no climbing out of the folder).
     static bool IsSafeAssetName(std::string_view name);
 

@@ -3,6 +3,7 @@
 // overlay folder and the parse cache.
 #include "tests/engine/data/DataTestTypes.h"
 
+#include "engine/data/DataService.h"
 #include "engine/data/TemplateLibrary.h"
 #include "tests/support/TestRuntime.h"
 
@@ -155,6 +156,18 @@ TEST_F(TemplateFixture, BadNamesNeverLeaveTheAssetsFolder) {
     }
     EXPECT_FALSE(AssetFolders::IsSafeAssetName("settings/../x.json"));
     EXPECT_TRUE(AssetFolders::IsSafeAssetName("templates/props/Coin.json"));
+}
+
+TEST_F(TemplateFixture, TheDataServiceLoadsScenesForTheRuntime) {
+    shipped.Write("scenes/Launch.json", R"({"nodes": [{"name": "Boot", "components": [{"type": "Probe", "_speed": 2}]}]})");
+    auto& data = rt.runtime.GetService<DataService>();
+    data.Configure(registry, AssetFolders(shipped.Path()));
+
+    rt.runtime.LoadScene("Launch");
+    rt.Frames(1); // the load happens at the end of the frame
+    EXPECT_NE(rt.scene().Find("Boot"), nullptr);
+    EXPECT_EQ(Probe::Log(), std::vector<std::string>{"Boot speed=2 target=- buddy=-"});
+    EXPECT_TRUE(data.Templates().SceneNames() == std::vector<std::string>{"Launch"});
 }
 
 } // namespace
