@@ -25,11 +25,16 @@ void ParticleSystem::OnCreate() {
 void ParticleSystem::OnUpdate() { Simulate(Time::DeltaTime()); }
 
 void ParticleSystem::Play() {
-    if (!_seeded) {
-        _random.Seed(randomSeed != 0 ? randomSeed : Random::Next());
+    if (_playing) return;
+    // A fixed seed replays the same effect on every play; otherwise the shared generator
+    // (seeded per run) gives the stream its start once.
+    if (randomSeed != 0) {
+        _random.Seed(randomSeed);
+        _seeded = true;
+    } else if (!_seeded) {
+        _random.Seed(Random::Next());
         _seeded = true;
     }
-    if (_playing) return;
     _playing = true;
     _finishHandled = false;
     _time = 0.0f;

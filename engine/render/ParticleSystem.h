@@ -61,7 +61,8 @@ public:
     ParticleSpace simulationSpace = ParticleSpace::World;
     int maxParticles = 500;
     ParticleStopAction stopAction = ParticleStopAction::None;
-    /// 0: seeded from the engine's shared generator when the effect is created.
+    /// Non-zero: every Play() restarts the effect's random stream from this seed. 0: the stream
+    /// is seeded once from the engine's shared generator.
     std::uint32_t randomSeed = 0;
 
     // --- emission ----------------------------------------------------------------------------

@@ -321,7 +321,9 @@ bool Renderer::Initialize(std::string* error) {
     glGenBuffers(1, &d->billboardVbo);
     glGenBuffers(1, &d->billboardIbo);
     _impl = std::move(d);
-    _hook = _runtime.AddHook(FramePhase::Render, [this] { RenderFrame(); });
+    _hook = _runtime.AddHook(FramePhase::Render, [this] {
+        if (_autoRender) RenderFrame();
+    });
     return true;
 }
 

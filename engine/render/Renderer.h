@@ -41,8 +41,11 @@ public:
     void SetScreenSize(Vec2 pixels) { _screen = pixels; }
     Vec2 ScreenSize() const { return _screen; }
 
-    /// Renders every camera now (the Render hook calls this every frame).
+    /// Renders every camera now (the Render hook calls this every frame while auto-render is on).
     void RenderFrame();
+    /// On (default): every frame renders in FramePhase::Render. Off: only RenderFrame() renders
+    /// (headless screenshots render just the frames they keep).
+    void SetAutoRender(bool on) { _autoRender = on; }
     /// The screen's pixels (RGBA8, rows bottom to top) of the last frame.
     std::vector<std::uint8_t> ReadScreen() const;
     /// A render texture's pixels (RGBA8, rows bottom to top).
@@ -58,6 +61,7 @@ private:
     Vec2 _screen{540.0f, 960.0f};
     RenderStats _stats;
     int _hook = 0;
+    bool _autoRender = true;
 };
 
 } // namespace encore
