@@ -519,6 +519,8 @@ void Renderer::RenderFrame() {
             it.distance = glm::dot(sum / static_cast<float>(it.count / 4) - pass.cameraPosition, camForward);
             d.items.push_back(it);
         }
+        // Glyphs first used above are in the atlas now: refresh its texture before drawing.
+        if (particleFont) particleFont->AtlasTexture();
         // 3D text: its quads in world space.
         for (TextMesh3D* t : texts) {
             if (!t->Enabled() || t->text.empty()) continue;
