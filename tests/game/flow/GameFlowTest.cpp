@@ -1,0 +1,341 @@
+// The game flow from launch to level clear or failure and the reload: analytics calls, the
+// tutorial decision, the saved record's clear count and save moments, the static flags and the
+// loading overlay's timing. Scenes come from small fixture files laid over the shipped assets;
+// the course is built by a test builder that finishes within the call like the real generator.
+#include "engine/data/DataService.h"
+#include "engine/platform/AnalyticsRecording.h"
+#include "engine/platform/HapticsRecording.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/KeyValueStoreRecording.h"
+#include "engine/scene/BuildInfo.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/UiData.h"
+#include "game/config/ConfigData.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/LaunchWindowHandler.h"
+#include "game/core/LoadingWindow.h"
+#include "game/core/RegisterFlowComponents.h"
+#include "game/device/Vibration.h"
+#include "game/devmenu/DebugMenuController.h"
+#include "game/input/RegisterInputComponents.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace encore {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Kind = AnalyticsEvent::Kind;
+
+const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+
+// The launch scene: the process-wide singletons, the loading overlay and the launch handler.
+constexpr const char* kLaunchScene = R"({"nodes": [
+  {"name": "SaveDataManager", "components": [{"type": "SaveDataManager"}]},
+  {"name": "InputManager", "components": [{"type": "InputManager"}]},
+  {"name": "Loading", "components": [
+     {"type": "RectTransform"}, {"type": "Canvas"},
+     {"type": "GroupFader", "_alpha": 0, "_blocksPointerHits": false},
+     {"type": "LoadingWindow", "_canvasGroup": "Loading:GroupFader", "_loadingText": "Loading/Text:TextLabel"}],
+   "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]}]},
+  {"name": "Launch", "components": [{"type": "LaunchSceneHandler"}]}
+]})";
+constexpr const char* kMainScene = R"({"nodes": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})";
+
+// One process run: a runtime, the data layer over the fixture scenes, a memory save store and
+// recording analytics.
+struct Flow {
+    Flow() {
+        BuildInfo::OverrideDebugBuild(false);
+        DebugMenuController::SendAnalyticsEvent = false;
+        overlay = fs::temp_directory_path() / ("encore-flow-" + std::to_string(getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(overlay);
+        fs::create_directories(overlay / "scenes");
+        fs::create_directories(overlay / "settings");
+        std::ofstream(overlay / "scenes" / "Launch.json") << kLaunchScene;
+        std::ofstream(overlay / "scenes" / "Main.json") << kMainScene;
+
+        RegisterConfigData(registry);
+        RegisterUiData(registry);
+        // Sprite names in the settings are the validate command's business, not the flow's.
+        registry.SetAssetResolver("sprite", [](std::string_view) { return true; });
+        SaveDataManager::Register(registry);
+        RegisterInputComponents(registry);
+        RegisterFlowComponents(registry);
+
+        auto kv = std::make_unique<KeyValueStoreRecording>();
+        store = kv.get();
+        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
+        auto an = std::make_unique<AnalyticsRecording>();
+        analytics = an.get();
+        t.runtime.GetService<Analytics>().SetBackend(std::move(an));
+
+        GameManager::OverrideCourseBuilder([this](bool tutorial, std::function<void()> onGenerated) {
+            courses.push_back(tutorial);
+            if (onGenerated) onGenerated();
+        });
+        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
+            events.push_back(std::string(channel) + "." + std::string(event));
+        });
+    }
+    ~Flow() {
+        InGameEvents::SetObserver(std::move(previousObserver));
+        GameManager::OverrideCourseBuilder({});
+        GameSetting::Unload();
+        BuildInfo::OverrideDebugBuild(false);
+        DebugMenuController::SendAnalyticsEvent = false;
+        fs::remove_all(overlay);
+    }
+
+    /// Stores a record before the launch (a returning player).
+    void StoreRecord(const SaveData& record) { store->records["SaveData"] = record.ToJson(); }
+    /// Turns the creative build switch on for this test's settings.
+    void UseCreativeSettings() {
+        std::ifstream in(kShipped / "settings" / "GeneralSetting.json");
+        json general = json::parse(in);
+        general["_isCreative"] = true;
+        std::ofstream(overlay / "settings" / "GeneralSetting.json") << general.dump();
+    }
+
+    /// Loads the settings, then the launch scene, and runs frames until the main scene's course
+    /// is built (StageLoaded).
+    void Launch() {
+        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped, overlay));
+        GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
+        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        ASSERT_TRUE(faults.empty()) << faults.front();
+        ASSERT_TRUE(t.runtime.LoadSceneNow("Launch"));
+        RunUntilStageLoaded();
+    }
+    void RunUntilStageLoaded() {
+        const std::size_t before = Count("GameEventType.StageLoaded");
+        for (int i = 0; i < 120 && Count("GameEventType.StageLoaded") == before; ++i) t.Frames(1);
+        ASSERT_EQ(Count("GameEventType.StageLoaded"), before + 1) << "the main scene never built its course";
+    }
+    /// Reloads the main scene and waits for its next course.
+    void Reload() {
+        GameManager::ReloadMainScene();
+        RunUntilStageLoaded();
+    }
+    void Raise(GameEventType e) { InGameEvents::Trigger(e); }
+
+    std::size_t Count(const std::string& event) const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), event)); }
+    SaveData& Record() { return SaveDataManager::Instance()->Data(); }
+    int Writes() const { return store->Count(KeyValueStoreRecording::Operation::Write, "SaveData"); }
+
+    test::TestRuntime t;
+    DataRegistry registry;
+    fs::path overlay;
+    KeyValueStoreRecording* store = nullptr;
+    AnalyticsRecording* analytics = nullptr;
+    std::vector<bool> courses; ///< one entry per course built: true for a tutorial
+    std::vector<std::string> events;
+    InGameEvents::Observer previousObserver;
+};
+
+AnalyticsEvent Started(const char* level) { return {Kind::GameStarted, level, false, 0, {}}; }
+AnalyticsEvent Finished(bool complete, const char* level) { return {Kind::GameFinished, level, complete, 0, {}}; }
+
+TEST(GameFlow, FirstLaunchReportsLevelOneAndBuildsTheFirstTutorial) {
+    Flow f;
+    f.Launch();
+    EXPECT_EQ(f.analytics->events, (std::vector{Started("1")}));
+    EXPECT_FALSE(f.Record().ShouldTrackLevelStart);
+    EXPECT_TRUE(GameManager::IsTutorialLevel());
+    EXPECT_EQ(f.courses, (std::vector{true}));
+    EXPECT_EQ(Time::TargetFrameRate(), 60);
+}
+
+TEST(GameFlow, FailRetryFailReportsOneStartAndTwoFailures) {
+    Flow f;
+    f.Launch();
+    f.Raise(GameEventType::PlayerDeath);
+    f.Reload();
+    f.Raise(GameEventType::PlayerDeath);
+    EXPECT_EQ(f.analytics->events, (std::vector{Started("1"), Finished(false, "1"), Finished(false, "1")}));
+    EXPECT_EQ(f.Record().ClearCount, 0);
+    EXPECT_EQ(f.courses, (std::vector{true, true}));
+}
+
+TEST(GameFlow, EitherClearingEventCountsTheLevelAndTheNextSceneReportsTheNextLevel) {
+    for (GameEventType clear : {GameEventType::ReachStage, GameEventType::LandedAudienceSeatsGround}) {
+        SCOPED_TRACE(std::string(ToString(clear)));
+        Flow f;
+        f.Launch();
+        f.Raise(clear);
+        EXPECT_EQ(f.Record().ClearCount, 1);
+        EXPECT_TRUE(f.Record().ShouldTrackLevelStart);
+        f.Reload();
+        EXPECT_EQ(f.analytics->events, (std::vector{Started("1"), Finished(true, "1"), Started("2")}));
+        EXPECT_FALSE(f.Record().ShouldTrackLevelStart);
+    }
+}
+
+TEST(GameFlow, DebugBuildSendsAnalyticsOnlyWithTheDeveloperSwitchOn) {
+    for (bool sendSwitch : {false, true}) {
+        SCOPED_TRACE(sendSwitch ? "switch on" : "switch off");
+        Flow f;
+        BuildInfo::OverrideDebugBuild(true);
+        DebugMenuController::SendAnalyticsEvent = sendSwitch;
+        f.Launch();
+        // The start flag is cleared at the start of the level either way...
+        EXPECT_FALSE(f.Record().ShouldTrackLevelStart);
+        f.Raise(GameEventType::PlayerDeath);
+        f.Raise(GameEventType::ReachStage);
+        // ...and set again on the clear.
+        EXPECT_TRUE(f.Record().ShouldTrackLevelStart);
+        EXPECT_EQ(f.Record().ClearCount, 1);
+        if (sendSwitch)
+            EXPECT_EQ(f.analytics->events, (std::vector{Started("1"), Finished(false, "1"), Finished(true, "1")}));
+        else
+            EXPECT_TRUE(f.analytics->events.empty());
+    }
+}
+
+TEST(GameFlow, TutorialLevelsLastWhileTheClearCountIsBelowTheTutorialCount) {
+    struct Case {
+        bool creative;
+        int clearCount;
+        bool tutorial;
+    };
+    // The shipped settings hold three tutorial levels, the creative ones one.
+    const Case cases[] = {{false, 0, true}, {false, 2, true}, {false, 3, false}, {false, 9, false},
+                          {true, 0, true},  {true, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.creative ? "creative" : "normal") << ", ClearCount " << c.clearCount);
+        Flow f;
+        if (c.creative) f.UseCreativeSettings();
+        SaveData record;
+        record.ClearCount = c.clearCount;
+        record.ShouldTrackLevelStart = false;
+        f.StoreRecord(record);
+        f.Launch();
+        EXPECT_EQ(GameManager::IsTutorialLevel(), c.tutorial);
+        EXPECT_EQ(f.courses, (std::vector{c.tutorial}));
+        EXPECT_TRUE(f.analytics->events.empty()) << "a retry of a started level reports nothing";
+    }
+}
+
+TEST(GameFlow, PauseQuitAndReloadEachSaveTheRecord) {
+    Flow f;
+    f.Launch();
+    f.t.Frames(2);
+    int writes = f.Writes();
+    f.t.runtime.SendApplicationPause(true);
+    EXPECT_EQ(f.Writes(), writes + 1);
+    writes = f.Writes();
+    f.t.runtime.SendApplicationQuit();
+    EXPECT_EQ(f.Writes(), writes + 1);
+    writes = f.Writes();
+    GameManager::ReloadMainScene();
+    EXPECT_EQ(f.Writes(), writes + 1) << "the record is saved before the overlay rises";
+}
+
+TEST(GameFlow, FlagsFollowTheRunAndResetWithTheSceneButDeveloperAccessStays) {
+    Flow f;
+    f.Launch();
+    EXPECT_FALSE(GameManager::PlayerSpawned());
+    EXPECT_FALSE(GameManager::LevelStarted());
+    f.Raise(GameEventType::PlayerSpawned);
+    f.Raise(GameEventType::LevelStart);
+    InGameEvents::Trigger(SystemEventType::RuntimeDebugEnabled);
+    EXPECT_TRUE(GameManager::PlayerSpawned());
+    EXPECT_TRUE(GameManager::LevelStarted());
+    EXPECT_TRUE(GameManager::IsRuntimeDebugEnabled());
+    // The reload destroys the scene's manager: its flags reset; the new one decides the tutorial
+    // again on creation (still a tutorial level here).
+    f.Reload();
+    EXPECT_FALSE(GameManager::PlayerSpawned());
+    EXPECT_FALSE(GameManager::LevelStarted());
+    EXPECT_TRUE(GameManager::IsTutorialLevel());
+    EXPECT_TRUE(GameManager::IsRuntimeDebugEnabled());
+}
+
+TEST(GameFlow, LoadingOverlayCoversTheWholeReload) {
+    Flow f;
+    f.Launch();
+    LoadingWindow& loading = *LoadingWindow::Instance();
+    // The launch raised the overlay at once; it stays up 0.5 s after StageLoaded, then fades
+    // out over 0.3 s and stops blocking.
+    EXPECT_EQ(loading.Alpha(), 1.0f);
+    EXPECT_TRUE(loading.IsBlockingInput());
+    f.t.Seconds(0.45);
+    EXPECT_EQ(loading.Alpha(), 1.0f);
+    f.t.Seconds(0.2);
+    EXPECT_GT(loading.Alpha(), 0.0f);
+    EXPECT_LT(loading.Alpha(), 1.0f);
+    f.t.Seconds(0.25);
+    EXPECT_EQ(loading.Alpha(), 0.0f);
+    EXPECT_FALSE(loading.IsBlockingInput());
+
+    // Reload: input is blocked at once, the old scene stays until the overlay is fully shown
+    // (0.3 s), then RestartMainScene is raised and "Main" loads afresh.
+    GameManager* before = f.t.runtime.FindComponent<GameManager>();
+    f.events.clear();
+    GameManager::ReloadMainScene();
+    EXPECT_TRUE(loading.IsBlockingInput());
+    f.t.Seconds(0.25);
+    EXPECT_EQ(f.t.runtime.FindComponent<GameManager>(), before);
+    EXPECT_EQ(f.Count("GameEventType.RestartMainScene"), 0u);
+    EXPECT_LT(loading.Alpha(), 1.0f);
+    f.RunUntilStageLoaded();
+    EXPECT_EQ(loading.Alpha(), 1.0f);
+    ASSERT_GE(f.events.size(), 2u);
+    EXPECT_EQ(f.events[0], "GameEventType.RestartMainScene");
+    EXPECT_EQ(f.events[1], "GameEventType.StageLoaded");
+    EXPECT_NE(f.t.runtime.FindComponent<GameManager>(), nullptr);
+    EXPECT_EQ(f.t.runtime.FindComponents<GameManager>().size(), 1u);
+}
+
+TEST(GameFlow, RewardedVideoReportsBecomeAdvertisingEvents) {
+    Flow f;
+    f.Launch();
+    GameManager::OnRewardedVideoLoaded(true);
+    GameManager::OnRewardedVideoLoaded(false);
+    EXPECT_EQ(f.Count("AdsEventType.RewardedAdAvailable"), 1u);
+    EXPECT_EQ(f.Count("AdsEventType.RewardedAdUnavailable"), 1u);
+}
+
+TEST(GameFlow, LaunchAppliesTheStoredHapticsSwitch) {
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "haptics on" : "haptics off");
+        Flow f;
+        auto backend = std::make_unique<HapticsRecording>();
+        HapticsRecording& haptics = *backend;
+        f.t.runtime.GetService<Haptics>().SetBackend(std::move(backend));
+        SaveData record;
+        record.HapticEnabled = enabled;
+        f.StoreRecord(record);
+        f.Launch();
+        EXPECT_EQ(Vibration::HapticsActive(), enabled);
+        Vibration::Play(HapticFeedback::Success);
+        EXPECT_EQ(haptics.played.size(), enabled ? 1u : 0u);
+    }
+}
+
+TEST(GameFlow, LaunchWindowHandlerHandsOverThroughAReload) {
+    Flow f;
+    f.Launch();
+    const int writes = f.Writes();
+    // A launch window placed in the main scene: its first frame reloads "Main" under the overlay.
+    Node& node = f.t.scene().CreateNode("LaunchWindow");
+    node.AddComponent<LaunchWindowHandler>();
+    f.RunUntilStageLoaded();
+    EXPECT_EQ(f.Writes(), writes + 1);
+    EXPECT_EQ(f.Count("GameEventType.RestartMainScene"), 1u);
+}
+
+} // namespace
+} // namespace encore
