@@ -193,21 +193,25 @@ void Runtime::LoadScene(std::string name) { _pendingScene = std::move(name); }
 
 bool Runtime::LoadSceneNow(const std::string& name) {
     _pendingScene.clear();
-    DoLoadScene(name);
+    const bool loaded = DoLoadScene(name);
     ReleaseDestroyed();
-    return _active->Name() == name;
+    return loaded;
 }
 
-void Runtime::DoLoadScene(const std::string& name) {
+bool Runtime::DoLoadScene(const std::string& name) {
     for (std::size_t i = 0; i < _active->RootCount(); ++i) Destroy(_active->Root(i));
     _destroyedThisFrame = true;
     ReleaseDestroyed();
     _active = std::make_unique<Scene>(name);
     if (!_loader) {
         Log::Error("Runtime: no scene loader is installed; scene '" + name + "' is empty");
-        return;
+        return false;
     }
-    if (!_loader(*_active, name)) Log::Error("Runtime: scene '" + name + "' could not be loaded");
+    if (!_loader(*_active, name)) {
+        Log::Error("Runtime: scene '" + name + "' could not be loaded");
+        return false;
+    }
+    return true;
 }
 
 void Runtime::MarkSurviveLoads(Node& node) {

@@ -58,7 +58,8 @@ public:
     void SetSceneLoader(SceneLoader loader) { _loader = std::move(loader); }
     /// Asks for a scene load at the end of the current frame (the old scene is destroyed first).
     void LoadScene(std::string name);
-    /// Loads at once (boot and tests): destroys the active scene and loads the named one.
+    /// Loads at once (boot and tests): destroys the active scene and loads the named one; false
+    /// (after logging) when there is no loader or the loader failed.
     bool LoadSceneNow(const std::string& name);
     Scene& ActiveScene() { return *_active; }
     /// The scene holding nodes that survive loads.
@@ -139,7 +140,7 @@ private:
     void RunPendingStarts();
     void EndOfFrame();
     void ReleaseDestroyed();
-    void DoLoadScene(const std::string& name);
+    bool DoLoadScene(const std::string& name);
 
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _surviving;

@@ -126,6 +126,13 @@ TEST_F(LifecycleTest, SceneLoadHappensAtEndOfFrameAndSurvivorsStay) {
     EXPECT_NE(t.runtime.FindComponent<Probe>(), nullptr);
 }
 
+TEST_F(LifecycleTest, FailedSceneLoadIsReportedAsFailure) {
+    EXPECT_FALSE(t.runtime.LoadSceneNow("NoLoader"));
+    t.runtime.SetSceneLoader([](Scene&, const std::string& name) { return name == "Good"; });
+    EXPECT_FALSE(t.runtime.LoadSceneNow("Missing"));
+    EXPECT_TRUE(t.runtime.LoadSceneNow("Good"));
+}
+
 TEST_F(LifecycleTest, EpochChangesWhenTheNodeIsDeactivated) {
     Node& n = t.scene().CreateNode("n");
     Probe& p = n.AddComponent<Probe>();
