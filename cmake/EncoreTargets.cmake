@@ -5,6 +5,10 @@ set(ENCORE_ROOT ${CMAKE_SOURCE_DIR})
 function(encore_apply_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O3 reports false -Wrestrict overlaps inside libstdc++'s std::string.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ENCORE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
       -fno-sanitize-recover=undefined)
