@@ -107,7 +107,14 @@ void TextInput::OnPointerClick(const PointerEventData&) {
 
 void TextInput::OnDisable() {
     Selectable::OnDisable();
-    EndEdit(false);
+    // Switched off or destroyed mid-edit: the focus goes, the text stays, and no listener runs
+    // (they may belong to objects that are being torn down with it).
+    if (!_focused) return;
+    _focused = false;
+    if (Runtime* rt = Runtime::Current()) {
+        if (auto* ui = rt->FindService<UiSystem>(); ui && ui->Focused() == this) ui->SetFocus(nullptr);
+    }
+    Refresh();
 }
 
 } // namespace encore

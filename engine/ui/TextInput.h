@@ -1,7 +1,8 @@
 // A one-line text input. A click focuses it; while focused it takes the text the platform's
 // text input delivers (checked: well-formed UTF-8, no control characters, within the limit),
 // Backspace deletes, Enter ends the edit and Escape cancels it (the text goes back to what it
-// was). End-edit listeners get the text and whether the edit was cancelled.
+// was). End-edit listeners get the text and whether the edit was cancelled. An input switched
+// off mid-edit just loses the focus.
 #pragma once
 
 #include "engine/ui/Selectable.h"

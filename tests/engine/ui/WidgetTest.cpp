@@ -208,6 +208,19 @@ TEST(TextInputControl, CharacterLimitCountsCodePoints) {
     EXPECT_EQ(f.input->Text(), "lon");
 }
 
+TEST(TextInputControl, SwitchedOffMidEditJustLosesFocus) {
+    InputFixture f;
+    f.input->Focus();
+    f.ui.TypeText("abc");
+    f.input->GetNode().SetActive(false);
+    EXPECT_FALSE(f.ui.WantsTextInput());
+    EXPECT_TRUE(f.ended.empty());
+    EXPECT_EQ(f.input->Text(), "abc");
+    f.input->GetNode().SetActive(true);
+    f.ui.TypeText("d"); // no longer focused
+    EXPECT_EQ(f.input->Text(), "abc");
+}
+
 struct SnapFixture : UiFixture {
     ScrollSnapList* list;
     std::vector<int> pages;
