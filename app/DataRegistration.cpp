@@ -2,6 +2,7 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/render/RenderData.h"
 #include "game/config/ConfigData.h"
 #include "game/input/RegisterInputComponents.h"
 
@@ -11,6 +12,7 @@ namespace encore::app {
 // their target in app/CMakeLists.txt): engine libraries first, then the game's.
 void RegisterAllData(DataRegistry& registry) {
     RegisterPhysicsData(registry);
+    RegisterRenderData(registry);
     RegisterConfigData(registry);
     RegisterInputComponents(registry);
 }

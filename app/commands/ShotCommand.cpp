@@ -178,7 +178,7 @@ void BuildShowcase(Runtime& runtime) {
     hearts.startColorA = hearts.startColorB = Color::Hex(0xff3864);
     hearts.colorOverLifetimeEnd = Color{1, 1, 1, 0};
     hearts.shape = ParticleShape::Glyph;
-    hearts.glyph = U'\u2665';
+    hearts.glyph = "\u2665";
     hearts.simulationSpace = ParticleSpace::Local;
 
     Node& sparksNode = scene.CreateNode("Sparks");

@@ -1,6 +1,23 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Node.h"
+
 namespace encore {
+
+void MeshRenderer::OnCreate() {
+    if (!mesh && meshName) {
+        mesh = RenderAssets::FindMesh(meshName.name);
+        if (!mesh) Log::Error("MeshRenderer on '" + GetNode().Name() + "': no mesh named '" + meshName.name + "'");
+    }
+    if (!_shared && !_own && materialName) {
+        _shared = RenderAssets::FindMaterial(materialName.name);
+        if (!_shared) {
+            Log::Error("MeshRenderer on '" + GetNode().Name() + "': no material named '" + materialName.name + "'");
+        }
+    }
+}
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr material) {
     _shared = std::move(material);

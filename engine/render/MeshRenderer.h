@@ -3,6 +3,7 @@
 // so changing it affects this renderer only.
 #pragma once
 
+#include "engine/data/AssetRef.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
@@ -22,6 +23,10 @@ public:
     bool castShadows = true;
     /// Receives shadows from other casters.
     bool receiveShadows = true;
+    /// Named assets (from data): resolved through RenderAssets when the renderer is created,
+    /// unless a mesh or material was set directly.
+    MeshRef meshName;
+    MaterialRef materialName;
 
     /// The material in use (the own copy once one was made).
     const MaterialPtr& SharedMaterial() const { return _own ? _own : _shared; }
@@ -31,6 +36,9 @@ public:
     Material& GetMaterial();
     /// True once GetMaterial() made an own copy.
     bool HasOwnMaterial() const { return _own != nullptr; }
+
+protected:
+    void OnCreate() override;
 
 private:
     MaterialPtr _shared;

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Random.h"
 
+#include <string>
 #include <vector>
 
 namespace encore {
@@ -86,8 +87,8 @@ public:
 
     // --- look --------------------------------------------------------------------------------
     ParticleShape shape = ParticleShape::Circle;
-    /// The glyph drawn for ParticleShape::Glyph (from the particle font).
-    char32_t glyph = U'\u2605';
+    /// The glyph drawn for ParticleShape::Glyph (UTF-8, first code point; from the particle font).
+    std::string glyph = "\u2605";
     /// Additive blending (sparks, glows) instead of alpha blending.
     bool additive = false;
 

@@ -491,7 +491,8 @@ void Renderer::RenderFrame() {
             Rect glyphUv{0, 0, 1, 1};
             float mode = ps->shape == ParticleShape::Circle ? 1.0f : 2.0f;
             if (ps->shape == ParticleShape::Glyph && particleFont) {
-                glyphUv = particleFont->GetGlyph(ps->glyph).uv;
+                const std::u32string codepoints = Font::DecodeUtf8(ps->glyph);
+                glyphUv = particleFont->GetGlyph(codepoints.empty() ? U'*' : codepoints.front()).uv;
                 mode = 0.0f;
             }
             Item it;

@@ -1,0 +1,34 @@
+// The process-wide catalogue of named render assets that data refers to: meshes (the built-in
+// primitives "Box", "Sphere", "Cylinder", "Capsule", "Cone", "Torus", "Plane", plus models the
+// code adds) and materials (added by code or read from JSON material files).
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace encore {
+
+class RenderAssets {
+public:
+    /// The mesh of that name (built-in primitives are made on first use); nullptr if unknown.
+    static MeshPtr FindMesh(std::string_view name);
+    static void AddMesh(std::string name, MeshPtr mesh);
+    static bool HasMesh(std::string_view name);
+
+    /// The shared material of that name; nullptr if unknown.
+    static MaterialPtr FindMaterial(std::string_view name);
+    static void AddMaterial(std::string name, MaterialPtr material);
+    /// Reads a material from JSON text and adds it under `name`:
+    ///   {"shader": "Standard", "colors": {"_Color": "#ff0000"}, "floats": {"_Mode": 2},
+    ///    "keywords": ["_ALPHABLEND_ON"], "tags": {"RenderType": "Transparent"}, "renderQueue": 3000}
+    /// Returns the faults (naming `source` and the JSON path); nothing is added on a fault.
+    static std::vector<std::string> LoadMaterial(std::string name, const std::string& text, const std::string& source);
+    /// Forgets code-added meshes and every material (tests).
+    static void Clear();
+};
+
+} // namespace encore

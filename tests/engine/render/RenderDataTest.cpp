@@ -1,0 +1,100 @@
+#include "engine/data/DataErrors.h"
+#include "engine/data/DataRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderData.h"
+#include "engine/scene/Node.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+namespace encore {
+namespace {
+
+struct Loaded {
+    std::unique_ptr<Component> component;
+    std::vector<std::string> errors;
+};
+
+Loaded Load(const DataRegistry& registry, const std::string& type, const char* text) {
+    Loaded out;
+    const TypeInfo* info = registry.FindType(type);
+    EXPECT_NE(info, nullptr) << type;
+    if (!info) return out;
+    DataErrors errors;
+    ReadContext ctx(registry, errors, "test.json");
+    out.component = info->createComponent();
+    registry.ReadObject(*info, info->objectOf(out.component.get()), nlohmann::json::parse(text), ctx, "$");
+    out.errors = errors.Lines();
+    return out;
+}
+
+TEST(RenderData, MeshRendererResolvesNamedMeshAndMaterialWhenCreated) {
+    test::TestRuntime t;
+    DataRegistry registry;
+    RegisterRenderData(registry);
+    RenderAssets::Clear();
+    ASSERT_TRUE(RenderAssets::LoadMaterial("Glass", R"({"shader": "Standard", "colors": {"_Color": [0.5, 0.8, 1, 0.3]},
+        "floats": {"_Mode": 2, "_SrcBlend": 5, "_DstBlend": 10, "_ZWrite": 0}, "keywords": ["_ALPHABLEND_ON"],
+        "tags": {"RenderType": "Transparent"}, "renderQueue": 3000})", "Glass.json").empty());
+    Loaded loaded = Load(registry, "MeshRenderer", R"({"_mesh": "Sphere", "_material": "Glass", "_castShadows": false})");
+    ASSERT_TRUE(loaded.errors.empty()) << loaded.errors.front();
+    Node& node = t.scene().CreateNode("Orb");
+    auto& r = static_cast<MeshRenderer&>(node.AdoptComponent(std::move(loaded.component)));
+    ASSERT_NE(r.mesh, nullptr);
+    EXPECT_EQ(r.mesh, RenderAssets::FindMesh("Sphere")); // shared
+    ASSERT_NE(r.SharedMaterial(), nullptr);
+    EXPECT_EQ(r.SharedMaterial()->RenderQueue(), 3000);
+    EXPECT_TRUE(r.SharedMaterial()->IsBlended());
+    EXPECT_EQ(r.SharedMaterial()->GetTag("RenderType"), "Transparent");
+    EXPECT_FALSE(r.castShadows);
+    // An unknown mesh name is a load error through the registry's resolver.
+    Loaded bad = Load(registry, "MeshRenderer", R"({"_mesh": "Teapot"})");
+    EXPECT_FALSE(bad.errors.empty());
+    RenderAssets::Clear();
+}
+
+TEST(RenderData, ParticleSystemFieldsAndLimits) {
+    test::TestRuntime t;
+    DataRegistry registry;
+    RegisterRenderData(registry);
+    Loaded ok = Load(registry, "ParticleSystem", R"({"_looping": true, "_bursts": [{"_time": 0, "_count": 12}],
+        "_shape": "Glyph", "_glyph": "\u266a", "_simulationSpace": "Local", "_stopAction": "Destroy",
+        "_startColorA": "#ff0000"})");
+    ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
+    auto* ps = static_cast<ParticleSystem*>(ok.component.get());
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].count, 12);
+    EXPECT_EQ(ps->shape, ParticleShape::Glyph);
+    EXPECT_EQ(ps->glyph, "\u266a");
+    EXPECT_EQ(ps->stopAction, ParticleStopAction::Destroy);
+    EXPECT_EQ(ps->startColorA, colors::kRed);
+    Loaded bad = Load(registry, "ParticleSystem", R"({"_shape": "Teapot", "_spreadAngle": 270})");
+    EXPECT_FALSE(bad.errors.empty());
+}
+
+TEST(RenderData, MaterialFilesNameEachFault) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[]", "M.json: expected a JSON object"},
+        {R"({"shader": "Toon"})", "M.json: /shader: expected Standard, Unlit, Sky, Particles or Text"},
+        {R"({"colors": {"_Color": "purpleish"}})", "M.json: /colors/_Color: expected \"#rrggbb\", a colour name or [r, g, b(, a)]"},
+        {R"({"floats": {"_Mode": "fade"}})", "M.json: /floats/_Mode: expected a number"},
+        {R"({"renderQueue": 9000})", "M.json: /renderQueue: expected an integer from -1 to 5000"},
+        {R"({"colour": {}})", "M.json: /colour: unknown key"},
+    };
+    RenderAssets::Clear();
+    for (const Case& c : cases) {
+        const auto errors = RenderAssets::LoadMaterial("M", c.text, "M.json");
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_EQ(errors[0], c.message);
+        EXPECT_EQ(RenderAssets::FindMaterial("M"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace encore
