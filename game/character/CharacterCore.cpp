@@ -1,0 +1,320 @@
+#include "game/character/CharacterCore.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/routine/RoutineWaits.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
+#include "game/character/CharacterEffectRenderer.h"
+#include "game/character/CharacterMoveGround.h"
+#include "game/character/CharacterMoveLane.h"
+#include "game/character/CharacterMovePopularityLoseField.h"
+#include "game/character/CharacterPopularity.h"
+#include "game/character/GroundDetection.h"
+#include "game/character/RagdollActivator.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/ComponentExtensions.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/LayerNo.h"
+#include "game/core/TagName.h"
+#include "game/device/Vibration.h"
+
+// The course objects, the corner segments, the goal line, the playing window and the stage-dive
+// mover belong to other libraries of the game; each contact rule or call that needs one of them
+// is compiled in once its header is there.
+#if __has_include("game/course/IPopularityItem.h")
+#include "game/course/IPopularityItem.h"
+#define ENCORE_HAS_POPULARITY_ITEM 1
+#endif
+#if __has_include("game/course/IInteractiveCharacter.h")
+#include "game/course/IInteractiveCharacter.h"
+#define ENCORE_HAS_INTERACTIVE_CHARACTER 1
+#endif
+#if __has_include("game/level/LevelSegment.h") && __has_include("game/level/LevelSegmentJoint.h")
+#include "game/level/LevelSegment.h"
+#include "game/level/LevelSegmentJoint.h"
+#define ENCORE_HAS_LEVEL_SEGMENT 1
+#endif
+#if __has_include("game/finale/GoalLine.h")
+#include "game/finale/GoalLine.h"
+#define ENCORE_HAS_GOAL_LINE 1
+#endif
+#if __has_include("game/ui/PlayingWindowHandler.h")
+#include "game/ui/PlayingWindowHandler.h"
+#define ENCORE_HAS_PLAYING_WINDOW 1
+#endif
+#if __has_include("game/character/CharacterMoveDiveEndGame.h")
+#include "game/character/CharacterMoveDiveEndGame.h"
+#define ENCORE_HAS_DIVE_MOVER 1
+#endif
+#if __has_include("game/finale/EndGameType.h")
+#include "game/finale/EndGameType.h"
+#else
+namespace encore {
+enum class EndGameType { StageDive = 0 };
+}
+#endif
+
+namespace encore {
+
+#ifdef ENCORE_HAS_LEVEL_SEGMENT
+namespace {
+
+// A segment's points as nodes, whether it hands them out as pointers, references or handles.
+Node* AsNode(Node* node) { return node; }
+[[maybe_unused]] Node* AsNode(const Ref<Node>& node) { return node.Get(); }
+[[maybe_unused]] Node* AsNode(Node& node) { return &node; }
+
+} // namespace
+#endif
+
+void CharacterCore::Register(DataRegistry& registry) {
+    registry.Component<CharacterCore>("CharacterCore").Field("_charModels", &CharacterCore::_charModels);
+}
+
+void CharacterCore::OnCreate() {
+    InGameEvents::Subscribe(this);
+    Node& node = GetNode();
+    _laneMovement = node.GetComponentInParent<CharacterMoveLane>();
+    _groundMovement = node.GetComponent<CharacterMoveGround>();
+    _loseFieldMovement = node.GetComponent<CharacterMovePopularityLoseField>();
+#ifdef ENCORE_HAS_DIVE_MOVER
+    _diveEndGameMovement = node.GetComponent<CharacterMoveDiveEndGame>();
+#endif
+    _effectRenderer = node.GetComponent<CharacterEffectRenderer>();
+    _charPopularity = node.GetComponent<CharacterPopularity>();
+    _groundDetection = node.GetComponentInChildren<GroundDetection>(true);
+    _rb = node.GetComponent<RigidBody>();
+#ifdef ENCORE_HAS_PLAYING_WINDOW
+    if (Node* window = Runtime::Get().FindWithTag(TagName::PlayingWindow)) {
+        _playingWindow = window->GetComponent<PlayingWindowHandler>();
+    }
+#endif
+}
+
+void CharacterCore::OnStart() { LoadSkin(); }
+
+void CharacterCore::OnUpdate() { HandleMovement(); }
+
+void CharacterCore::OnDestroy() { InGameEvents::Dispose(this); }
+
+void CharacterCore::OnTriggerEvent(GameEventType eventType) {
+    switch (eventType) {
+    case GameEventType::LevelStart:
+        _allowUserInput = true;
+        _loseFieldCheckRoutine = StartRoutine(*this, LosePopularityIfOnLoseField());
+        break;
+    case GameEventType::SkinChanged: LoadSkin(); break;
+    case GameEventType::CharSkinLoaded:
+        _ragdollActivator = GetNode().GetComponentInChildren<RagdollActivator>();
+        break;
+    case GameEventType::PopularityPhaseUp:
+        if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityPhaseUp();
+        break;
+    default: break;
+    }
+}
+
+// --- popularity with feedback ---------------------------------------------------------------
+
+void CharacterCore::GainPopularity(int value) {
+    if (CharacterPopularity* popularity = _charPopularity.Get()) popularity->Gain(value);
+    if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityGain();
+#ifdef ENCORE_HAS_PLAYING_WINDOW
+    if (auto* window = static_cast<PlayingWindowHandler*>(_playingWindow.Get())) window->ShowStackPointUI(value, true);
+#endif
+}
+
+void CharacterCore::LosePopularity(int value) {
+    if (CharacterPopularity* popularity = _charPopularity.Get()) popularity->Lose(value);
+    if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityLose();
+#ifdef ENCORE_HAS_PLAYING_WINDOW
+    if (auto* window = static_cast<PlayingWindowHandler*>(_playingWindow.Get())) window->ShowStackPointUI(value, false);
+#endif
+}
+
+// --- contacts ---------------------------------------------------------------------------------
+
+void CharacterCore::OnTriggerEnter(Collider& other) {
+    Node& node = other.GetNode();
+    if (node.Layer() == LayerNo::GOAL_LINE) {
+        EndGameType endGameType = EndGameType::StageDive;
+#ifdef ENCORE_HAS_GOAL_LINE
+        if (const GoalLine* goal = node.GetComponent<GoalLine>()) endGameType = goal->GetEndGameType();
+#endif
+        StartRoutine(*this, OnReachGoal(endGameType));
+        // The tag rules below still run for the same collider.
+    }
+    if (node.CompareTag(TagName::GoodItem) || node.CompareTag(TagName::BadItem)) {
+#ifdef ENCORE_HAS_POPULARITY_ITEM
+        if (IPopularityItem* item = node.GetComponent<IPopularityItem>()) {
+            if (node.CompareTag(TagName::GoodItem)) {
+                GainPopularity(item->PopularityValue());
+            } else {
+                LosePopularity(item->PopularityValue());
+            }
+            item->OnPicked();
+        }
+#endif
+        return;
+    }
+    if (node.CompareTag(TagName::InteractiveCharacter)) {
+        ContactInteractiveCharacter(node);
+        return;
+    }
+    if (node.CompareTag(TagName::SegmentJointEnterTrigger)) EnterSegmentJoint(node);
+}
+
+void CharacterCore::ContactInteractiveCharacter([[maybe_unused]] Node& other) {
+    _allowUserInput = false;
+    if (RigidBody* rb = _rb.Get()) rb->SetVelocity(Vec3(0.0f));
+#ifdef ENCORE_HAS_INTERACTIVE_CHARACTER
+    if (IInteractiveCharacter* character = other.GetComponentInParent<IInteractiveCharacter>()) {
+        character->OnCollisionPlayer();
+        if (character->CharacterType() == InteractiveCharacterType::Enemy) {
+            LosePopularity(character->PopularityValue());
+            InGameEvents::Trigger(GameEventType::CollidedEnemy);
+        } else if (character->CharacterType() == InteractiveCharacterType::Supporter) {
+            GainPopularity(character->PopularityValue());
+            InGameEvents::Trigger(GameEventType::CollidedSupporter);
+        }
+    }
+#endif
+    if (IsDestroyed()) return;
+    Ref<CharacterCore> self(this);
+    ComponentExtensions::ExecWithDelay(*this, kContactFreezeSeconds, [self] {
+        if (self) self->_allowUserInput = true;
+    });
+}
+
+void CharacterCore::EnterSegmentJoint([[maybe_unused]] Node& other) {
+#ifdef ENCORE_HAS_LEVEL_SEGMENT
+    if (LevelSegmentJoint* joint = other.GetComponentInParent<LevelSegmentJoint>()) joint->OnEnter();
+    LevelSegment* segment = other.GetComponentInParent<LevelSegment>();
+    CharacterMoveLane* lane = _laneMovement.Get();
+    if (!segment || !lane) return;
+    Node* entrance = AsNode(segment->EntrancePoint());
+    Node* exit = AsNode(segment->ExitPoint());
+    if (!entrance || !exit) return;
+    std::vector<Vec3> path;
+    path.push_back(entrance->Position());
+    if (Node* movePath = AsNode(segment->MovePath())) {
+        for (std::size_t i = 0; i < movePath->ChildCount(); ++i) path.push_back(movePath->Child(i)->Position());
+    }
+    path.push_back(exit->Position());
+    lane->Turn(path, *entrance, *exit);
+#endif
+}
+
+// --- movement -----------------------------------------------------------------------------------
+
+void CharacterCore::HandleMovement() {
+    const GroundDetection* probe = _groundDetection.Get();
+    const bool onGround = probe && probe->OnGround();
+    const bool ground = _allowUserInput && onGround && !_onLoseField && !_isReachedGoal;
+    const bool mud = _allowUserInput && onGround && _onLoseField && !_isReachedGoal;
+    if (CharacterMoveGround* move = _groundMovement.Get()) move->EnableMovement = ground;
+    if (CharacterMovePopularityLoseField* move = _loseFieldMovement.Get()) move->EnableMovement = mud;
+    const CharacterSetting& setting = GameSetting::Character();
+    const float speed = ground ? setting.MoveThrustOnGround() : mud ? setting.MoveThrustOnLoseField() : 0.0f;
+    if (CharacterMoveLane* lane = _laneMovement.Get()) lane->SetMoveSpeed(speed);
+}
+
+// --- mud --------------------------------------------------------------------------------------------
+
+bool CharacterCore::IsLosingOverTime() const { return IsRoutineRunning(_loseOverTimeRoutine); }
+
+void CharacterCore::StopLosePopularityOverTime() {
+    if (!_loseOverTimeRoutine.Empty()) StopRoutine(_loseOverTimeRoutine);
+    _loseOverTimeRoutine = {};
+}
+
+Routine CharacterCore::LosePopularityIfOnLoseField() {
+    const Vec3 halfExtents(kLoseFieldProbeHalfExtent);
+    for (;;) {
+        const GroundDetection* probe = _groundDetection.Get();
+        const Vec3 center = probe ? probe->GroundPos() : Vec3(0.0f);
+        Physics::OverlapBox(center, halfExtents, Quat(1.0f, 0.0f, 0.0f, 0.0f), Physics::kAllLayers, true, _overlaps);
+        bool onMud = false;
+        for (const Collider* collider : _overlaps) {
+            if (collider && collider->GetNode().CompareTag(TagName::PopularityLoseField)) {
+                onMud = true;
+                break;
+            }
+        }
+        _overlaps.clear();
+        if (onMud) {
+            _onLoseField = true;
+            if (!IsRoutineRunning(_loseOverTimeRoutine)) {
+                _loseOverTimeRoutine = StartRoutine(*this, LosePopularityOverTime(kLoseFieldLoseValue, kLoseFieldLoseInterval));
+            }
+        } else {
+            _onLoseField = false;
+            StopLosePopularityOverTime();
+        }
+        co_await WaitForSeconds(kLoseFieldCheckInterval);
+    }
+}
+
+Routine CharacterCore::LosePopularityOverTime(int loseValue, float loseInterval) {
+    for (;;) {
+        LosePopularity(loseValue);
+        if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayMuddyEffect();
+        co_await WaitForSeconds(loseInterval);
+    }
+}
+
+// --- goal and death ---------------------------------------------------------------------------------
+
+Routine CharacterCore::OnReachGoal(EndGameType endGameType) {
+    _isReachedGoal = true;
+    _allowUserInput = false;
+    StopLosePopularityOverTime();
+    StopRoutine(_loseFieldCheckRoutine);
+    InGameEvents::Trigger(GameEventType::PlayerReachGoal);
+    co_await WaitForSeconds(0.0);
+    if (endGameType != EndGameType::StageDive) co_return;
+#ifdef ENCORE_HAS_DIVE_MOVER
+    if (auto* dive = static_cast<CharacterMoveDiveEndGame*>(_diveEndGameMovement.Get())) dive->StartMove();
+#endif
+    if (RigidBody* rb = _rb.Get()) rb->SetIsKinematic(false);
+}
+
+void CharacterCore::Death(const Vec3& force) {
+    _allowUserInput = false;
+    if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->SetSpeedyWindlinesEnabled(false);
+    if (RagdollActivator* ragdoll = _ragdollActivator.Get()) {
+        if (force != Vec3(0.0f)) {
+            ragdoll->Activate(force);
+        } else {
+            ragdoll->Activate();
+        }
+    }
+    InGameEvents::Trigger(GameEventType::PlayerDeath);
+    Vibration::Play(HapticFeedback::Failure);
+}
+
+// --- skins --------------------------------------------------------------------------------------------
+
+void CharacterCore::LoadSkin() {
+    int rarity = 0;
+    int index = 0;
+    if (SaveDataManager* save = SaveDataManager::Instance()) {
+        rarity = static_cast<int>(save->Data().CurrentCharSkinRarity);
+        index = save->Data().CurrentCharSkinIndex;
+    }
+    if (Node* models = _charModels.Get()) {
+        for (std::size_t i = 0; i < models->ChildCount(); ++i) {
+            Node* group = models->Child(i);
+            for (std::size_t j = 0; j < group->ChildCount(); ++j) {
+                group->Child(j)->SetActive(static_cast<int>(i) == rarity && static_cast<int>(j) == index);
+            }
+        }
+    }
+    InGameEvents::Trigger(GameEventType::CharSkinLoaded);
+}
+
+} // namespace encore
