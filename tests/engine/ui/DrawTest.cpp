@@ -84,7 +84,7 @@ struct DriverAllocations {
 };
 
 TEST(UiDrawing, SampleScreenWithEveryWidget) {
-    const DriverAllocations driver;
+    [[maybe_unused]] const DriverAllocations driver;
     WindowOptions options;
     options.width = kW;
     options.height = kH;
