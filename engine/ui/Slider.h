@@ -1,5 +1,5 @@
 // A horizontal slider between a minimum and a maximum. The value is always clamped (and rounded
-// for whole numbers); listeners hear only real changes. Pressing or dragging sets the value
+// for whole numbers; a NaN is ignored); listeners hear only real changes. Pressing or dragging sets the value
 // from the pointer; the fill and handle rectangles follow it in the layout pass.
 #pragma once
 
