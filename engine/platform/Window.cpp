@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/RawInput.h"
 #include "engine/scene/Runtime.h"
 
@@ -155,6 +156,17 @@ bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
     return !_quit;
 }
 
+void Window::DescribeGraphics(DeviceInfo& device) const {
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "");
+    };
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    device.SetGraphicsDevice(text(GL_RENDERER), text(GL_VERSION), major * 10 + minor);
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
     if (_vsyncActive) return;
@@ -174,6 +186,18 @@ double Window::FrameDelta() {
     const double dt = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastCounter = now;
     return dt > 0.1 ? 0.1 : dt;
+}
+
+bool Window::RunFrame(Runtime& runtime, RawInput* input) {
+    if (!PumpEvents(runtime, input)) return false;
+    if (_paused) {
+        SDL_Delay(50);
+        FrameDelta(); // the time spent away is not game time
+        return true;
+    }
+    runtime.Step(FrameDelta());
+    SwapBuffers();
+    return !_quit;
 }
 
 } // namespace encore

@@ -17,6 +17,7 @@ namespace encore {
 
 class Runtime;
 class RawInput;
+class DeviceInfo;
 
 struct WindowOptions {
     int width = 540;            ///< window size in screen points
@@ -44,6 +45,9 @@ public:
     /// Window size in screen points.
     Vec2 WindowSize() const;
     bool Offscreen() const { return _options.offscreen; }
+    /// Tells `device` the GL renderer and version of this window's context (its shader level as
+    /// major * 10 + minor of the GL ES version).
+    void DescribeGraphics(DeviceInfo& device) const;
 
     /// Handles pending SDL events: pointer events go to `input` (may be nullptr), pause,
     /// resume and quit to the runtime's components. Returns false once quit was asked for.
@@ -53,6 +57,12 @@ public:
     void SwapBuffers();
     /// Seconds since the previous call (wall clock), capped at 0.1 s so a stall is one long frame.
     double FrameDelta();
+    /// One frame of the interactive loop: events, a runtime step of the wall-clock frame time
+    /// (the renderer draws in its Render phase), then the swap paced at 60 fps. While the
+    /// application is paused in the background no frame is stepped. False once quit was asked.
+    bool RunFrame(Runtime& runtime, RawInput* input);
+    /// True while the application is in the background (minimised).
+    bool Paused() const { return _paused; }
 
 private:
     Window() = default;

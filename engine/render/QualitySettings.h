@@ -27,6 +27,11 @@ struct QualityLevel {
     int antiAliasing = 0;
 };
 
+/// The asset's record: the four levels in order (read by the data layer for validation).
+struct QualityLevels {
+    std::vector<QualityLevel> levels;
+};
+
 class QualitySettings final : public Service {
 public:
     static constexpr int kLevelCount = 4;

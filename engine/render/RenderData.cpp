@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/TextMesh3D.h"
 
@@ -110,6 +111,29 @@ void RegisterRenderData(DataRegistry& r) {
         .Validate([](const TextMesh3D& t, Validation& v) {
             if (t.fontSize < 4 || t.fontSize > 256) v.Error("_fontSize", "must be from 4 to 256 pixels");
             if (t.characterSize <= 0.0f) v.Error("_characterSize", "must be above 0");
+        });
+
+    r.Struct<QualityLevel>("QualityLevel")
+        .Field("_name", &QualityLevel::name)
+        .Field("_shadows", &QualityLevel::shadows)
+        .Field("_shadowResolution", &QualityLevel::shadowResolution)
+        .Field("_shadowDistance", &QualityLevel::shadowDistance)
+        .Field("_resolutionScale", &QualityLevel::resolutionScale)
+        .Field("_particleBudget", &QualityLevel::particleBudget)
+        .Field("_antiAliasing", &QualityLevel::antiAliasing)
+        .Validate([](const QualityLevel& q, Validation& v) {
+            if (q.shadowResolution < 64 || q.shadowResolution > 4096) v.Error("_shadowResolution", "must be from 64 to 4096");
+            if (q.shadowDistance < 1.0f || q.shadowDistance > 1000.0f) v.Error("_shadowDistance", "must be from 1 to 1000");
+            if (q.resolutionScale < 0.25f || q.resolutionScale > 1.0f) v.Error("_resolutionScale", "must be from 0.25 to 1");
+            if (q.particleBudget < 0.0f || q.particleBudget > 1.0f) v.Error("_particleBudget", "must be from 0 to 1");
+            if (q.antiAliasing != 0 && q.antiAliasing != 2 && q.antiAliasing != 4 && q.antiAliasing != 8) {
+                v.Error("_antiAliasing", "must be 0, 2, 4 or 8");
+            }
+        });
+    r.Settings<QualityLevels>("QualityLevels")
+        .Field("_levels", &QualityLevels::levels)
+        .Validate([](const QualityLevels& q, Validation& v) {
+            if (q.levels.size() != QualitySettings::kLevelCount) v.Error("_levels", "must hold exactly 4 levels");
         });
 
     r.SetAssetResolver(std::string(MeshAsset::kKind), [](std::string_view name) { return RenderAssets::HasMesh(name); });

@@ -1,0 +1,84 @@
+// The window turns SDL events into raw input and application messages. Runs offscreen; skips
+// when no GL context can be made.
+#include "engine/platform/RawInput.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Node.h"
+#include "tests/support/TestRuntime.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace encore {
+namespace {
+
+struct AppListener : Component {
+    std::vector<std::string> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { calls.push_back("quit"); }
+};
+
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 100;
+        options.height = 200;
+        options.offscreen = true;
+        std::string error;
+        window = Window::Create(options, &error);
+        if (!window) GTEST_SKIP() << error;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowEvents, PortraitSizeAndPixelsFromTheLowerLeft) {
+    EXPECT_EQ(window->WindowSize(), Vec2(100, 200));
+    test::TestRuntime t;
+    RawInput& input = t.runtime.GetService<RawInput>();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 30; // 30 points below the top edge
+    Push(e);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 4;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    Push(f);
+    window->PumpEvents(t.runtime, &input);
+    t.Frames(1);
+    const Vec2 scale = window->DrawableSize() / window->WindowSize();
+    EXPECT_TRUE(input.MouseButtonDown());
+    EXPECT_EQ(input.MousePosition(), Vec2(10 * scale.x, window->DrawableSize().y - 30 * scale.y));
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(0.5f, 0.75f) * window->DrawableSize());
+    EXPECT_EQ(input.ScreenSize(), window->DrawableSize());
+}
+
+TEST_F(WindowEvents, PauseResumeAndQuitReachTheComponents) {
+    test::TestRuntime t;
+    AppListener& listener = t.scene().CreateNode("App").AddComponent<AppListener>();
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(e);
+    Push(e); // a repeated notice does not pause twice
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(e);
+    EXPECT_TRUE(window->PumpEvents(t.runtime, nullptr));
+    e.type = SDL_QUIT;
+    Push(e);
+    EXPECT_FALSE(window->PumpEvents(t.runtime, nullptr));
+    EXPECT_TRUE(window->QuitRequested());
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+} // namespace
+} // namespace encore
