@@ -30,7 +30,7 @@ protected:
     void OnUpdate() override { Probe(); }
 
 private:
-    std::uint32_t _groundLayer = 0;  ///< layer mask the probe can hit
+    std::uint32_t _groundLayer = 1u << 8; ///< layer mask the probe can hit (default: ground)
     float _rayRadius = 0.1f;         ///< probe sphere radius, units
     float _rayDistance = 1.0f;       ///< cast length, units
     float _rayStartPosOffset = 0.5f; ///< cast start above the node along its up axis, units

@@ -1,0 +1,79 @@
+// Shared set-up of the character tests: a headless runtime, the settings catalogue read from the
+// shipped assets with the character settings replaced by the test's own values, and a log of
+// every game event in delivery order.
+#pragma once
+
+#include "engine/data/AssetFolders.h"
+#include "engine/data/DataRegistry.h"
+#include "engine/data/SettingsStore.h"
+#include "game/config/ConfigData.h"
+#include "game/config/GameSetting.h"
+#include "game/core/InGameEvents.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace encore::test {
+
+class CharacterFixture : public ::testing::Test {
+protected:
+    /// Loads the catalogue with the shipped character settings changed by `edits`.
+    void LoadSettings(const nlohmann::json& edits) {
+        namespace fs = std::filesystem;
+        const fs::path shipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+        overlay = fs::temp_directory_path() /
+                  ("encore-character-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(overlay);
+        fs::create_directories(overlay / "settings");
+        std::ifstream in(shipped / "settings" / "CharacterSetting.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json setting = nlohmann::json::parse(text.str());
+        setting.update(edits);
+        std::ofstream(overlay / "settings" / "CharacterSetting.json") << setting.dump(2);
+        RegisterConfigData(registry);
+        folders.emplace(shipped, overlay);
+        store.emplace(registry, *folders);
+        GameSetting::UseStore(&registry, &*store);
+        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        ASSERT_TRUE(faults.empty()) << faults.front();
+    }
+
+    void SetUp() override {
+        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
+            if (channel == "GameEventType") events.emplace_back(event);
+        });
+    }
+    void TearDown() override {
+        InGameEvents::SetObserver(std::move(previousObserver));
+        GameSetting::Unload();
+        if (!overlay.empty()) std::filesystem::remove_all(overlay);
+    }
+
+    /// How often `event` was raised so far.
+    int Count(std::string_view event) const {
+        int n = 0;
+        for (const std::string& e : events) n += e == event ? 1 : 0;
+        return n;
+    }
+
+    TestRuntime t;
+    DataRegistry registry;
+    std::filesystem::path overlay;
+    std::optional<AssetFolders> folders;
+    std::optional<SettingsStore> store;
+    std::vector<std::string> events;
+    InGameEvents::Observer previousObserver;
+};
+
+} // namespace encore::test

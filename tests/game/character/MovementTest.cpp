@@ -1,0 +1,157 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Node.h"
+#include "game/character/CharacterCore.h"
+#include "game/character/CharacterMoveGround.h"
+#include "game/character/CharacterMoveLane.h"
+#include "game/character/CharacterMovePopularityLoseField.h"
+#include "game/character/CharacterPopularity.h"
+#include "game/character/GroundDetection.h"
+#include "game/core/LayerNo.h"
+#include "game/core/TagName.h"
+#include "tests/game/character/CharacterFixture.h"
+
+#include <cmath>
+#include <string>
+
+namespace encore::test {
+namespace {
+
+Node& MakeBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, bool trigger, int layer,
+              std::string_view tag = "Untagged") {
+    Node& n = scene.CreateNode(name);
+    n.SetLayer(layer);
+    n.SetTag(std::string(tag));
+    n.SetLocalPosition(position);
+    auto& box = n.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(trigger);
+    return n;
+}
+
+// The character's layout in small: a carrier with a free body and the lane mover, the character
+// node (kinematic body, capsule-sized box, core, popularity, steering) and the ground probe.
+struct Character {
+    Node* carrier;
+    Node* body;
+    CharacterCore* core;
+    CharacterMoveLane* lane;
+
+    explicit Character(Scene& scene, Vec3 at = Vec3(0.0f)) {
+        carrier = &scene.CreateNode("Carrier");
+        carrier->SetLocalPosition(at);
+        auto& carrierBody = carrier->AddComponent<RigidBody>();
+        carrierBody.SetUseGravity(false);
+        carrierBody.SetConstraints(kFreezeRotation);
+        lane = &carrier->AddComponent<CharacterMoveLane>();
+        body = &carrier->CreateChild("Character");
+        body->SetTag(std::string(TagName::Player));
+        body->SetLayer(LayerNo::PLAYER);
+        body->AddComponent<RigidBody>().SetIsKinematic(true);
+        auto& box = body->AddComponent<BoxCollider>();
+        box.SetSize(Vec3{0.6f, 1.6f, 0.6f});
+        box.SetCenter(Vec3{0.0f, 0.9f, 0.0f});
+        body->CreateChild("GroundDetection").AddComponent<GroundDetection>();
+        body->AddComponent<CharacterPopularity>();
+        body->AddComponent<CharacterMoveGround>();
+        body->AddComponent<CharacterMovePopularityLoseField>();
+        core = &body->AddComponent<CharacterCore>();
+    }
+};
+
+class MovementTest : public CharacterFixture {
+protected:
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        LoadSettings({{"_stackValueMax", 100}, {"_defaultStackCount", 50}});
+        MakeBox(t.scene(), "Ground", Vec3{0.0f, -0.5f, 0.0f}, Vec3{20.0f, 1.0f, 400.0f}, false, LayerNo::GROUND);
+    }
+};
+
+TEST_F(MovementTest, MudDrainsAtOnceThenEveryThirdOfASecondAndStopsOffTheMud) {
+    Node& mud = MakeBox(t.scene(), "Mud", Vec3{0.0f, 0.0f, 0.0f}, Vec3{6.0f, 0.1f, 6.0f}, true, 0, TagName::PopularityLoseField);
+    Character c(t.scene());
+    t.Frames(2); // start-up popularity (50), the probe finds the ground
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    // The first check runs inside LevelStart: on the mud the first point is lost at once.
+    EXPECT_TRUE(c.core->OnLoseField());
+    EXPECT_EQ(CharacterPopularity::CurrentPopularityValue, 49);
+    // Stand still on the mud (no forward push in this test: the carrier has no speed yet).
+    c.lane->SetEnabled(false);
+    t.Seconds(0.9); // ticks at 0.33 and 0.67
+    EXPECT_EQ(CharacterPopularity::CurrentPopularityValue, 47);
+    t.Seconds(0.2); // the tick at 1.0
+    EXPECT_EQ(CharacterPopularity::CurrentPopularityValue, 46);
+    // A second mud collider under the character never starts a second drain.
+    MakeBox(t.scene(), "Mud2", Vec3{0.0f, 0.0f, 0.0f}, Vec3{6.0f, 0.1f, 6.0f}, true, 0, TagName::PopularityLoseField);
+    t.Seconds(0.66);
+    EXPECT_EQ(CharacterPopularity::CurrentPopularityValue, 44);
+    // Off the mud: the next 0.05 s check stops the drain.
+    Destroy(&mud);
+    Destroy(t.scene().Find("Mud2"));
+    t.Seconds(0.06);
+    EXPECT_FALSE(c.core->OnLoseField());
+    EXPECT_FALSE(c.core->IsLosingOverTime());
+    const int after = CharacterPopularity::CurrentPopularityValue;
+    EXPECT_GE(after, 43);
+    t.Seconds(1.0);
+    EXPECT_EQ(CharacterPopularity::CurrentPopularityValue, after);
+}
+
+TEST_F(MovementTest, SpeedFollowsGroundMudAndGoal) {
+    Character c(t.scene());
+    t.Frames(2);
+    EXPECT_EQ(c.lane->CurrentMoveSpeed(), 0.0f) << "frozen before LevelStart";
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    t.Frames(1);
+    EXPECT_EQ(c.lane->CurrentMoveSpeed(), GameSetting::Character().MoveThrustOnGround());
+    const float z0 = c.carrier->Position().z;
+    t.Seconds(1.0);
+    EXPECT_NEAR(c.carrier->Position().z - z0, GameSetting::Character().MoveThrustOnGround(), 0.5f);
+
+    // A goal line (layer 11) that is also a good item: the goal routine starts and the tag rule
+    // still runs for the same collider.
+    const float zc = c.carrier->Position().z;
+    MakeBox(t.scene(), "Goal", Vec3{0.0f, 1.0f, zc + 2.0f}, Vec3{20.0f, 2.0f, 0.5f}, true, LayerNo::GOAL_LINE, TagName::GoodItem);
+    t.Seconds(0.5);
+    EXPECT_EQ(Count("PlayerReachGoal"), 1);
+    EXPECT_TRUE(c.core->IsReachedGoal());
+    EXPECT_FALSE(c.core->AllowUserInput());
+    EXPECT_EQ(c.lane->CurrentMoveSpeed(), 0.0f);
+    EXPECT_FALSE(c.body->GetComponent<RigidBody>()->IsKinematic()) << "the dive mover drives by physics now";
+}
+
+struct TurnCase {
+    float exitX;
+    float expectedYaw;
+};
+
+TEST_F(MovementTest, TurnDirectionFromExitSideAndFixedDuration) {
+    for (const TurnCase tc : {TurnCase{6.0f, 90.0f}, TurnCase{-6.0f, 270.0f}, TurnCase{0.0f, 90.0f}}) {
+        SCOPED_TRACE(tc.exitX);
+        Character c(t.scene(), Vec3{0.0f, 0.0f, 0.0f});
+        Node& segment = t.scene().CreateNode("Segment");
+        Node& entrance = segment.CreateChild("Entrance");
+        Node& exit = segment.CreateChild("Exit");
+        exit.SetLocalPosition(Vec3{tc.exitX, 0.0f, 6.0f});
+        c.lane->SetMoveSpeed(5.0f);
+        events.clear();
+        c.lane->Turn({entrance.Position(), Vec3{tc.exitX * 0.3f, 0.0f, 4.0f}, exit.Position()}, entrance, exit);
+        EXPECT_TRUE(c.lane->IsTurning());
+        EXPECT_EQ(Count("StartPlayerTurn"), 1);
+        t.Seconds(1.1);
+        EXPECT_TRUE(c.lane->IsTurning()) << "a turn takes 1.2 s";
+        EXPECT_EQ(Count("EndPlayerTurn"), 0);
+        t.Seconds(0.15);
+        EXPECT_FALSE(c.lane->IsTurning());
+        EXPECT_EQ(Count("EndPlayerTurn"), 1);
+        EXPECT_NEAR(c.carrier->EulerAngles().y, tc.expectedYaw, 0.5f);
+        EXPECT_NEAR(math::Distance(c.carrier->Position(), exit.Position()), 0.0f, 0.3f);
+        Destroy(c.carrier);
+        Destroy(&segment);
+        t.Frames(1);
+    }
+}
+
+} // namespace
+} // namespace encore::test
