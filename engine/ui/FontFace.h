@@ -1,5 +1,5 @@
 // What text layout needs from a font: metrics at a base pixel size and glyph pictures in the UI
-// atlas. FreeTypeFont is the real one; tests may use a fixed-width face.
+// atlas. UiFont (over a renderer font) is the real one; tests may use a fixed-width face.
 #pragma once
 
 #include "engine/math/Rect.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/FreeTypeFont.h"
+#include "engine/ui/UiFont.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/RectTransform.h"
@@ -30,15 +30,10 @@ UiSystem::~UiSystem() {
     if (_renderHook) _runtime.RemoveHook(_renderHook);
 }
 
-bool UiSystem::LoadFont(const std::string& file) {
-    const std::string path = file.empty() ? FreeTypeFont::FindSystemFont() : file;
-    if (path.empty()) {
-        Log::Error("Interface font: no font file given and the DejaVu Sans system font was not found");
-        return false;
-    }
-    auto font = FreeTypeFont::Load(path, _atlas);
+bool UiSystem::LoadFont(std::string_view name, int pixels) {
+    FontPtr font = Font::Get(name, pixels);
     if (!font) return false;
-    _font = std::move(font);
+    _font = std::make_unique<UiFont>(std::move(font), _atlas);
     return true;
 }
 

@@ -55,8 +55,9 @@ public:
     /// The font of text labels (nullptr: labels draw nothing).
     FontFace* Font() const { return _font.get(); }
     void SetFont(std::unique_ptr<FontFace> font) { _font = std::move(font); }
-    /// Loads a font file for text labels (the system's DejaVu Sans when `file` is empty).
-    bool LoadFont(const std::string& file = {});
+    /// Takes a renderer font (by name, at `pixels` per em for its pictures) for text labels;
+    /// false (logged by the font) when it cannot be found.
+    bool LoadFont(std::string_view name = "DejaVuSans", int pixels = 48);
 
     /// The camera world-space canvases are seen through: view-projection and rotation.
     void SetWorldCamera(const Mat4& viewProjection, const Quat& rotation);
