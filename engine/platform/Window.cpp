@@ -13,7 +13,8 @@ namespace encore {
 
 namespace {
 constexpr double kTargetFrame = 1.0 / 60.0;
-int g_sdlUsers = 0; // SDL's video subsystem is shared by every window of the process
+// SDL's video subsystem and the GL driver are started once and shared by every window.
+bool s_sdlStarted = false;
 } // namespace
 
 bool Window::ParseSize(std::string_view text, int& width, int& height) {
@@ -35,15 +36,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         if (error) *error = std::move(message);
         return nullptr;
     };
-    if (g_sdlUsers == 0) {
+    if (!s_sdlStarted) {
         if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             return fail(std::string("cannot start SDL video: ") + SDL_GetError());
         }
+        // Keep the GL driver loaded for the whole process: reopening a window (tests, a
+        // resolution change) then reuses it, and the driver's own allocations stay reachable.
+        SDL_GL_LoadLibrary(nullptr);
+        s_sdlStarted = true;
     }
-    ++g_sdlUsers;
     std::unique_ptr<Window> window(new Window());
     window->_options = options;
 
@@ -75,7 +79,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    if (--g_sdlUsers == 0) SDL_Quit();
+    // SDL itself stays initialised (with the GL driver) until the process ends.
 }
 
 Vec2 Window::DrawableSize() const {
