@@ -3,7 +3,9 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/RenderData.h"
+#include "engine/ui/UiData.h"
 #include "game/config/ConfigData.h"
+#include "game/core/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
 
 namespace encore::app {
@@ -13,8 +15,10 @@ namespace encore::app {
 void RegisterAllData(DataRegistry& registry) {
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
+    RegisterUiData(registry);
     RegisterConfigData(registry);
     RegisterInputComponents(registry);
+    RegisterFlowComponents(registry);
 }
 
 } // namespace encore::app

@@ -11,6 +11,7 @@
 #include "game/config/IncrementalsSetting.h"
 #include "game/config/LevelSetting.h"
 #include "game/config/PlayerBotInfo.h"
+#include "game/config/SaveDataManager.h"
 #include "game/config/SexType.h"
 #include "game/config/SkinInfo.h"
 #include "game/config/SkinRarity.h"
@@ -47,6 +48,9 @@ void RegisterConfigData(DataRegistry& registry) {
     CountrySetting::Register(registry);
     SkinSetting::Register(registry);
     IncrementalsSetting::Register(registry);
+
+    // The launch scene's owner of the saved record.
+    SaveDataManager::Register(registry);
 }
 
 } // namespace encore

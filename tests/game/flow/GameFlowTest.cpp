@@ -71,7 +71,6 @@ struct Flow {
         RegisterUiData(registry);
         // Sprite names in the settings are the validate command's business, not the flow's.
         registry.SetAssetResolver("sprite", [](std::string_view) { return true; });
-        SaveDataManager::Register(registry);
         RegisterInputComponents(registry);
         RegisterFlowComponents(registry);
 
