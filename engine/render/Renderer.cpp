@@ -110,6 +110,7 @@ struct Instance {
     float model[16];
     float tint[4];
     float emission[4];
+    float normal[9]; ///< inverse transpose of the model's 3 x 3 part (non-uniform scale)
 };
 
 struct BillboardVertex {
@@ -469,6 +470,8 @@ void Renderer::RenderFrame() {
             it.state = StateOf(m, r->receiveShadows);
             it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
             std::copy_n(glm::value_ptr(model), 16, it.instance.model);
+            const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
+            std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
             const Color c = m.GetColor(), e = m.GetEmission();
             const float tint[4] = {c.r, c.g, c.b, c.a}, emission[4] = {e.r, e.g, e.b, e.a};
             std::copy_n(tint, 4, it.instance.tint);
@@ -601,7 +604,7 @@ void Renderer::RenderFrame() {
                                               reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
                         glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
                     }
-                    for (int a = 8; a < 10; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
+                    for (int a = 8; a < 13; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
                     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
                     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
                     ++_stats.drawCalls;
@@ -789,6 +792,12 @@ void Renderer::RenderFrame() {
             glEnableVertexAttribArray(9);
             glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
             glVertexAttribDivisor(9, 1);
+            for (int a = 0; a < 3; ++a) {
+                glEnableVertexAttribArray(static_cast<GLuint>(10 + a));
+                glVertexAttribPointer(static_cast<GLuint>(10 + a), 3, GL_FLOAT, GL_FALSE, istride,
+                                      reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * a));
+                glVertexAttribDivisor(static_cast<GLuint>(10 + a), 1);
+            }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
             glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
             ++_stats.drawCalls;

@@ -15,6 +15,9 @@ layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 layout(location = 9) in vec4 aEmission;
+layout(location = 10) in vec3 aNormal0;
+layout(location = 11) in vec3 aNormal1;
+layout(location = 12) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -27,7 +30,7 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal; // inverse transpose, made on the CPU
     vColor = aColor * aTint;
     vUv = aUv;
     vEmission = aEmission.rgb;
