@@ -12,11 +12,8 @@
 #include "game/core/LoadingWindow.h"
 #include "game/core/SceneName.h"
 #include "game/devmenu/DebugMenuController.h"
-// The level generator joins the flow as soon as its library exists.
-#if __has_include("game/level/LevelGenerator.h")
 #include "game/level/LevelGenerator.h"
-#define ENCORE_HAS_LEVEL_GENERATOR 1
-#endif
+#include "game/level/LevelSegment.h" // LevelGenerator.h reads Ref<LevelSegment> inline
 
 #include <string>
 
@@ -41,10 +38,7 @@ std::string LevelNumber() { return std::to_string(Record().ClearCount + 1); }
 } // namespace
 
 void GameManager::Register(DataRegistry& registry) {
-    [[maybe_unused]] auto type = registry.Component<GameManager>("GameManager");
-#ifdef ENCORE_HAS_LEVEL_GENERATOR
-    type.Field("_levelGenerator", &GameManager::_levelGenerator);
-#endif
+    registry.Component<GameManager>("GameManager").Field("_levelGenerator", &GameManager::_levelGenerator);
 }
 
 void GameManager::OnCreate() {
@@ -68,14 +62,12 @@ void GameManager::OnStart() {
         s_courseBuilder(s_isTutorialLevel, onGenerated);
         return;
     }
-#ifdef ENCORE_HAS_LEVEL_GENERATOR
     if (LevelGenerator* generator = _levelGenerator.Get()) {
         if (s_isTutorialLevel)
             generator->GenerateTutorial(onGenerated);
         else
             generator->GenerateRandom(onGenerated);
     }
-#endif
 }
 
 void GameManager::OnDestroy() {
