@@ -626,6 +626,7 @@ void Renderer::RenderFrame() {
         if (camera->clearFlags == CameraClear::Skybox && skyMaterial) {
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE); // the screen triangle's winding is not the meshes'
             glDepthMask(GL_FALSE);
             glUseProgram(d.sky);
             const Mat4 inv = glm::inverse(pass.viewProjection);

@@ -144,6 +144,24 @@ TEST(ParticleSystem, StopLetsParticlesLiveOutAndClearRemovesThem) {
     EXPECT_EQ(ps.ParticleCount(), 0);
 }
 
+TEST(ParticleSystem, TrailEmitsPerUnitMoved) {
+    test::TestRuntime t;
+    ParticleSystem& ps = MakeBurst(t, 0);
+    ps.looping = true;
+    ps.rateOverDistance = 5.0f;
+    ps.startLifetime = {10.0f, 10.0f};
+    ps.Play();
+    t.Frames(1); // the first frame only records where the node is
+    // 2 units in 20 frames, then standing still for 20 more.
+    for (int i = 1; i <= 20; ++i) {
+        ps.GetNode().SetPosition({0, 0, 0.1f * i});
+        t.Frames(1);
+    }
+    EXPECT_NEAR(ps.ParticleCount(), 10, 1);
+    t.Frames(20);
+    EXPECT_NEAR(ps.ParticleCount(), 10, 1);
+}
+
 TEST(ParticleSystem, QualityBudgetCapsTheCount) {
     test::TestRuntime t;
     auto& quality = t.runtime.GetService<QualitySettings>();

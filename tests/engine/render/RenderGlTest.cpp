@@ -42,20 +42,27 @@ protected:
         renderer->SetScreenSize(s_window->DrawableSize());
         // Full resolution, no multisampling, no shadows: exact pixels.
         t.runtime.GetService<QualitySettings>().SetQualityLevel(0);
-        auto& q = t.runtime.GetService<QualitySettings>();
-        std::string json = R"({"_levels": [)";
-        for (int i = 0; i < 4; ++i) {
-            json += std::string(i ? "," : "") + R"({"_name": "T", "_shadows": false, "_shadowResolution": 256,
-                "_shadowDistance": 20, "_resolutionScale": 1, "_particleBudget": 1, "_antiAliasing": 0})";
-        }
-        json += "]}";
-        ASSERT_TRUE(q.LoadText(json, "test").empty());
+        UseLevel(false, 1.0f, 0);
         settings = &t.runtime.GetService<RenderSettings>();
         Node& camNode = t.scene().CreateNode("Camera");
         camera = &camNode.AddComponent<Camera>();
         camera->clearFlags = CameraClear::SolidColor;
         camera->backgroundColor = colors::kBlack;
         camera->farClipPlane = 200.0f;
+    }
+
+    /// Every quality level becomes the one described.
+    void UseLevel(bool shadows, float resolutionScale, int antiAliasing) {
+        auto& q = t.runtime.GetService<QualitySettings>();
+        std::string json = R"({"_levels": [)";
+        for (int i = 0; i < 4; ++i) {
+            json += std::string(i ? "," : "") + R"({"_name": "T", "_shadows": )" + (shadows ? "true" : "false") +
+                    R"(, "_shadowResolution": 1024, "_shadowDistance": 20, "_resolutionScale": )" +
+                    std::to_string(resolutionScale) + R"(, "_particleBudget": 1, "_antiAliasing": )" +
+                    std::to_string(antiAliasing) + "}";
+        }
+        json += "]}";
+        ASSERT_TRUE(q.LoadText(json, "test").empty());
     }
 
     MeshRenderer& AddBox(const Vec3& position, MaterialPtr material, const Vec3& size = Vec3{1.0f}) {
@@ -117,11 +124,56 @@ TEST_F(RenderGl, SkyGradientRunsFromSkyAtTheTopToGroundAtTheBottom) {
     sky->SetColor("_GroundColor", ground);
     settings->skybox = sky;
     camera->clearFlags = CameraClear::Skybox;
+    AddBox({1.2f, 0, 5}, Unlit(colors::kGreen), Vec3{0.2f}); // off to the side
     Render();
+    Render(); // the second frame starts from the GL state the first one left
     // Looking level with a 60 degree view: the top and bottom rows are 30 degrees off the horizon.
     ExpectColor(Pixel(kW / 2, kH - 1), top, 8);
     ExpectColor(Pixel(kW / 2, 0), ground, 8);
     ExpectColor(Pixel(kW / 2, kH / 2), equator, 8);
+}
+
+TEST_F(RenderGl, ScaledAndMultisampledSceneStillFillsTheScreen) {
+    UseLevel(false, 0.5f, 4);
+    auto sky = RenderSettings::MakeSkyMaterial();
+    sky->SetColor("_SkyColor", colors::kBlue);
+    sky->SetColor("_GroundColor", colors::kRed);
+    settings->skybox = sky;
+    camera->clearFlags = CameraClear::Skybox;
+    AddBox({0, 0, 5}, Unlit(colors::kGreen));
+    Render();
+    ExpectColor(Pixel(kW / 2, kH - 2), colors::kBlue, 10);
+    ExpectColor(Pixel(kW / 2, 1), colors::kRed, 10);
+    ExpectColor(Pixel(kW / 2, kH / 2), colors::kGreen, 10);
+}
+
+TEST_F(RenderGl, ShadowMapDarkensTheGroundUnderABoxOnlyWhenTheLevelHasShadows) {
+    camera->GetNode().SetPosition({0, 6, -6});
+    camera->GetNode().SetEulerAngles({45, 0, 0}); // looks down at the origin
+    Node& sunNode = t.scene().CreateNode("Sun");
+    sunNode.SetEulerAngles({90, 0, 0}); // straight down
+    Light& sun = sunNode.AddComponent<Light>();
+    sun.color = colors::kWhite;
+    sun.shadowStrength = 1.0f;
+    settings->ambientFromSky = false;
+    settings->ambientLight = Color{0.1f, 0.1f, 0.1f};
+    Node& ground = t.scene().CreateNode("Ground");
+    ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Plane({40, 40})), std::make_shared<Material>());
+    AddBox({0, 2.5f, 2.5f}, std::make_shared<Material>(), Vec3{1.5f, 0.2f, 1.5f}); // a floating slab
+    // The slab's shadow falls straight down on (0, 0, 2.5); (0, 0, -1.5) is in the open.
+    const Vec2 screen{static_cast<float>(kW), static_cast<float>(kH)};
+    const Vec3 under = camera->WorldToScreenPoint({0, 0, 2.5f}, screen);
+    const Vec3 open = camera->WorldToScreenPoint({0, 0, -1.5f}, screen);
+    ASSERT_GT(under.z, 0.0f);
+    UseLevel(true, 1.0f, 0);
+    Render();
+    const auto shadowed = Pixel(static_cast<int>(under.x), static_cast<int>(under.y));
+    const auto lit = Pixel(static_cast<int>(open.x), static_cast<int>(open.y));
+    EXPECT_GT(lit[0], 200);
+    EXPECT_LT(shadowed[0], 60);
+    UseLevel(false, 1.0f, 0);
+    Render();
+    EXPECT_GT(Pixel(static_cast<int>(under.x), static_cast<int>(under.y))[0], 200);
 }
 
 TEST_F(RenderGl, FogReachesItsColourAtTheEndDistance) {
