@@ -144,7 +144,8 @@ struct GpuMesh {
 };
 
 struct GpuTexture {
-    const Texture* key = nullptr;
+    std::uint64_t uid = 0;
+    std::uint64_t lastUsedFrame = 0;
     GLuint name = 0;
     std::uint64_t version = 0;
     int width = 0, height = 0;
@@ -182,8 +183,7 @@ struct Renderer::Impl {
     int sceneW = 0, sceneH = 0, sceneSamples = -1;
     std::shared_ptr<Texture> white = std::make_shared<Texture>(1, 1, 0xffffffffu);
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const Texture*, GpuTexture> textures;
-    std::vector<std::weak_ptr<Texture>> textureOwners;
+    std::unordered_map<std::uint64_t, GpuTexture> textures; ///< by Texture::Uid()
     std::vector<Item> items;
     std::vector<Instance> instances;
     std::vector<BillboardVertex> billboardVertices;
@@ -224,8 +224,9 @@ struct Renderer::Impl {
     }
 
     GLuint TextureName(const Texture& t) {
-        GpuTexture& g = textures[&t];
-        if (g.key != &t) g = GpuTexture{&t};
+        GpuTexture& g = textures[t.Uid()];
+        g.uid = t.Uid();
+        g.lastUsedFrame = frame;
         if (!g.name) glGenTextures(1, &g.name);
         if (dynamic_cast<const RenderTexture*>(&t)) {
             if (g.width != t.Width() || g.height != t.Height()) {
@@ -256,9 +257,9 @@ struct Renderer::Impl {
     }
 
     /// Makes sure a render texture has its framebuffer; returns it.
-    GLuint TargetOf(RenderTexture& rt) {
+    GLuint TargetOf(const RenderTexture& rt) {
         const GLuint color = TextureName(rt);
-        GpuTexture& g = textures[&rt];
+        GpuTexture& g = textures[rt.Uid()];
         if (!g.fbo) {
             glGenFramebuffers(1, &g.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -827,7 +828,17 @@ void Renderer::RenderFrame() {
     d.frameMeshes.clear();
     d.frameTextures.clear();
 
-    // Forget GPU copies of meshes and textures that no longer exist (now and then).
+    // Forget GPU copies of meshes that no longer exist and of textures unused for ten seconds.
+    if (d.frame % 120 == 0) {
+        for (auto it = d.textures.begin(); it != d.textures.end();) {
+            if (d.frame - it->second.lastUsedFrame > 600) {
+                d.ReleaseTexture(it->second);
+                it = d.textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     if (d.frame % 120 == 0) {
         for (auto it = d.meshes.begin(); it != d.meshes.end();) {
             if (it->second.owner.expired()) {
@@ -854,7 +865,7 @@ std::vector<std::uint8_t> Renderer::ReadScreen() const {
 std::vector<std::uint8_t> Renderer::ReadTexture(const RenderTexture& texture) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.Width()) * texture.Height() * 4);
     if (!_impl) return pixels;
-    glBindFramebuffer(GL_FRAMEBUFFER, _impl->TargetOf(const_cast<RenderTexture&>(texture)));
+    glBindFramebuffer(GL_FRAMEBUFFER, _impl->TargetOf(texture));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -17,6 +17,11 @@ Texture::Texture(int width, int height, std::uint32_t rgba)
 
 Texture::~Texture() = default;
 
+std::uint64_t Texture::NextUid() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     _width = std::max(width, 0);
     _height = std::max(height, 0);

@@ -28,6 +28,8 @@ public:
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// Increases whenever pixels change.
     std::uint64_t Version() const { return _version; }
+    /// Unique for the process's lifetime (the renderer's cache key; addresses can be reused).
+    std::uint64_t Uid() const { return _uid; }
     /// Linear filtering (default) or nearest.
     bool linearFilter = true;
 
@@ -36,6 +38,10 @@ protected:
     int _height = 0;
     std::vector<std::uint8_t> _pixels;
     std::uint64_t _version = 1;
+
+private:
+    std::uint64_t _uid = NextUid();
+    static std::uint64_t NextUid();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
