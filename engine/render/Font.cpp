@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace encore {
 
@@ -95,21 +96,20 @@ std::shared_ptr<Font> Font::Get(std::string_view name, int pixelSize) {
     if (it != cache.end()) {
         if (auto live = it->second.lock()) return live;
     }
-    if (!IsSafeName(key)) {
-        Log::Error("font '" + key + "': expected a font file name (letters, digits, '-', '_', '.'), not a path");
+    // A name that failed once is not searched (nor logged) again: labels ask every frame.
+    static std::set<std::string> failed;
+    if (failed.contains(key)) return nullptr;
+    auto fail = [&](const std::string& message) -> std::shared_ptr<Font> {
+        Log::Error("font '" + key + "': " + message);
+        failed.insert(key);
         return nullptr;
-    }
+    };
+    if (!IsSafeName(key)) return fail("expected a font file name (letters, digits, '-', '_', '.'), not a path");
     const std::string path = FindFontFile(key);
-    if (path.empty()) {
-        Log::Error("font '" + key + "': not found in the font folders");
-        return nullptr;
-    }
+    if (path.empty()) return fail("not found in the font folders");
     std::shared_ptr<Font> font(new Font());
     font->_name = key;
-    if (!font->Load(path, pixelSize)) {
-        Log::Error("font '" + key + "': " + path + " could not be read as a font");
-        return nullptr;
-    }
+    if (!font->Load(path, pixelSize)) return fail(path + " could not be read as a font");
     cache[{key, pixelSize}] = font;
     return font;
 }

@@ -61,6 +61,8 @@ TEST(Font, NamesAreFileNamesNotPaths) {
         EXPECT_EQ(Font::Get(name, 16), nullptr) << name;
     }
     EXPECT_EQ(t.logs.size(), 4u);
+    EXPECT_EQ(Font::Get("NoSuchFont", 24), nullptr);
+    EXPECT_EQ(t.logs.size(), 4u); // said once, not every time a label asks
 }
 
 TEST(Font, DecodesUtf8AndReplacesMalformedBytes) {
