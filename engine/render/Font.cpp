@@ -39,6 +39,11 @@ std::map<std::pair<std::string, int>, std::weak_ptr<Font>>& Cache() {
     return cache;
 }
 
+std::set<std::string>& FailedNames() {
+    static std::set<std::string> failed;
+    return failed;
+}
+
 /// A font name is a bare file name: no folders, so a setting can only pick a font, never a path.
 bool IsSafeName(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
@@ -84,9 +89,15 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
-void Font::SetSearchFolders(std::vector<std::string> folders) { SearchFolders() = std::move(folders); }
+void Font::SetSearchFolders(std::vector<std::string> folders) {
+    SearchFolders() = std::move(folders);
+    FailedNames().clear();
+}
 
-void Font::ClearCache() { Cache().clear(); }
+void Font::ClearCache() {
+    Cache().clear();
+    FailedNames().clear();
+}
 
 std::shared_ptr<Font> Font::Get(std::string_view name, int pixelSize) {
     const std::string key(name);
@@ -97,7 +108,7 @@ std::shared_ptr<Font> Font::Get(std::string_view name, int pixelSize) {
         if (auto live = it->second.lock()) return live;
     }
     // A name that failed once is not searched (nor logged) again: labels ask every frame.
-    static std::set<std::string> failed;
+    std::set<std::string>& failed = FailedNames();
     if (failed.contains(key)) return nullptr;
     auto fail = [&](const std::string& message) -> std::shared_ptr<Font> {
         Log::Error("font '" + key + "': " + message);

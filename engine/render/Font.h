@@ -40,7 +40,7 @@ public:
     static std::shared_ptr<Font> Default(int pixelSize) { return Get(kDefaultName, pixelSize); }
     /// Folders searched for font files, in order (the system's font folders by default).
     static void SetSearchFolders(std::vector<std::string> folders);
-    /// Drops every cached font (tests).
+    /// Drops every cached font and the memory of names that failed (tests).
     static void ClearCache();
     /// Decodes UTF-8; malformed bytes become U+FFFD.
     static std::u32string DecodeUtf8(std::string_view text);

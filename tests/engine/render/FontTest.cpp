@@ -57,6 +57,7 @@ TEST(Font, MetricsMeasuringAndTheAtlasWorkWithoutGl) {
 
 TEST(Font, NamesAreFileNamesNotPaths) {
     test::TestRuntime t;
+    Font::ClearCache();
     for (const char* name : {"../../etc/passwd", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "", "NoSuchFont"}) {
         EXPECT_EQ(Font::Get(name, 16), nullptr) << name;
     }
