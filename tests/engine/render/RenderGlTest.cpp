@@ -226,6 +226,44 @@ TEST_F(RenderGl, FadedMaterialLetsTheBackgroundThrough) {
     }
 }
 
+TEST_F(RenderGl, TheFourRenderModesBlendAsTheirPropertiesSay) {
+    // The property sets of opaque, cutout, fade and transparent (premultiplied) materials.
+    struct Mode {
+        const char* name;
+        int src, dst, zWrite;
+        const char* keyword;
+        int queue;
+    };
+    const Mode opaque{"opaque", 1, 0, 1, nullptr, -1}, cutout{"cutout", 1, 0, 1, "_ALPHATEST_ON", 2450},
+        fade{"fade", 5, 10, 0, "_ALPHABLEND_ON", 3000}, transparent{"transparent", 1, 10, 0, "_ALPHAPREMULTIPLY_ON", 3000};
+    const Color bg{0.2f, 0.6f, 1.0f};
+    struct Case {
+        Mode mode;
+        float alpha;
+        Color expected;
+    };
+    const Case cases[] = {
+        {opaque, 0.3f, Color{1, 1, 0}},          {cutout, 0.3f, bg},
+        {cutout, 0.7f, Color{1, 1, 0}},          {fade, 0.5f, Color{0.6f, 0.8f, 0.5f}},
+        {transparent, 0.5f, Color{0.6f, 0.8f, 0.5f}}, {transparent, 0.0f, bg},
+    };
+    camera->backgroundColor = bg;
+    MeshRenderer& box = AddBox({0, 0, 5}, Unlit(colors::kWhite), Vec3{3, 3, 1});
+    for (const Case& c : cases) {
+        Material& m = box.GetMaterial();
+        for (const char* k : {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"}) m.DisableKeyword(k);
+        m.SetInt("_SrcBlend", c.mode.src);
+        m.SetInt("_DstBlend", c.mode.dst);
+        m.SetInt("_ZWrite", c.mode.zWrite);
+        if (c.mode.keyword) m.EnableKeyword(c.mode.keyword);
+        m.renderQueue = c.mode.queue;
+        m.SetColor(Color{1, 1, 0, c.alpha});
+        Render();
+        SCOPED_TRACE(std::string(c.mode.name) + " alpha " + std::to_string(c.alpha));
+        ExpectColor(Pixel(kW / 2, kH / 2), c.expected);
+    }
+}
+
 TEST_F(RenderGl, RenderQueueOrdersDrawsWithoutDepth) {
     // Two overlapping transparent-queue quads at the same distance: the higher queue draws last.
     auto first = Faded(Color{1, 0, 0, 1});
