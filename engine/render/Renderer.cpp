@@ -187,6 +187,7 @@ struct Renderer::Impl {
     std::vector<Item> items;
     std::vector<Instance> instances;
     std::vector<BillboardVertex> billboardVertices;
+    std::vector<BillboardVertex> sortedBillboards;
     std::vector<std::uint32_t> quadIndices;
     GLuint billboardIbo = 0;
     std::unordered_map<std::string, GLint> uniformCache;
@@ -555,6 +556,18 @@ void Renderer::RenderFrame() {
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             return a.state.texture < b.state.texture;
         });
+
+        // Lay the billboard quads out in draw order, so neighbours sharing an atlas and a blend
+        // are one contiguous range: one draw.
+        d.sortedBillboards.clear();
+        for (Item& it : d.items) {
+            if (!it.billboard) continue;
+            const int start = static_cast<int>(d.sortedBillboards.size());
+            d.sortedBillboards.insert(d.sortedBillboards.end(), d.billboardVertices.begin() + it.first,
+                                      d.billboardVertices.begin() + it.first + it.count);
+            it.first = start;
+        }
+        d.billboardVertices.swap(d.sortedBillboards);
 
         // --- shadow pass ----------------------------------------------------------------------
         pass.shadows = shadows && !target;

@@ -324,6 +324,22 @@ TEST_F(RenderGl, ManyRenderersOfOneMeshAndMaterialBatchIntoOneDraw) {
     EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
+TEST_F(RenderGl, ParticleEffectsShareOneDraw) {
+    for (int e = 0; e < 6; ++e) {
+        Node& fx = t.scene().CreateNode("Fx");
+        fx.SetPosition({(e % 3 - 1) * 1.5f, 0.0f, 6.0f + e}); // interleaved distances
+        ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+        ps.Stop(true);
+        ps.rateOverTime = 0.0f;
+        ps.bursts = {{0.0f, 50}};
+        ps.shape = e % 2 ? ParticleShape::Circle : ParticleShape::Square;
+        ps.Play();
+    }
+    Render();
+    EXPECT_EQ(renderer->Stats().particles, 300);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+}
+
 TEST_F(RenderGl, TextAndParticlesShowUp) {
     Node& label = t.scene().CreateNode("Label");
     label.SetPosition({0, 1.0f, 5});
