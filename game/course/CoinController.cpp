@@ -1,0 +1,65 @@
+#include "game/course/CoinController.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/data/DataService.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/RoutineWaits.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
+#include "engine/tween/NodeTweens.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/LayerNo.h"
+
+namespace encore {
+
+void CoinController::Register(DataRegistry& registry) {
+    registry.Component<CoinController>("CoinController")
+        .Field("Collider", &CoinController::Collider)
+        .Field("_coinMesh", &CoinController::_coinMesh)
+        .Field("_pickedEffect", &CoinController::_pickedEffect);
+}
+
+void CoinController::OnStart() {
+    if (Node* mesh = _coinMesh.Get()) {
+        _rotateTween = TweenLocalRotate(*mesh, Vec3(0.0f, 360.0f, 0.0f), kIdleTurnSeconds, RotateMode::FullWay)
+                           .SetEase(Ease::Linear)
+                           .SetLoops(-1, LoopType::Restart);
+    }
+}
+
+void CoinController::OnTriggerEnter(encore::Collider& other) {
+    if (other.GetNode().Layer() != LayerNo::PLAYER) return;
+    // A second overlap in the same step must not count the coin twice.
+    if (SphereCollider* own = Collider.Get(); own && !own->Enabled()) return;
+    InGameEvents::Trigger(GameEventType::CoinPicked);
+    if (!IsDestroyed()) StartRoutine(*this, Pick());
+}
+
+Routine CoinController::Pick() {
+    if (SphereCollider* own = Collider.Get()) own->SetEnabled(false);
+    _rotateTween.Kill(false);
+    Node* mesh = _coinMesh.Get();
+    Tween fastSpin;
+    if (mesh) {
+        fastSpin = TweenLocalRotate(*mesh, Vec3(0.0f, 360.0f, 0.0f), kFastTurnSeconds, RotateMode::FullWay)
+                       .SetEase(Ease::Linear)
+                       .SetLoops(-1, LoopType::Restart);
+        TweenMoveY(*mesh, mesh->Position().y + kRiseHeight, kRiseSeconds).SetEase(Ease::OutCirc);
+    }
+    co_await WaitForSeconds(kRiseSeconds);
+    fastSpin.Kill(false);
+    Node& node = GetNode();
+    if (!_pickedEffect.Empty()) {
+        if (Node* effect = Runtime::Get().GetService<DataService>().Templates().Instantiate(_pickedEffect, node.Parent())) {
+            mesh = _coinMesh.Get();
+            effect->SetPosition(mesh ? mesh->Position() : node.Position());
+            effect->SetLocalScale(Vec3(1.0f));
+            if (ParticleSystem* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
+        }
+    }
+    Destroy(&node);
+}
+
+} // namespace encore

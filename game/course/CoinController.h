@@ -1,0 +1,49 @@
+// A coin on the course: spins while it waits; when the character (a collider on the player
+// layer) touches it, it raises CoinPicked, shoots up in a fast spin, bursts into its picked
+// effect and is removed.
+#pragma once
+
+#include "engine/data/TemplateRef.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+
+#include <string_view>
+
+namespace encore {
+
+class DataRegistry;
+
+class CoinController final : public Component {
+public:
+    /// Seconds of one idle turn, of one fast turn, and of the rise (which lifts 2 units).
+    static constexpr float kIdleTurnSeconds = 1.5f;
+    static constexpr float kFastTurnSeconds = 0.2f;
+    static constexpr float kRiseSeconds = 0.3f;
+    static constexpr float kRiseHeight = 2.0f;
+
+    /// The coin's trigger volume; the spawner switches it while a thrown coin flies.
+    Ref<SphereCollider> Collider;
+
+    const Tween& RotateTween() const { return _rotateTween; }
+    Node* CoinMesh() const { return _coinMesh.Get(); }
+
+    std::string_view TypeName() const override { return "CoinController"; }
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnStart() override;
+    void OnTriggerEnter(encore::Collider& other) override;
+
+private:
+    Routine Pick();
+
+    Ref<Node> _coinMesh;
+    TemplateRef _pickedEffect;
+    Tween _rotateTween;
+};
+
+} // namespace encore

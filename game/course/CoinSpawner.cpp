@@ -1,0 +1,127 @@
+#include "game/course/CoinSpawner.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/data/DataService.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/RoutineWaits.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Runtime.h"
+#include "engine/tween/NodeTweens.h"
+#include "game/core/ComponentExtensions.h"
+#include "game/course/CoinController.h"
+#include "game/course/CoinEffectFragment.h"
+#include "game/course/ObjectVanish.h"
+
+namespace encore {
+
+namespace {
+
+constexpr Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+TemplateLibrary& Templates() { return Runtime::Get().GetService<DataService>().Templates(); }
+
+// The angular part of a fragment's throw: a random axis inside the unit sphere, 3..10 strong.
+void Tumble(RigidBody& body) {
+    const Vec3 axis = Random::InsideUnitSphere();
+    body.SetAngularVelocity(body.AngularVelocity() + axis * Random::Range(3.0f, 10.0f));
+}
+
+void VanishFragment(Node& fragment) {
+    if (ObjectVanish* vanish = fragment.GetComponent<ObjectVanish>()) vanish->Vanish(1.0f, 1.0f, true);
+}
+
+} // namespace
+
+void CoinEffectFragment::Register(DataRegistry& registry) { registry.Component<CoinEffectFragment>("CoinEffectFragment"); }
+
+void CoinSpawner::Register(DataRegistry& registry) {
+    registry.Component<CoinSpawner>("CoinSpawner")
+        .Field("_spawnParticle", &CoinSpawner::_spawnParticle)
+        .Field("_coinTemplate", &CoinSpawner::_coinTemplate)
+        .Field("_coinEffectFragmentTemplate", &CoinSpawner::_coinEffectFragmentTemplate);
+}
+
+Routine CoinSpawner::SpawnChest(int spawnCount) {
+    Ref<CoinSpawner> self(this);
+    if (ParticleSystem* particle = _spawnParticle.Get()) particle->Play();
+    for (int i = 0; i < spawnCount; ++i) {
+        const Vec3 origin = GetNode().Position();
+        Node* coin = Templates().Instantiate(_coinTemplate, nullptr, origin, kNoRotation);
+        if (coin) {
+            CoinController* controller = coin->GetComponent<CoinController>();
+            Ref<SphereCollider> trigger = controller ? controller->Collider : Ref<SphereCollider>();
+            if (SphereCollider* c = trigger.Get()) c->SetEnabled(false);
+            const float dx = Random::Range(-kLandingSpread, kLandingSpread);
+            const float dz = Random::Range(-kLandingSpread, kLandingSpread);
+            const Vec3 landing(origin.x + dx, origin.y, origin.z + dz);
+            TweenJump(*coin, landing, kJumpHeight, 1, kJumpSeconds).SetEase(Ease::Linear).OnComplete([trigger] {
+                if (SphereCollider* c = trigger.Get()) c->SetEnabled(true);
+            });
+        }
+        co_await WaitForSeconds(kChestInterval);
+        if (!self) co_return;
+    }
+    if (ParticleSystem* particle = _spawnParticle.Get()) particle->Stop();
+    co_await WaitForSeconds(kLingerSeconds);
+    if (self) Destroy(&GetNode());
+}
+
+Node* CoinSpawner::SpawnFragment(Node* parent) {
+    Node* fragment = Templates().Instantiate(_coinEffectFragmentTemplate, parent, GetNode().Position(), kNoRotation);
+    if (fragment) fragment->SetLocalScale(fragment->LocalScale() * 2.5f);
+    return fragment;
+}
+
+void CoinSpawner::SpawnRadial(int spawnCount) {
+    for (int i = 0; i < spawnCount; ++i) {
+        Node* fragment = SpawnFragment(&GetNode());
+        if (!fragment) continue;
+        if (RigidBody* body = fragment->GetComponent<RigidBody>()) {
+            const Vec2 c = Random::InsideUnitCircle();
+            const float s = Random::Range(5.0f, 15.0f);
+            body->AddForce(Vec3(c.x, c.y, 0.0f) * s, ForceMode::VelocityChange);
+            Tumble(*body);
+        }
+        VanishFragment(*fragment);
+    }
+    DestroyLater();
+}
+
+void CoinSpawner::SpawnCone(int spawnCount) {
+    for (int i = 0; i < spawnCount; ++i) {
+        Node* fragment = SpawnFragment(nullptr);
+        if (!fragment) continue;
+        if (RigidBody* body = fragment->GetComponent<RigidBody>()) {
+            body->AddForce(GetNode().Forward() * Random::Range(3.0f, 10.0f), ForceMode::VelocityChange);
+            Tumble(*body);
+        }
+        VanishFragment(*fragment);
+    }
+    DestroyLater();
+}
+
+void CoinSpawner::DestroyLater() {
+    Ref<Node> node(&GetNode());
+    ComponentExtensions::ExecWithDelay(*this, kLingerSeconds, [node] {
+        if (Node* n = node.Get()) Destroy(n);
+    });
+}
+
+bool CoinSpawner::ReceiveWired(std::string_view operation, int argument) {
+    if (operation == "SpawnChest") {
+        StartRoutine(*this, SpawnChest(argument));
+    } else if (operation == "SpawnRadial") {
+        SpawnRadial(argument);
+    } else if (operation == "SpawnCone") {
+        SpawnCone(argument);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace encore

@@ -1,0 +1,54 @@
+// Throws coins or coin fragments out of one point: a chest-like stream of coins that land
+// around it and can be picked once landed, or a radial or cone burst of fragments that fade
+// away. The spawner removes itself five seconds after its stream or burst.
+#pragma once
+
+#include "engine/data/TemplateRef.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/course/WiredEvent.h"
+
+#include <string_view>
+
+namespace encore {
+
+class DataRegistry;
+class Node;
+
+class CoinSpawner final : public Component, public IWiredReceiver {
+public:
+    /// Seconds the spawner stays after its stream or burst.
+    static constexpr float kLingerSeconds = 5.0f;
+    /// Seconds between two chest coins, and of one coin's jump (height 4 units).
+    static constexpr float kChestInterval = 0.05f;
+    static constexpr float kJumpSeconds = 0.6f;
+    static constexpr float kJumpHeight = 4.0f;
+    /// Half side of the square around the spawner where chest coins land (world units).
+    static constexpr float kLandingSpread = 3.0f;
+
+    /// The chest stream, as a routine the caller starts.
+    Routine SpawnChest(int spawnCount);
+    /// A burst of fragments under the spawner, flying in the world's X-Y plane.
+    void SpawnRadial(int spawnCount);
+    /// A burst of fragments at the scene root, flying along the spawner's forward.
+    void SpawnCone(int spawnCount);
+
+    /// Wired operations "SpawnChest" (started as the spawner's own routine), "SpawnRadial" and
+    /// "SpawnCone", each with the call's argument as the count.
+    bool ReceiveWired(std::string_view operation, int argument) override;
+
+    std::string_view TypeName() const override { return "CoinSpawner"; }
+    static void Register(DataRegistry& registry);
+
+private:
+    Node* SpawnFragment(Node* parent);
+    void DestroyLater();
+
+    Ref<ParticleSystem> _spawnParticle;
+    TemplateRef _coinTemplate;
+    TemplateRef _coinEffectFragmentTemplate;
+};
+
+} // namespace encore

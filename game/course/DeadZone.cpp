@@ -1,0 +1,30 @@
+#include "game/course/DeadZone.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "game/character/CharacterCore.h"
+
+namespace encore {
+
+namespace {
+
+// The character the zones killed last: death raises PlayerDeath, so a body that touches a second
+// zone (or the same one again while it tumbles) is not killed twice.
+Ref<CharacterCore> s_killed;
+
+} // namespace
+
+void DeadZone::Register(DataRegistry& registry) {
+    registry.Component<DeadZone>("DeadZone").Field("_deathForce", &DeadZone::_deathForce);
+}
+
+void DeadZone::OnTriggerEnter(Collider& other) {
+    CharacterCore* core = other.GetNode().GetComponentInParent<CharacterCore>();
+    if (!core || core->IsDestroyed()) return;
+    if (core->IsReachedGoal() || s_killed.Get() == core) return;
+    s_killed = Ref<CharacterCore>(core);
+    core->Death(GetNode().TransformDirection(_deathForce));
+}
+
+} // namespace encore

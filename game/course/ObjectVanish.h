@@ -1,0 +1,28 @@
+// Fades a node out: after a delay, every mesh renderer on the node and its active descendants
+// switches to the fade mode and tweens its colour's alpha to zero; optionally the node is then
+// destroyed.
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <string_view>
+
+namespace encore {
+
+class DataRegistry;
+
+class ObjectVanish final : public Component {
+public:
+    /// Starts the fade: waits `delay` seconds, fades over `duration` seconds, and destroys the
+    /// node at the end when `destroy` is set. A node without mesh renderers is never destroyed.
+    void Vanish(float duration, float delay, bool destroy);
+
+    std::string_view TypeName() const override { return "ObjectVanish"; }
+    static void Register(DataRegistry& registry);
+
+private:
+    Routine Fade(float duration, float delay, bool destroy);
+};
+
+} // namespace encore
