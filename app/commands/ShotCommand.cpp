@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh3D.h"
@@ -265,7 +266,18 @@ int RunShot(const CommandArgs& args) {
     }
     renderer.SetAutoRender(false);
     renderer.SetScreenSize(window->DrawableSize());
-    runtime.GetService<QualitySettings>().SetQualityLevel(quality);
+    // Designer data: the quality levels and the material files.
+    const auto folders = common.Folders(error);
+    if (!folders) {
+        std::fprintf(stderr, "encore shot: %s\n", error.c_str());
+        return 2;
+    }
+    QualitySettings& qualitySettings = runtime.GetService<QualitySettings>();
+    std::vector<std::string> faults = qualitySettings.Load(*folders);
+    for (std::string& fault : RenderAssets::LoadMaterials(*folders)) faults.push_back(std::move(fault));
+    for (const std::string& fault : faults) std::fprintf(stderr, "encore shot: %s\n", fault.c_str());
+    if (!faults.empty()) return 1;
+    qualitySettings.SetQualityLevel(quality);
     BuildShowcase(runtime);
 
     const Vec2 size = window->DrawableSize();
@@ -291,13 +303,15 @@ int RunShot(const CommandArgs& args) {
 
 const CommandRegistration kShot({
     "shot",
-    "shot --at T[,T...] --out PREFIX [--quality 0-3] [--window WxH] [--seed N]",
+    "shot --at T[,T...] --out PREFIX [--quality 0-3] [--window WxH] [--seed N] [--assets D] [--assets-root D]",
     "renders a headless run offscreen and writes PNG frames at the given simulated times",
     {{"at", true, "T[,T...]  simulated times in seconds"},
      {"out", true, "PREFIX  files are written as PREFIX_<ms>ms.png"},
      {"quality", true, "Q  quality level 0-3 (default 3)"},
      options::Window(),
-     options::Seed()},
+     options::Seed(),
+     options::Assets(),
+     options::AssetsRoot()},
     RunShot,
 });
 

@@ -1,5 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
+#include "engine/data/AssetFolders.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -31,6 +33,14 @@ std::vector<std::string> QualitySettings::LoadFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return LoadText(text.str(), path);
+}
+
+std::vector<std::string> QualitySettings::Load(const AssetFolders& folders) {
+    const auto file = folders.Find("settings/QualityLevels.json");
+    if (!file) return {"settings/QualityLevels.json: missing from the assets"};
+    std::string text;
+    if (!AssetFolders::ReadText(file->real, text)) return {file->display + ": cannot be read"};
+    return LoadText(text, file->display);
 }
 
 std::vector<std::string> QualitySettings::LoadText(const std::string& text, const std::string& source) {

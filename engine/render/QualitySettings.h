@@ -11,6 +11,8 @@
 
 namespace encore {
 
+class AssetFolders;
+
 struct QualityLevel {
     std::string name;
     /// Directional-light shadow map on or off.
@@ -42,6 +44,8 @@ public:
     /// Loads the levels from a JSON file. On any fault nothing changes, and the messages (one
     /// per fault, naming the file and the JSON path) are returned; empty = loaded.
     std::vector<std::string> LoadFile(const std::string& path);
+    /// Loads settings/QualityLevels.json from the asset folders (the overlay first).
+    std::vector<std::string> Load(const AssetFolders& folders);
     /// Same from JSON text; `source` names it in messages.
     std::vector<std::string> LoadText(const std::string& text, const std::string& source);
 

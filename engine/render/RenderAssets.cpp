@@ -1,5 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
+#include "engine/data/AssetFolders.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -128,6 +130,22 @@ std::vector<std::string> RenderAssets::LoadMaterial(std::string name, const std:
         }
     }
     if (errors.empty()) AddMaterial(std::move(name), std::move(material));
+    return errors;
+}
+
+std::vector<std::string> RenderAssets::LoadMaterials(const AssetFolders& folders) {
+    std::vector<std::string> errors;
+    constexpr std::string_view kFolder = "materials/", kExtension = ".json";
+    for (const std::string& relative : folders.List("materials", ".json")) {
+        const auto file = folders.Find(relative);
+        std::string text;
+        if (!file || !AssetFolders::ReadText(file->real, text)) {
+            errors.push_back(relative + ": cannot be read");
+            continue;
+        }
+        std::string name = relative.substr(kFolder.size(), relative.size() - kFolder.size() - kExtension.size());
+        for (std::string& e : LoadMaterial(std::move(name), text, file->display)) errors.push_back(std::move(e));
+    }
     return errors;
 }
 

@@ -12,6 +12,8 @@
 
 namespace encore {
 
+class AssetFolders;
+
 class RenderAssets {
 public:
     /// The mesh of that name (built-in primitives are made on first use); nullptr if unknown.
@@ -27,6 +29,9 @@ public:
     ///    "keywords": ["_ALPHABLEND_ON"], "tags": {"RenderType": "Transparent"}, "renderQueue": 3000}
     /// Returns the faults (naming `source` and the JSON path); nothing is added on a fault.
     static std::vector<std::string> LoadMaterial(std::string name, const std::string& text, const std::string& source);
+    /// Loads every materials/<Name>.json of the asset folders as the material <Name> (a name
+    /// may hold sub-folders: materials/sky/Dusk.json is "sky/Dusk"). Returns the faults.
+    static std::vector<std::string> LoadMaterials(const AssetFolders& folders);
     /// Forgets code-added meshes and every material (tests).
     static void Clear();
 };

@@ -1,13 +1,18 @@
+#include "engine/data/AssetFolders.h"
 #include "engine/data/DataErrors.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace encore {
 namespace {
@@ -94,6 +99,36 @@ TEST(RenderData, MaterialFilesNameEachFault) {
         EXPECT_EQ(errors[0], c.message);
         EXPECT_EQ(RenderAssets::FindMaterial("M"), nullptr);
     }
+}
+
+TEST(RenderData, MaterialsAndQualityLevelsComeFromTheAssetFolders) {
+    test::TestRuntime t;
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("encore-render-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(root);
+    fs::create_directories(root / "shipped/materials/sky");
+    fs::create_directories(root / "shipped/settings");
+    fs::create_directories(root / "overlay/materials");
+    auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+    write(root / "shipped/materials/Red.json", R"({"colors": {"_Color": "#ff0000"}})");
+    write(root / "shipped/materials/sky/Dusk.json", R"({"shader": "Sky", "colors": {"_SkyColor": "#203060"}})");
+    write(root / "overlay/materials/Red.json", R"({"colors": {"_Color": "#00ff00"}})"); // the overlay wins
+    fs::copy_file(fs::path(ENCORE_SOURCE_DIR) / "assets/settings/QualityLevels.json", root / "shipped/settings/QualityLevels.json");
+    const AssetFolders folders(root / "shipped", root / "overlay");
+    RenderAssets::Clear();
+    EXPECT_TRUE(RenderAssets::LoadMaterials(folders).empty());
+    ASSERT_NE(RenderAssets::FindMaterial("Red"), nullptr);
+    EXPECT_EQ(RenderAssets::FindMaterial("Red")->GetColor(), colors::kGreen);
+    ASSERT_NE(RenderAssets::FindMaterial("sky/Dusk"), nullptr);
+    EXPECT_EQ(RenderAssets::FindMaterial("sky/Dusk")->RenderQueue(), render_queue::kBackground);
+    EXPECT_TRUE(t.runtime.GetService<QualitySettings>().Load(folders).empty());
+    // A broken file is reported by its display name and path.
+    write(root / "overlay/materials/Broken.json", R"({"floats": {"_Mode": true}})");
+    const auto errors = RenderAssets::LoadMaterials(folders);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Broken.json: /floats/_Mode: expected a number"), std::string::npos) << errors[0];
+    RenderAssets::Clear();
+    fs::remove_all(root);
 }
 
 } // namespace
