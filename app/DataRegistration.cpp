@@ -7,6 +7,7 @@
 #include "game/config/ConfigData.h"
 #include "game/core/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
+#include "game/level/RegisterLevelComponents.h"
 
 namespace encore::app {
 
@@ -18,6 +19,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterUiData(registry);
     RegisterConfigData(registry);
     RegisterInputComponents(registry);
+    RegisterLevelComponents(registry);
     RegisterFlowComponents(registry);
 }
 

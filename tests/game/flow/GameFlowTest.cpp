@@ -7,8 +7,10 @@
 #include "engine/platform/HapticsRecording.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreRecording.h"
+#include "engine/platform/Localization.h"
 #include "engine/scene/BuildInfo.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiData.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
@@ -77,6 +79,7 @@ struct Flow {
         auto kv = std::make_unique<KeyValueStoreRecording>();
         store = kv.get();
         t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
+        t.runtime.GetService<Localization>().Load(kShipped / "localization");
         auto an = std::make_unique<AnalyticsRecording>();
         analytics = an.get();
         t.runtime.GetService<Analytics>().SetBackend(std::move(an));
@@ -334,6 +337,59 @@ TEST(GameFlow, LaunchWindowHandlerHandsOverThroughAReload) {
     f.RunUntilStageLoaded();
     EXPECT_EQ(f.Writes(), writes + 1);
     EXPECT_EQ(f.Count("GameEventType.RestartMainScene"), 1u);
+}
+
+TEST(GameFlow, LoadingTextPulsesWhileShownAndSettlesWhenHidden) {
+    Flow f;
+    f.Launch();
+    LoadingWindow& loading = *LoadingWindow::Instance();
+    TextLabel* text = f.t.runtime.FindComponent<TextLabel>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), "Loading"); // the English term
+    // Within the first 0.4 s the text's alpha falls towards 0.5, then rises back (yoyo).
+    f.t.Seconds(0.2);
+    EXPECT_LT(text->Alpha(), 1.0f);
+    EXPECT_GT(text->Alpha(), 0.5f);
+    f.t.Seconds(0.2);
+    EXPECT_NEAR(text->Alpha(), 0.5f, 0.02f);
+    f.t.Seconds(0.2);
+    EXPECT_GT(text->Alpha(), 0.55f);
+    // Hidden (0.5 s + 0.3 s after StageLoaded): the pulse stops with the text fully opaque.
+    f.t.Seconds(0.5);
+    EXPECT_EQ(loading.Alpha(), 0.0f);
+    EXPECT_EQ(text->Alpha(), 1.0f);
+    f.t.Seconds(0.3);
+    EXPECT_EQ(text->Alpha(), 1.0f);
+
+    // A show of 0 s is complete at once; a new fade replaces one in progress, whose callback
+    // then never runs.
+    int shown = 0, hidden = 0;
+    loading.Show(0.0f, [&] { ++shown; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(loading.Alpha(), 1.0f);
+    loading.Hide(0.3f, [&] { ++hidden; });
+    f.t.Seconds(0.1);
+    loading.Show(0.3f, [&] { ++shown; });
+    f.t.Seconds(0.5);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(loading.Alpha(), 1.0f);
+    EXPECT_TRUE(loading.IsBlockingInput());
+}
+
+TEST(GameFlow, ASecondReloadDuringTheFadeLoadsTheMainSceneOnce) {
+    Flow f;
+    f.Launch();
+    f.events.clear();
+    // Two presses of a continue button within the 0.3 s fade.
+    GameManager::ReloadMainScene();
+    f.t.Seconds(0.1);
+    GameManager::ReloadMainScene();
+    f.RunUntilStageLoaded();
+    f.t.Seconds(1.0);
+    EXPECT_EQ(f.Count("GameEventType.RestartMainScene"), 1u);
+    EXPECT_EQ(f.Count("GameEventType.StageLoaded"), 1u);
+    EXPECT_EQ(f.courses.size(), 2u);
 }
 
 } // namespace
