@@ -125,6 +125,8 @@ void RawInput::BeginFrame() {
         }
         _touches.push_back(t);
     }
+    // As on phones, the pointer position follows the first finger (UI hit tests read it).
+    if (!_touches.empty()) _mousePosition = _touches.front().position;
 }
 
 } // namespace encore

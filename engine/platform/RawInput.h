@@ -35,7 +35,8 @@ public:
     bool MouseButtonDown() const { return _mouseDown; }
     /// Left button went up since the previous frame.
     bool MouseButtonUp() const { return _mouseUp; }
-    /// Pointer position, screen pixels (lower-left origin).
+    /// Pointer position, screen pixels (lower-left origin): the mouse, or the first finger while
+    /// one touches the screen.
     Vec2 MousePosition() const { return _mousePosition; }
     /// Fingers of this frame, oldest press first (touch 0 is the first finger down).
     int TouchCount() const { return static_cast<int>(_touches.size()); }

@@ -41,6 +41,7 @@ void ParticleSystem::Play() {
     _rateAccumulator = 0.0f;
     _distanceAccumulator = 0.0f;
     _hasLastPosition = false;
+    _particles.reserve(static_cast<std::size_t>(std::max(maxParticles, 0))); // no growth while playing
     // Bursts at time 0 fire at once, so a burst played this frame is visible this frame.
     for (const ParticleBurst& b : bursts) {
         if (b.time <= 0.0f) Emit(b.count);

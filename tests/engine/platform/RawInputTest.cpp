@@ -27,6 +27,7 @@ TEST(RawInput, TouchGoesThroughItsPhasesWithPerFrameMovement) {
     f.t.Frames(1);
     EXPECT_EQ(f.input.GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(f.input.GetTouch(0).deltaPosition, Vec2(25, -5));
+    EXPECT_EQ(f.input.MousePosition(), Vec2(125, 195)); // the pointer follows the first finger
     // Frame 3: no event: the finger rests.
     f.t.Frames(1);
     EXPECT_EQ(f.input.GetTouch(0).phase, TouchPhase::Stationary);
