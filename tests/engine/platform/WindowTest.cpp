@@ -47,6 +47,11 @@ TEST_F(WindowEvents, PortraitSizeAndPixelsFromTheLowerLeft) {
     e.button.x = 10;
     e.button.y = 30; // 30 points below the top edge
     Push(e);
+    window->PumpEvents(t.runtime, &input);
+    t.Frames(1);
+    const Vec2 scale = window->DrawableSize() / window->WindowSize();
+    EXPECT_TRUE(input.MouseButtonDown());
+    EXPECT_EQ(input.MousePosition(), Vec2(10 * scale.x, window->DrawableSize().y - 30 * scale.y));
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 4;
@@ -55,9 +60,6 @@ TEST_F(WindowEvents, PortraitSizeAndPixelsFromTheLowerLeft) {
     Push(f);
     window->PumpEvents(t.runtime, &input);
     t.Frames(1);
-    const Vec2 scale = window->DrawableSize() / window->WindowSize();
-    EXPECT_TRUE(input.MouseButtonDown());
-    EXPECT_EQ(input.MousePosition(), Vec2(10 * scale.x, window->DrawableSize().y - 30 * scale.y));
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).position, Vec2(0.5f, 0.75f) * window->DrawableSize());
     EXPECT_EQ(input.ScreenSize(), window->DrawableSize());
