@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "tests/support/TestRuntime.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -97,6 +98,7 @@ protected:
     void Render() {
         t.Frames(1);
         pixels.clear();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); // every GL call was valid
     }
     static void ExpectColor(const std::array<int, 4>& p, const Color& c, int tolerance = 3) {
         EXPECT_NEAR(p[0], c.r * 255, tolerance);
