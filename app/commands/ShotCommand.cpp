@@ -298,6 +298,7 @@ int RunShot(const CommandArgs& args) {
         std::printf("%s\n", file.c_str());
     }
     runtime.SendApplicationQuit();
+    renderer.Shutdown(); // while the window's GL context is alive
     return failures ? 1 : 0;
 }
 

@@ -287,6 +287,10 @@ Renderer::Renderer(Runtime& runtime) : _runtime(runtime) {}
 
 Renderer::~Renderer() {
     if (_hook) _runtime.RemoveHook(_hook);
+    Shutdown();
+}
+
+void Renderer::Shutdown() {
     if (!_impl) return;
     Impl& d = *_impl;
     for (auto& [key, g] : d.meshes) {
@@ -300,6 +304,7 @@ Renderer::~Renderer() {
     for (GLuint f : {d.shadowFbo, d.sceneFbo, d.resolveFbo}) glDeleteFramebuffers(1, &f);
     for (GLuint t : {d.shadowTex, d.resolveColor}) glDeleteTextures(1, &t);
     for (GLuint r : {d.sceneColor, d.sceneDepth}) glDeleteRenderbuffers(1, &r);
+    _impl.reset();
 }
 
 bool Renderer::Ready() const { return _impl != nullptr; }
@@ -324,7 +329,7 @@ bool Renderer::Initialize(std::string* error) {
     glGenBuffers(1, &d->billboardVbo);
     glGenBuffers(1, &d->billboardIbo);
     _impl = std::move(d);
-    _hook = _runtime.AddHook(FramePhase::Render, [this] {
+    if (!_hook) _hook = _runtime.AddHook(FramePhase::Render, [this] {
         if (_autoRender) RenderFrame();
     });
     return true;

@@ -37,6 +37,10 @@ public:
     /// FramePhase::Render. False (with `error`) when no usable GL ES 3.0 context is current.
     bool Initialize(std::string* error = nullptr);
     bool Ready() const;
+    /// Frees every GL object while the context is still current. Lifetime rule: the GL context
+    /// (the Window) must outlive the renderer, or Shutdown() must run before it goes; the
+    /// destructor shuts down if that has not happened yet.
+    void Shutdown();
     /// Size of the screen's framebuffer, pixels.
     void SetScreenSize(Vec2 pixels) { _screen = pixels; }
     Vec2 ScreenSize() const { return _screen; }
