@@ -38,6 +38,9 @@ void LevelSegmentJoint::SetBiomeBackground() {
 }
 
 void LevelSegmentJoint::OnEnter() {
+    // The corner reacts once: a later entry (its trigger is off) does nothing.
+    if (_entered) return;
+    _entered = true;
     if (Collider* trigger = _enterTrigger.Get()) trigger->SetEnabled(false);
     if (CharacterPopularity::CurrentPopularityPhase == PopularityPhase::Rockstar) {
         if (ParticleSystem* confetti = _confettiEffect.Get()) confetti->Play();

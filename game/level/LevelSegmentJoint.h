@@ -44,6 +44,7 @@ private:
     std::vector<Ref<SegmentAudience>> _audiences;
     Ref<Collider> _enterTrigger;
     Ref<ParticleSystem> _confettiEffect;
+    bool _entered = false;
 };
 
 } // namespace encore

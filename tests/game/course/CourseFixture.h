@@ -1,0 +1,105 @@
+// Shared set-up of the level and course tests: a headless runtime whose data service reads the
+// shipped assets with a scratch overlay folder, into which each test writes the small templates
+// (and settings edits) it needs before the first instantiation; and a log of every game event.
+#pragma once
+
+#include "engine/data/AssetFolders.h"
+#include "engine/data/DataRegistry.h"
+#include "engine/data/DataService.h"
+#include "engine/physics/PhysicsData.h"
+#include "engine/render/RenderData.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Random.h"
+#include "game/config/ConfigData.h"
+#include "game/config/GameSetting.h"
+#include "game/core/InGameEvents.h"
+#include "game/course/RegisterCourseComponents.h"
+#include "game/level/RegisterLevelComponents.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace encore::test {
+
+class CourseFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        shipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+        overlay = fs::temp_directory_path() /
+                  ("encore-course-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(overlay);
+        fs::create_directories(overlay / "templates" / "test");
+        fs::create_directories(overlay / "settings");
+        RegisterPhysicsData(registry);
+        RegisterRenderData(registry);
+        RegisterConfigData(registry);
+        RegisterCourseComponents(registry);
+        RegisterLevelComponents(registry);
+        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
+            if (channel == "GameEventType") events.emplace_back(event);
+        });
+        Random::Seed(7);
+    }
+
+    void TearDown() override {
+        InGameEvents::SetObserver(std::move(previousObserver));
+        GameSetting::Unload();
+        std::filesystem::remove_all(overlay);
+    }
+
+    /// Writes templates/test/<name>.json into the overlay (before Start()).
+    void WriteTemplate(const std::string& name, nlohmann::json root) {
+        if (!root.contains("name")) root["name"] = name;
+        std::ofstream(overlay / "templates" / "test" / (name + ".json")) << root.dump(2);
+    }
+
+    /// Replaces keys of a shipped settings asset in the overlay (before Start()).
+    void EditSetting(const std::string& asset, const nlohmann::json& edits) {
+        std::ifstream in(shipped / "settings" / (asset + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json setting = nlohmann::json::parse(text.str());
+        setting.update(edits);
+        std::ofstream(overlay / "settings" / (asset + ".json")) << setting.dump(2);
+    }
+
+    /// Configures the data service and loads the settings catalogue.
+    void Start() {
+        DataService& data = t.runtime.GetService<DataService>();
+        data.Configure(registry, AssetFolders(shipped, overlay));
+        GameSetting::UseStore(&registry, &data.Settings());
+        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        ASSERT_TRUE(faults.empty()) << faults.front();
+    }
+
+    Node* Spawn(const std::string& name, Node* parent = nullptr) {
+        Node* node = t.runtime.GetService<DataService>().Templates().Instantiate(name, parent);
+        EXPECT_NE(node, nullptr) << name << ": " << (t.logs.empty() ? std::string() : t.logs.back());
+        return node;
+    }
+
+    int Count(std::string_view event) const {
+        int n = 0;
+        for (const std::string& e : events) n += e == event ? 1 : 0;
+        return n;
+    }
+
+    TestRuntime t;
+    DataRegistry registry;
+    std::filesystem::path shipped;
+    std::filesystem::path overlay;
+    std::vector<std::string> events;
+    InGameEvents::Observer previousObserver;
+};
+
+} // namespace encore::test
