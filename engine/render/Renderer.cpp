@@ -186,6 +186,7 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, GpuTexture> textures; ///< by Texture::Uid()
     std::vector<Item> items;
     std::vector<Instance> instances;
+    std::vector<const Item*> casters;
     std::vector<BillboardVertex> billboardVertices;
     std::vector<BillboardVertex> sortedBillboards;
     std::vector<std::uint32_t> quadIndices;
@@ -595,39 +596,36 @@ void Renderer::RenderFrame() {
             glUseProgram(d.shadow);
             glUniformMatrix4fv(d.U(d.shadow, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
             glBindVertexArray(d.vao);
-            for (std::size_t i = 0; i < d.items.size();) {
-                const Item& first = d.items[i];
+            // Casters grouped by mesh, whatever their queue or visibility: one draw per mesh.
+            d.casters.clear();
+            for (const Item& it : d.items) {
+                if (it.castShadows && !it.billboard) d.casters.push_back(&it);
+            }
+            std::sort(d.casters.begin(), d.casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+            for (std::size_t i = 0; i < d.casters.size();) {
+                const Item& first = *d.casters[i];
                 std::size_t j = i;
                 d.instances.clear();
-                while (j < d.items.size() && !d.items[j].billboard && d.items[j].mesh == first.mesh) {
-                    if (d.items[j].castShadows) d.instances.push_back(d.items[j].instance);
-                    ++j;
+                while (j < d.casters.size() && d.casters[j]->mesh == first.mesh) d.instances.push_back(d.casters[j++]->instance);
+                const MeshPtr& owner = *std::find_if(d.frameMeshes.begin(), d.frameMeshes.end(),
+                                                     [&](const MeshPtr& m) { return m.get() == first.mesh; });
+                const GpuMesh* g = d.Upload(owner);
+                glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+                glEnableVertexAttribArray(0);
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+                for (int a = 1; a < 4; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
+                glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), d.instances.data(), GL_STREAM_DRAW);
+                for (int a = 0; a < 4; ++a) {
+                    glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
+                    glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                          reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
+                    glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
                 }
-                if (j == i) {
-                    ++i;
-                    continue;
-                }
-                if (!d.instances.empty()) {
-                    const MeshPtr& owner = *std::find_if(d.frameMeshes.begin(), d.frameMeshes.end(),
-                                                         [&](const MeshPtr& m) { return m.get() == first.mesh; });
-                    const GpuMesh* g = d.Upload(owner);
-                    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-                    glEnableVertexAttribArray(0);
-                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-                    for (int a = 1; a < 4; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
-                    glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-                    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), d.instances.data(), GL_STREAM_DRAW);
-                    for (int a = 0; a < 4; ++a) {
-                        glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
-                        glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
-                        glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
-                    }
-                    for (int a = 8; a < 13; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
-                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-                    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
-                    ++_stats.drawCalls;
-                }
+                for (int a = 8; a < 13; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+                glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
+                ++_stats.drawCalls;
                 i = j;
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
