@@ -129,6 +129,8 @@ struct Item {
     DrawState state;
     Instance instance;
     bool castShadows = false;
+    Vec3 centre{0.0f}; ///< world bounding sphere
+    float radius = 0.0f;
     // Billboard items (particles, text): a range of the billboard buffer.
     bool billboard = false;
     bool additive = false;
@@ -477,6 +479,8 @@ void Renderer::RenderFrame() {
             it.mesh = r->mesh.get();
             it.state = StateOf(m, r->receiveShadows);
             it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
+            it.centre = centre;
+            it.radius = radius;
             std::copy_n(glm::value_ptr(model), 16, it.instance.model);
             const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
             std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
@@ -598,8 +602,9 @@ void Renderer::RenderFrame() {
             glBindVertexArray(d.vao);
             // Casters grouped by mesh, whatever their queue or visibility: one draw per mesh.
             d.casters.clear();
+            const Frustum lightFrustum(pass.lightViewProjection);
             for (const Item& it : d.items) {
-                if (it.castShadows && !it.billboard) d.casters.push_back(&it);
+                if (it.castShadows && !it.billboard && lightFrustum.Sphere(it.centre, it.radius)) d.casters.push_back(&it);
             }
             std::sort(d.casters.begin(), d.casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
             for (std::size_t i = 0; i < d.casters.size();) {
