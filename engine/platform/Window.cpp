@@ -126,6 +126,9 @@ bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
                 runtime.SendApplicationPause(_paused = true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _paused) {
                 runtime.SendApplicationPause(_paused = false);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (input) input->SetScreenSize(DrawableSize());
+                if (onResize) onResize(DrawableSize());
             }
             break;
         case SDL_MOUSEMOTION:

@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ public:
     /// (the renderer draws in its Render phase), then the swap paced at 60 fps. While the
     /// application is paused in the background no frame is stepped. False once quit was asked.
     bool RunFrame(Runtime& runtime, RawInput* input);
+    /// Called with the new framebuffer size (pixels) when the window is resized; the app points
+    /// it at the renderer's screen size.
+    std::function<void(Vec2)> onResize;
     /// True while the application is in the background (minimised).
     bool Paused() const { return _paused; }
 

@@ -65,7 +65,7 @@ TEST_F(WindowEvents, PortraitSizeAndPixelsFromTheLowerLeft) {
     EXPECT_EQ(input.ScreenSize(), window->DrawableSize());
 }
 
-TEST_F(WindowEvents, PauseResumeAndQuitReachTheComponents) {
+TEST_F(WindowEvents, PauseResumeQuitAndResizeAreDelivered) {
     test::TestRuntime t;
     AppListener& listener = t.scene().CreateNode("App").AddComponent<AppListener>();
     SDL_Event e{};
@@ -75,6 +75,14 @@ TEST_F(WindowEvents, PauseResumeAndQuitReachTheComponents) {
     e.type = SDL_APP_DIDENTERFOREGROUND;
     Push(e);
     EXPECT_TRUE(window->PumpEvents(t.runtime, nullptr));
+    Vec2 resized{0.0f};
+    window->onResize = [&](Vec2 size) { resized = size; };
+    SDL_Event r{};
+    r.type = SDL_WINDOWEVENT;
+    r.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Push(r);
+    EXPECT_TRUE(window->PumpEvents(t.runtime, nullptr));
+    EXPECT_EQ(resized, window->DrawableSize());
     e.type = SDL_QUIT;
     Push(e);
     EXPECT_FALSE(window->PumpEvents(t.runtime, nullptr));
