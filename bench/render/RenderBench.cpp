@@ -99,7 +99,7 @@ void BM_RenderBusyScene(benchmark::State& state) {
     state.counters["particles"] = renderer.Stats().particles;
     state.counters["culled"] = renderer.Stats().culled;
 }
-BENCHMARK(BM_RenderBusyScene)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBusyScene)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace encore
