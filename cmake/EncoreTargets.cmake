@@ -45,3 +45,15 @@ function(encore_bench name)
   target_include_directories(${name} PRIVATE ${ENCORE_ROOT})
   encore_apply_flags(${name})
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order, so a new
+# library, test group or benchmark needs no edit of its parent.
+function(encore_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
