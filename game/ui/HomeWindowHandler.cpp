@@ -1,0 +1,49 @@
+#include "game/ui/HomeWindowHandler.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/scene/Node.h"
+#include "game/core/GameManager.h"
+#include "game/core/InGameEvents.h"
+#include "game/input/InputManager.h"
+#include "game/ui/ButtonBinding.h"
+#include "game/ui/MoveNavigationHorizontalSwipe.h"
+#include "game/ui/StoredCoinArea.h"
+#include "game/ui/UIManager.h"
+
+namespace encore {
+
+void HomeWindowHandler::Register(DataRegistry& registry) {
+    registry.Component<HomeWindowHandler>("HomeWindowHandler")
+        .Field("_storedCoinArea", &HomeWindowHandler::_storedCoinArea)
+        .Field("_horizontalFingerAnimation", &HomeWindowHandler::_horizontalFingerAnimation)
+        .Field("_startButton", &HomeWindowHandler::_startButton)
+        .Field("_settingButton", &HomeWindowHandler::_settingButton)
+        .Field("_skinShopButton", &HomeWindowHandler::_skinShopButton);
+}
+
+void HomeWindowHandler::OnCreate() {
+    InGameEvents::Subscribe(this);
+    _uiManager = GetNode().GetComponentInParent<UIManager>();
+    BindButton(_startButton.Get(), *this, &HomeWindowHandler::OnClickStartButton);
+    BindButton(_settingButton.Get(), *this, &HomeWindowHandler::OnClickSettingButton);
+    BindButton(_skinShopButton.Get(), *this, &HomeWindowHandler::OnClickSkinShopButton);
+}
+
+void HomeWindowHandler::OnDestroy() { InGameEvents::Dispose(this); }
+
+void HomeWindowHandler::OnUpdate() {
+    if (GameManager::LevelStarted() || !GameManager::PlayerSpawned()) return;
+    InputManager* input = InputManager::Instance();
+    if (input && input->PressedExceptGui()) OnClickStartButton();
+}
+
+void HomeWindowHandler::OnClickStartButton() {
+    if (MoveNavigationHorizontalSwipe* hint = _horizontalFingerAnimation.Get()) hint->RewindFinger();
+    InGameEvents::Trigger(GameEventType::LevelStart);
+}
+
+void HomeWindowHandler::OnClickSettingButton() {
+    if (UIManager* manager = _uiManager.Get()) manager->SetWindowVisible(WindowType::Setting, true, 0.3f, 0.0f);
+}
+
+} // namespace encore

@@ -1,0 +1,50 @@
+// The window shown while a level waits to start: the coin balance, the swipe hint and the
+// settings button. The first press outside the interface, once the character stands ready,
+// starts the run.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/core/GameEventType.h"
+#include "game/core/IEventSubscribable.h"
+
+#include <string_view>
+
+namespace encore {
+
+class Button;
+class DataRegistry;
+class MoveNavigationHorizontalSwipe;
+class StoredCoinArea;
+class UIManager;
+
+class HomeWindowHandler final : public Component, public IEventSubscribable<GameEventType> {
+public:
+    /// Rewinds the swipe hint and raises LevelStart.
+    void OnClickStartButton();
+    /// Opens the settings window over this one (0.3 s fade).
+    void OnClickSettingButton();
+    /// The skin shop is not reachable from the home window; the button does nothing.
+    void OnClickSkinShopButton() {}
+
+    void OnTriggerEvent(GameEventType) override {}
+
+    std::string_view TypeName() const override { return "HomeWindowHandler"; }
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Ref<StoredCoinArea> _storedCoinArea;
+    /// The swipe hint whose finger tween is rewound at the start.
+    Ref<MoveNavigationHorizontalSwipe> _horizontalFingerAnimation;
+    Ref<UIManager> _uiManager;
+    Ref<Button> _startButton;
+    Ref<Button> _settingButton;
+    Ref<Button> _skinShopButton;
+};
+
+} // namespace encore

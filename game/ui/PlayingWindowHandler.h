@@ -1,0 +1,71 @@
+// The window on screen during a run: the level caption, the coin counter that grows with every
+// pick, and the pop-ups that fly from the character (popularity gained or lost) and from a picked
+// diamond to the coin icon. Its node carries the tag "PlayingWindow".
+#pragma once
+
+#include "engine/data/TemplateRef.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/core/GameEventType.h"
+#include "game/core/IEventSubscribable.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ui/StoredCoinArea.h"
+
+#include <string_view>
+
+namespace encore {
+
+class Button;
+class Camera;
+class DataRegistry;
+class Node;
+class RectTransform;
+
+class PlayingWindowHandler final : public Component, public IEventSubscribable<GameEventType> {
+public:
+    /// Shows a popularity gain (isGain) or loss of `point` flying from the character.
+    void ShowStackPointUI(int point, bool isGain);
+    /// Flies a coin image from a picked diamond (world position) to the coin counter.
+    void ShowCoinCorrectUI(const Vec3& coinWorldPos);
+    /// Reload button: GameManager::ReloadMainScene().
+    void OnClickReloadButton();
+
+    /// The playing window's coin counter.
+    StoredCoinArea* GetStoredCoinArea() const { return _storedCoinArea.Get(); }
+    /// The level caption label.
+    TextLabel* NowLevelText() const { return _nowLevelText.Get(); }
+
+    /// Converts a world point to a local point of the window's canvas rectangle, through the
+    /// main camera's projection (the interface camera is the screen overlay).
+    Vec2 WorldToCanvasPoint(const Vec3& world) const;
+
+    void OnTriggerEvent(GameEventType eventType) override;
+
+    std::string_view TypeName() const override { return "PlayingWindowHandler"; }
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    /// Parent of the pop-ups: the window itself in creative builds, else the safe area.
+    Node* PopupParent() const;
+
+    Ref<TextLabel> _nowLevelText;
+    Ref<StoredCoinArea> _storedCoinArea;
+    TemplateRef _gainPointTextTemplate;
+    TemplateRef _losePointTextTemplate;
+    TemplateRef _coinCorrectImageTemplate;
+    /// The reload button (its click calls OnClickReloadButton); optional.
+    Ref<Button> _reloadButton;
+    Ref<Node> _gainPointUIPos;
+    Ref<Node> _losePointUIPos;
+    Ref<RectTransform> _canvasRect;
+    Ref<Camera> _mainCam;
+    Ref<Node> _uiCam;
+    Ref<Node> _safeArea;
+};
+
+} // namespace encore

@@ -1,0 +1,49 @@
+// The shared motion of the popularity pop-ups: grow in, jump off by a random offset with one
+// arc, fade and shrink out after 0.7 s, then switch the node off. The gain and loss texts differ
+// only in their sign, growth time and the offset ranges (StackGainPointText, StackLosePointText).
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/ui/IStackPointText.h"
+
+#include <string_view>
+
+namespace encore {
+
+class DataRegistry;
+class RectTransform;
+class TextLabel;
+
+class StackPointText : public Component, public IStackPointText {
+public:
+    /// How one kind of pop-up moves.
+    struct Motion {
+        std::string_view prefix; ///< "+" or "-"
+        float scaleUpSeconds;    ///< growth time, out-cubic
+        Vec2 dxRange;            ///< horizontal offset drawn in [x, y], canvas units
+        Vec2 dyRange;            ///< vertical offset drawn in [x, y], canvas units
+    };
+    /// Jump height of the flight, canvas units.
+    static constexpr float kJumpPower = 100.0f;
+    /// Seconds of the flight.
+    static constexpr float kJumpSeconds = 1.0f;
+    /// Seconds before the fade and shrink start, and their length.
+    static constexpr float kFadeDelay = 0.7f;
+    static constexpr float kFadeSeconds = 0.3f;
+
+    void Animate(int point, Vec2 basePos) override;
+
+protected:
+    virtual Motion GetMotion() const = 0;
+    /// Registers the two fields under the concrete type's name.
+    template <class T>
+    static void RegisterFields(DataRegistry& registry, std::string name);
+
+private:
+    Ref<TextLabel> _text;
+    Ref<RectTransform> _rect;
+};
+
+} // namespace encore
