@@ -1,0 +1,95 @@
+#include "app/sim/CourseScanner.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
+#include "game/core/TagName.h"
+#include "game/course/BinaryDoor.h"
+#include "game/course/CoinController.h"
+#include "game/course/DeadZone.h"
+#include "game/course/Diamond.h"
+#include "game/course/IInteractiveCharacter.h"
+#include "game/course/IPopularityItem.h"
+#include "game/course/PopularityItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace encore::app {
+
+namespace {
+
+constexpr float kMudWorth = -6.0f;       // mud drains a point every third of a second
+constexpr float kDeadZoneWorth = -1000.0f;
+constexpr float kCoinWorth = 1.0f;
+constexpr int kParentDepth = 3;          // how far up a trigger's owner component may sit
+
+template <class T>
+T* FindUp(const Node& node) {
+    int depth = 0;
+    for (const Node* n = &node; n && depth <= kParentDepth; n = n->Parent(), ++depth) {
+        if (T* t = n->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+// Half the collider's width across its node's own X axis, world units.
+float HalfWidth(const Collider& collider) {
+    const Vec3 scale = glm::abs(collider.GetNode().LossyScale());
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) return 0.5f * std::abs(box->Size().x) * scale.x;
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+        return sphere->Radius() * std::max({scale.x, scale.y, scale.z});
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) return capsule->Radius() * std::max(scale.x, scale.z);
+    return 0.5f;
+}
+
+} // namespace
+
+float CourseScanner::WorthOf(const Node& node) {
+    if (FindUp<DeadZone>(node)) return kDeadZoneWorth;
+    if (node.CompareTag(TagName::PopularityLoseField)) return kMudWorth;
+    if (const BinaryDoor* door = FindUp<BinaryDoor>(node)) {
+        const float value = static_cast<float>(std::max(door->PopularityValue(), 1));
+        return door->DoorType() == BinaryDoorType::Good ? value : -value;
+    }
+    if (node.CompareTag(TagName::GoodItem) || node.CompareTag(TagName::BadItem)) {
+        const IPopularityItem* item = FindUp<IPopularityItem>(node);
+        const float value = static_cast<float>(std::max(item ? item->PopularityValue() : 1, 1));
+        return node.CompareTag(TagName::GoodItem) ? value : -value;
+    }
+    if (node.CompareTag(TagName::InteractiveCharacter)) {
+        const IInteractiveCharacter* who = FindUp<IInteractiveCharacter>(node);
+        if (!who) return 0.0f;
+        const float value = static_cast<float>(std::max(who->PopularityValue(), 1));
+        return who->CharacterType() == InteractiveCharacterType::Supporter ? value : -value;
+    }
+    if (FindUp<CoinController>(node) || FindUp<Diamond>(node)) return kCoinWorth;
+    return 0.0f;
+}
+
+void CourseScanner::Rescan(Runtime& runtime) {
+    _targets.clear();
+    for (Collider* collider : runtime.FindComponents<Collider>()) {
+        const float worth = WorthOf(collider->GetNode());
+        if (worth != 0.0f) _targets.push_back({Ref<Collider>(collider), worth});
+    }
+}
+
+void CourseScanner::Observe(const Node& runner, float range, std::vector<CourseThing>& out) const {
+    out.clear();
+    const Vec3 origin = runner.Position();
+    const Quat inverse = math::Inverse(runner.Rotation());
+    for (const Target& t : _targets) {
+        const Collider* collider = t.collider.Get();
+        if (!collider || !collider->IsActiveAndEnabled()) continue;
+        const Vec3 centre = collider->GetNode().TransformPoint(collider->Center());
+        const Vec3 rel = inverse * (centre - origin);
+        if (std::abs(rel.z) > range || std::abs(rel.x) > range) continue;
+        out.push_back({rel.x, rel.z, HalfWidth(*collider), t.worth});
+    }
+}
+
+} // namespace encore::app
