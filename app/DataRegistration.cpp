@@ -6,6 +6,7 @@
 #include "engine/ui/UiData.h"
 #include "game/config/ConfigData.h"
 #include "game/core/RegisterFlowComponents.h"
+#include "game/device/RegisterDeviceComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 
@@ -21,6 +22,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterInputComponents(registry);
     RegisterLevelComponents(registry);
     RegisterFlowComponents(registry);
+    RegisterDeviceComponents(registry);
 }
 
 } // namespace encore::app

@@ -5,9 +5,11 @@
 #include "engine/platform/KeyValueStoreRecording.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/BuildInfo.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/config/SaveDataManager.h"
 #include "game/device/AndroidVibrationManager.h"
 #include "game/device/AutoQuality.h"
+#include "game/device/AutoQualityCamera.h"
 #include "game/device/IosVibrationManager.h"
 #include "tests/support/TestRuntime.h"
 
@@ -175,6 +177,27 @@ TEST(IosVibrationManager, DoesNothingWithoutAnIphoneAndATapticEngine) {
     IosVibrationManager::Notification(NotificationFeedback::Success);
     IosVibrationManager::Selection();
     BuildInfo::OverridePlatform(PlatformKind::Desktop);
+}
+
+TEST(AutoQualityCamera, SetsTheFarPlaneOfEveryVirtualCameraBelowItBeforeItsFirstFrame) {
+    test::TestRuntime t;
+    BuildInfo::OverrideDebugBuild(true); // the logger writes in debug builds only
+    Node& rig = t.scene().CreateNode("CameraRig");
+    Node& running = rig.CreateChild("Running");
+    Node& finale = rig.CreateChild("Finale");
+    finale.SetActive(false); // inactive cameras are set too
+    Node& nested = finale.CreateChild("Dive");
+    Node& outside = t.scene().CreateNode("Elsewhere");
+    VirtualCamera* cameras[] = {&running.AddComponent<VirtualCamera>(), &nested.AddComponent<VirtualCamera>()};
+    VirtualCamera& other = outside.AddComponent<VirtualCamera>();
+    rig.AddComponent<AutoQualityCamera>();
+    t.Frames(1);
+    for (VirtualCamera* camera : cameras) EXPECT_EQ(camera->lens.farClipPlane, 200.0f);
+    EXPECT_EQ(other.lens.farClipPlane, CameraLens{}.farClipPlane);
+    bool logged = false;
+    for (const std::string& line : t.logs) logged = logged || line.find("AutoQuality Helper: camera farclipplane -> 200") != std::string::npos;
+    EXPECT_TRUE(logged);
+    BuildInfo::OverrideDebugBuild(false);
 }
 
 } // namespace
