@@ -9,9 +9,9 @@
 #include "game/core/LoadingWindow.h"
 #include "game/core/SceneName.h"
 #include "game/device/Vibration.h"
-#if __has_include("game/finale/StageFanPool.h")
+// The stage fan pool joins the launch with its library (game_finale, see CMakeLists.txt).
+#ifdef ENCORE_HAS_STAGE_FAN_POOL
 #include "game/finale/StageFanPool.h"
-#define ENCORE_HAS_STAGE_FAN_POOL 1
 #endif
 
 namespace encore {
