@@ -25,7 +25,7 @@ void InteractiveCharPatrol::Register(DataRegistry& registry) {
 
 void InteractiveCharPatrol::OnCreate() {
     InGameEvents::Subscribe(this);
-    _animation = GetNode().GetComponentInChildren<ClipPlayer>();
+    _animation = GetNode().GetComponentInChildren<ClipPlayer>(true);
 }
 
 void InteractiveCharPatrol::OnDestroy() { InGameEvents::Dispose(this); }

@@ -22,8 +22,8 @@ void RivalMusician::Register(DataRegistry& registry) {
 
 void RivalMusician::OnCreate() {
     InGameEvents::Subscribe(this);
-    _animation = GetNode().GetComponentInChildren<ClipPlayer>();
-    _trigger = GetNode().GetComponentInChildren<Collider>();
+    _animation = GetNode().GetComponentInChildren<ClipPlayer>(true);
+    _trigger = GetNode().GetComponentInChildren<Collider>(true);
 }
 
 void RivalMusician::OnDestroy() { InGameEvents::Dispose(this); }

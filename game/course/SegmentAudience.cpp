@@ -43,7 +43,7 @@ void SegmentAudience::OnCreate() {
         const auto chosen = static_cast<std::size_t>(Random::Range(0, static_cast<int>(models->ChildCount())));
         for (std::size_t i = 0; i < models->ChildCount(); ++i) models->Child(i)->SetActive(i == chosen);
     }
-    _animation = GetNode().GetComponentInChildren<ClipPlayer>();
+    _animation = GetNode().GetComponentInChildren<ClipPlayer>(true);
     _throwObject = GetNode().GetComponentInChildren<AudienceThrowObject>(true);
     if (AudienceThrowObject* thrown = _throwObject.Get()) thrown->GetNode().SetActive(false);
 }

@@ -7,9 +7,12 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/data/DataService.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/HapticsRecording.h"
 #include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
+#include "game/character/RegisterCharacterComponents.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
@@ -22,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -43,6 +47,7 @@ protected:
         RegisterPhysicsData(registry);
         RegisterRenderData(registry);
         RegisterConfigData(registry);
+        RegisterCharacterComponents(registry);
         RegisterCourseComponents(registry);
         RegisterLevelComponents(registry);
         previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
@@ -78,13 +83,19 @@ protected:
         DataService& data = t.runtime.GetService<DataService>();
         data.Configure(registry, AssetFolders(shipped, overlay));
         GameSetting::UseStore(&registry, &data.Settings());
+        auto recording = std::make_unique<HapticsRecording>();
+        haptics = recording.get();
+        t.runtime.GetService<Haptics>().SetBackend(std::move(recording));
         const std::vector<std::string> faults = GameSetting::LoadSettings();
         ASSERT_TRUE(faults.empty()) << faults.front();
     }
 
+    /// An instance of a template; the template must build without a single logged fault.
     Node* Spawn(const std::string& name, Node* parent = nullptr) {
+        const std::size_t logsBefore = t.logs.size();
         Node* node = t.runtime.GetService<DataService>().Templates().Instantiate(name, parent);
-        EXPECT_NE(node, nullptr) << name << ": " << (t.logs.empty() ? std::string() : t.logs.back());
+        EXPECT_NE(node, nullptr) << name;
+        for (std::size_t i = logsBefore; i < t.logs.size(); ++i) ADD_FAILURE() << name << ": " << t.logs[i];
         return node;
     }
 
@@ -100,6 +111,7 @@ protected:
     std::filesystem::path overlay;
     std::vector<std::string> events;
     InGameEvents::Observer previousObserver;
+    HapticsRecording* haptics = nullptr; ///< owned by the runtime's haptics service
 };
 
 } // namespace encore::test
