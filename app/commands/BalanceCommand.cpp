@@ -32,19 +32,18 @@ int RunBalance(const CommandArgs& args) {
     std::string error;
     std::optional<std::uint64_t> levels;
     if (!options.Read(args, error) || !args.UInt("levels", levels, error)) {
-        std::fprintf(stderr, "encore balance: %s\n", error.c_str());
-        return 2;
+        return BadFlags("balance", error);
     }
     if (!levels || *levels < 1 || *levels > kMaxLevels) {
-        std::fprintf(stderr, "encore balance: option '--levels' expects a number of levels from 1 to 10000\n");
-        return 2;
+        return BadFlags("balance", "option '--levels' expects a number of levels from 1 to 10000");
     }
     const std::string* csv = args.Value("csv");
     if (csv && csv->empty()) {
-        std::fprintf(stderr, "encore balance: option '--csv' expects a file name\n");
-        return 2;
+        return BadFlags("balance", "option '--csv' expects a file name");
     }
     options.runs = static_cast<int>(*levels) * kRunsPerLevel;
+    // A missing asset or overlay folder is a bad flag too.
+    if (!options.common.Folders(error)) return BadFlags("balance", error);
     SimSession session(options, RegisterAllData);
     if (!session.Boot(error)) {
         std::fprintf(stderr, "encore balance: %s\n", error.c_str());

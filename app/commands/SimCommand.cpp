@@ -16,9 +16,10 @@ int RunSim(const CommandArgs& args) {
     SimOptions options;
     std::string error;
     if (!options.Read(args, error)) {
-        std::fprintf(stderr, "encore sim: %s\n", error.c_str());
-        return 2;
+        return BadFlags("sim", error);
     }
+    // A missing asset or overlay folder is a bad flag too.
+    if (!options.common.Folders(error)) return BadFlags("sim", error);
     SimSession session(options, RegisterAllData, stdout);
     if (!session.Boot(error)) {
         std::fprintf(stderr, "encore sim: %s\n", error.c_str());

@@ -12,6 +12,8 @@ constexpr float kBehindMargin = 0.3f;   // a thing whose centre just passed stil
 constexpr int kCandidates = 21;         // places across the course the greedy policy compares
 constexpr float kMovePenalty = 0.02f;   // worth per unit moved: keeps the runner calm
 constexpr float kTieEpsilon = 1e-4f;
+constexpr float kAvoidMargin = 0.2f;    // units kept clear of bad things beyond touching
+constexpr float kCentreBias = 0.3f;     // share of a good thing's worth lost at its edge
 
 // Nearer things count more: the runner reaches them first and has less time to choose.
 float Weight(float ahead) { return 1.0f / (1.0f + std::max(ahead, 0.0f) / 8.0f); }
@@ -49,7 +51,13 @@ float ScoreAt(const Observation& o, float place) {
     for (const CourseThing& t : o.things) {
         if (t.ahead < -kBehindMargin || t.ahead > kLookAhead) continue;
         const float at = o.laneX + t.lateral; // the thing's place across the course
-        if (std::abs(place - at) <= t.halfWidth + o.runnerHalfWidth) score += t.worth * Weight(t.ahead);
+        const float off = std::abs(place - at);
+        if (t.worth > 0.0f) {
+            // Aim well inside good things, best at their middle: steering lags a little.
+            if (off <= t.halfWidth) score += t.worth * Weight(t.ahead) * (1.0f - kCentreBias * off / std::max(t.halfWidth, 0.01f));
+        } else if (off <= t.halfWidth + o.runnerHalfWidth + kAvoidMargin) {
+            score += t.worth * Weight(t.ahead);
+        }
     }
     return score;
 }

@@ -40,7 +40,8 @@ struct Observation {
 };
 
 /// The greedy choice: the place across the course (units, within ±laneLimit) whose line ahead
-/// touches the most worth, nearer things weighing more; ties keep the runner where it is.
+/// touches the most worth, nearer things weighing more, good things best at their middle and
+/// bad ones with a margin; ties keep the runner where it is.
 float GreedyLane(const Observation& observation);
 
 class AutoplayPolicy {

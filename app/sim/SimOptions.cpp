@@ -1,7 +1,10 @@
 #include "app/sim/SimOptions.h"
 
+#include "app/CommandTable.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace encore::app {
 
@@ -81,6 +84,16 @@ bool SimOptions::Read(const CommandArgs& args, std::string& error) {
     events = args.Has("events");
     json = args.Has("json");
     return true;
+}
+
+int BadFlags(std::string_view command, const std::string& error) {
+    const std::string name(command);
+    std::fprintf(stderr, "encore %s: %s\n\n", name.c_str(), error.c_str());
+    if (const Command* c = CommandTable::Get().Find(name)) {
+        std::fprintf(stderr, "usage: encore %s\n", c->synopsis.c_str());
+        for (const OptionDef& o : c->options) std::fprintf(stderr, "      --%s %s\n", o.name.c_str(), o.help.c_str());
+    }
+    return 2;
 }
 
 } // namespace encore::app

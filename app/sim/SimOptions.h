@@ -33,4 +33,8 @@ struct SimOptions {
     bool Read(const CommandArgs& args, std::string& error);
 };
 
+/// Prints "encore <command>: <error>" and the command's usage from the command table to stderr;
+/// returns 2, the exit code of bad flags.
+int BadFlags(std::string_view command, const std::string& error);
+
 } // namespace encore::app
