@@ -1,8 +1,15 @@
-// `encore shot --at T[,T...] --out PREFIX`: runs headless, renders offscreen and writes a PNG
-// of the frame at each simulated time T (seconds) to PREFIX_<milliseconds>ms.png. Until the
-// game's scenes are wired in, it films the engine's showcase scene built below: sky, fog, a
-// light with shadows, primitives and a merged model, particle effects and 3D text.
+// `encore shot --at T[,T...] --out PREFIX [sim options]`: runs headless, renders offscreen and
+// writes a PNG of the frame at each simulated time T (seconds) to PREFIX_<milliseconds>ms.png.
+// With any of the sim options (--runs, --policy, --input, ...) it films the game played by the
+// headless driver exactly as `encore sim` plays it; without them, the engine's showcase scene
+// built below: sky, fog, a light with shadows, primitives and a merged model, particle effects
+// and 3D text.
 #include "app/CommandTable.h"
+#include "app/DataRegistration.h"
+#include "app/sim/SimOptions.h"
+#include "app/sim/SimSession.h"
+#include "engine/data/DataService.h"
+#include "engine/ui/UiSystem.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -206,6 +213,60 @@ void BuildShowcase(Runtime& runtime) {
     text.color = Color::Hex(0xfff8e7);
 }
 
+/// Reads the screen and writes PREFIX_<ms>ms.png; false (reported) when the file cannot be written.
+bool WriteFrame(Renderer& renderer, Vec2 size, double t, const std::string& out) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const std::vector<std::uint8_t> pixels = renderer.ReadScreen();
+    const std::string file = out + "_" + std::to_string(static_cast<long long>(std::llround(t * 1000.0))) + "ms.png";
+    stbi_flip_vertically_on_write(1); // GL rows run bottom to top
+    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        std::fprintf(stderr, "encore shot: cannot write %s\n", file.c_str());
+        return false;
+    }
+    std::printf("%s\n", file.c_str());
+    return true;
+}
+
+/// Films the game as the headless driver plays it, with the renderer and the interface drawing.
+int FilmGame(const SimOptions& sim, Window& window, int quality, const std::vector<double>& times, const std::string& out) {
+    SimSession session(sim, app::RegisterAllData, sim.events ? stdout : nullptr);
+    const Vec2 size = window.DrawableSize();
+    session.SetScreenSize(size);
+    session.SetBeforeLaunch([&](Runtime& runtime, std::string& error) {
+        Renderer& renderer = runtime.GetService<Renderer>();
+        if (!renderer.Initialize(&error)) return false;
+        renderer.SetAutoRender(false);
+        renderer.SetScreenSize(size);
+        for (const std::string& fault : RenderAssets::LoadMaterials(runtime.GetService<DataService>().Folders())) {
+            error = fault;
+            return false;
+        }
+        runtime.GetService<QualitySettings>().SetQualityLevel(quality);
+        UiSystem& ui = runtime.GetService<UiSystem>();
+        ui.LoadFont();
+        ui.EnableDrawing();
+        return true;
+    });
+    std::string error;
+    if (!session.Boot(error)) {
+        std::fprintf(stderr, "encore shot: %s\n", error.c_str());
+        return 1;
+    }
+    Runtime& runtime = session.GetRuntime();
+    int failures = 0;
+    for (double t : times) {
+        while (runtime.gameTime + 1e-9 < t && session.Step()) {
+        }
+        runtime.GetService<Renderer>().RenderFrame();
+        failures += !WriteFrame(runtime.GetService<Renderer>(), size, t, out);
+    }
+    if (!session.SaveRecording(error)) {
+        std::fprintf(stderr, "encore shot: %s\n", error.c_str());
+        return 1;
+    }
+    return failures ? 1 : 0;
+}
+
 int RunShot(const CommandArgs& args) {
     CommonOptions common;
     std::string error;
@@ -236,6 +297,12 @@ int RunShot(const CommandArgs& args) {
         }
         quality = (*q)[0] - '0';
     }
+    SimOptions sim;
+    if (!sim.Read(args, error)) return BadFlags("shot", error);
+    bool filmsGame = false;
+    for (const OptionDef& d : SimOptions::Definitions()) {
+        filmsGame = filmsGame || (args.Has(d.name) && d.name != "seed" && d.name != "assets" && d.name != "assets-root");
+    }
     const std::filesystem::path parent = std::filesystem::path(*out).parent_path();
     std::error_code ec;
     if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
@@ -255,6 +322,7 @@ int RunShot(const CommandArgs& args) {
         std::fprintf(stderr, "encore shot: %s\n", error.c_str());
         return 1;
     }
+    if (filmsGame) return FilmGame(sim, *window, quality, times, *out);
     Runtime runtime;
     runtime.SetHeadless(true);
     Log::SetQuiet(true);
@@ -302,17 +370,20 @@ int RunShot(const CommandArgs& args) {
     return failures ? 1 : 0;
 }
 
+std::vector<OptionDef> ShotOptions(std::vector<OptionDef> own) {
+    for (OptionDef& d : SimOptions::Definitions()) own.push_back(std::move(d));
+    return own;
+}
+
 const CommandRegistration kShot({
     "shot",
-    "shot --at T[,T...] --out PREFIX [--quality 0-3] [--window WxH] [--seed N] [--assets D] [--assets-root D]",
+    "shot --at T[,T...] --out PREFIX [--quality 0-3] [--window WxH] [sim options: --runs N --policy P --seed N "
+    "--data-dir D --assets D --input F --record F --max-seconds S --events]",
     "renders a headless run offscreen and writes PNG frames at the given simulated times",
-    {{"at", true, "T[,T...]  simulated times in seconds"},
+    ShotOptions({{"at", true, "T[,T...]  simulated times in seconds"},
      {"out", true, "PREFIX  files are written as PREFIX_<ms>ms.png"},
      {"quality", true, "Q  quality level 0-3 (default 3)"},
-     options::Window(),
-     options::Seed(),
-     options::Assets(),
-     options::AssetsRoot()},
+     options::Window()}),
     RunShot,
 });
 

@@ -145,6 +145,8 @@ bool SimSession::Boot(std::string& error) {
     _pointer = {false, _screen * 0.5f};
     _runtime->GetService<RawInput>().InjectMouseMove(_pointer.position);
 
+    if (_beforeLaunch && !_beforeLaunch(*_runtime, error)) return false;
+
     _previousObserver = InGameEvents::SetObserver(
         [this](std::string_view channel, std::string_view event, std::int32_t value) { OnEvent(channel, event, value); });
     _observing = true;

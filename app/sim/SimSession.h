@@ -41,6 +41,14 @@ public:
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
 
+    /// Runs inside Boot once the runtime and its data exist, before the launch scene loads (a
+    /// renderer for filmed runs); false with the error set stops the boot.
+    using BeforeLaunch = std::function<bool(Runtime& runtime, std::string& error)>;
+    void SetBeforeLaunch(BeforeLaunch hook) { _beforeLaunch = std::move(hook); }
+    /// Screen size in pixels for the pointer and the interface (before Boot; a recording's own
+    /// size wins).
+    void SetScreenSize(Vec2 pixels) { _screen = pixels; }
+
     /// Boots the game up to its launch scene; false with `error` set on faulty data, a missing
     /// folder or an unreadable recording.
     bool Boot(std::string& error);
@@ -78,6 +86,7 @@ private:
 
     SimOptions _options;
     RegisterData _registerData;
+    BeforeLaunch _beforeLaunch;
     EventLog _eventLog;
     std::unique_ptr<DataRegistry> _registry;
     std::unique_ptr<Runtime> _runtime;
