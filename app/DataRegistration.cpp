@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/RenderData.h"
 #include "engine/ui/UiData.h"
+#include "game/character/RegisterCharacterComponents.h"
 #include "game/config/ConfigData.h"
 #include "game/core/RegisterFlowComponents.h"
 #include "game/device/RegisterDeviceComponents.h"
@@ -21,6 +22,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterConfigData(registry);
     RegisterInputComponents(registry);
     RegisterLevelComponents(registry);
+    RegisterCharacterComponents(registry);
     RegisterFlowComponents(registry);
     RegisterDeviceComponents(registry);
 }

@@ -20,31 +20,18 @@
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
-#include "game/device/Vibration.h"
-
-// The course objects, the corner segments, the goal line, the playing window and the stage-dive
-// mover belong to other libraries of the game; each contact rule or call that needs one of them
-// is compiled in once its header is there.
-#if __has_include("game/course/IPopularityItem.h")
-#include "game/course/IPopularityItem.h"
-#define ENCORE_HAS_POPULARITY_ITEM 1
-#endif
-#if __has_include("game/course/IInteractiveCharacter.h")
 #include "game/course/IInteractiveCharacter.h"
-#define ENCORE_HAS_INTERACTIVE_CHARACTER 1
-#endif
-#if __has_include("game/level/LevelSegment.h") && __has_include("game/level/LevelSegmentJoint.h")
+#include "game/course/IPopularityItem.h"
+#include "game/device/Vibration.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/LevelSegmentJoint.h"
-#define ENCORE_HAS_LEVEL_SEGMENT 1
-#endif
+#include "game/ui/PlayingWindowHandler.h"
+
+// The goal line, its ending kinds and the stage-dive mover belong to the finale; each call into
+// them is compiled in once its header is there.
 #if __has_include("game/finale/GoalLine.h")
 #include "game/finale/GoalLine.h"
 #define ENCORE_HAS_GOAL_LINE 1
-#endif
-#if __has_include("game/ui/PlayingWindowHandler.h")
-#include "game/ui/PlayingWindowHandler.h"
-#define ENCORE_HAS_PLAYING_WINDOW 1
 #endif
 #if __has_include("game/character/CharacterMoveDiveEndGame.h")
 #include "game/character/CharacterMoveDiveEndGame.h"
@@ -59,17 +46,6 @@ enum class EndGameType { StageDive = 0 };
 #endif
 
 namespace encore {
-
-#ifdef ENCORE_HAS_LEVEL_SEGMENT
-namespace {
-
-// A segment's points as nodes, whether it hands them out as pointers, references or handles.
-Node* AsNode(Node* node) { return node; }
-[[maybe_unused]] Node* AsNode(const Ref<Node>& node) { return node.Get(); }
-[[maybe_unused]] Node* AsNode(Node& node) { return &node; }
-
-} // namespace
-#endif
 
 void CharacterCore::Register(DataRegistry& registry) {
     registry.Component<CharacterCore>("CharacterCore").Field("_charModels", &CharacterCore::_charModels);
@@ -88,11 +64,9 @@ void CharacterCore::OnCreate() {
     _charPopularity = node.GetComponent<CharacterPopularity>();
     _groundDetection = node.GetComponentInChildren<GroundDetection>(true);
     _rb = node.GetComponent<RigidBody>();
-#ifdef ENCORE_HAS_PLAYING_WINDOW
     if (Node* window = Runtime::Get().FindWithTag(TagName::PlayingWindow)) {
         _playingWindow = window->GetComponent<PlayingWindowHandler>();
     }
-#endif
 }
 
 void CharacterCore::OnStart() { LoadSkin(); }
@@ -123,17 +97,13 @@ void CharacterCore::OnTriggerEvent(GameEventType eventType) {
 void CharacterCore::GainPopularity(int value) {
     if (CharacterPopularity* popularity = _charPopularity.Get()) popularity->Gain(value);
     if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityGain();
-#ifdef ENCORE_HAS_PLAYING_WINDOW
-    if (auto* window = static_cast<PlayingWindowHandler*>(_playingWindow.Get())) window->ShowStackPointUI(value, true);
-#endif
+    if (auto* window = _playingWindow.Get()) window->ShowStackPointUI(value, true);
 }
 
 void CharacterCore::LosePopularity(int value) {
     if (CharacterPopularity* popularity = _charPopularity.Get()) popularity->Lose(value);
     if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityLose();
-#ifdef ENCORE_HAS_PLAYING_WINDOW
-    if (auto* window = static_cast<PlayingWindowHandler*>(_playingWindow.Get())) window->ShowStackPointUI(value, false);
-#endif
+    if (auto* window = _playingWindow.Get()) window->ShowStackPointUI(value, false);
 }
 
 // --- contacts ---------------------------------------------------------------------------------
@@ -149,7 +119,6 @@ void CharacterCore::OnTriggerEnter(Collider& other) {
         // The tag rules below still run for the same collider.
     }
     if (node.CompareTag(TagName::GoodItem) || node.CompareTag(TagName::BadItem)) {
-#ifdef ENCORE_HAS_POPULARITY_ITEM
         if (IPopularityItem* item = node.GetComponent<IPopularityItem>()) {
             if (node.CompareTag(TagName::GoodItem)) {
                 GainPopularity(item->PopularityValue());
@@ -158,7 +127,6 @@ void CharacterCore::OnTriggerEnter(Collider& other) {
             }
             item->OnPicked();
         }
-#endif
         return;
     }
     if (node.CompareTag(TagName::InteractiveCharacter)) {
@@ -168,10 +136,9 @@ void CharacterCore::OnTriggerEnter(Collider& other) {
     if (node.CompareTag(TagName::SegmentJointEnterTrigger)) EnterSegmentJoint(node);
 }
 
-void CharacterCore::ContactInteractiveCharacter([[maybe_unused]] Node& other) {
+void CharacterCore::ContactInteractiveCharacter(Node& other) {
     _allowUserInput = false;
     if (RigidBody* rb = _rb.Get()) rb->SetVelocity(Vec3(0.0f));
-#ifdef ENCORE_HAS_INTERACTIVE_CHARACTER
     if (IInteractiveCharacter* character = other.GetComponentInParent<IInteractiveCharacter>()) {
         character->OnCollisionPlayer();
         if (character->CharacterType() == InteractiveCharacterType::Enemy) {
@@ -182,7 +149,6 @@ void CharacterCore::ContactInteractiveCharacter([[maybe_unused]] Node& other) {
             InGameEvents::Trigger(GameEventType::CollidedSupporter);
         }
     }
-#endif
     if (IsDestroyed()) return;
     Ref<CharacterCore> self(this);
     ComponentExtensions::ExecWithDelay(*this, kContactFreezeSeconds, [self] {
@@ -190,23 +156,21 @@ void CharacterCore::ContactInteractiveCharacter([[maybe_unused]] Node& other) {
     });
 }
 
-void CharacterCore::EnterSegmentJoint([[maybe_unused]] Node& other) {
-#ifdef ENCORE_HAS_LEVEL_SEGMENT
+void CharacterCore::EnterSegmentJoint(Node& other) {
     if (LevelSegmentJoint* joint = other.GetComponentInParent<LevelSegmentJoint>()) joint->OnEnter();
     LevelSegment* segment = other.GetComponentInParent<LevelSegment>();
     CharacterMoveLane* lane = _laneMovement.Get();
     if (!segment || !lane) return;
-    Node* entrance = AsNode(segment->EntrancePoint());
-    Node* exit = AsNode(segment->ExitPoint());
+    Node* entrance = segment->EntrancePoint();
+    Node* exit = segment->ExitPoint();
     if (!entrance || !exit) return;
     std::vector<Vec3> path;
     path.push_back(entrance->Position());
-    if (Node* movePath = AsNode(segment->MovePath())) {
+    if (Node* movePath = segment->MovePath()) {
         for (std::size_t i = 0; i < movePath->ChildCount(); ++i) path.push_back(movePath->Child(i)->Position());
     }
     path.push_back(exit->Position());
     lane->Turn(path, *entrance, *exit);
-#endif
 }
 
 // --- movement -----------------------------------------------------------------------------------

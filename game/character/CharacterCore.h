@@ -26,6 +26,7 @@ class Collider;
 class DataRegistry;
 class GroundDetection;
 class Node;
+class PlayingWindowHandler;
 class RagdollActivator;
 class RigidBody;
 enum class EndGameType; // the finale's ending kinds (game/finale/EndGameType.h)
@@ -95,7 +96,7 @@ private:
     Ref<CharacterPopularity> _charPopularity;
     Ref<GroundDetection> _groundDetection;
     Ref<RigidBody> _rb;
-    Ref<Component> _playingWindow;
+    Ref<PlayingWindowHandler> _playingWindow;
     Ref<RagdollActivator> _ragdollActivator;
     RoutineHandle _loseFieldCheckRoutine;
     RoutineHandle _loseOverTimeRoutine;

@@ -16,7 +16,7 @@ namespace {
 class CharacterTemplateTest : public CharacterFixture {};
 
 TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
-    LoadSettings({});
+    LoadSettings(nlohmann::json::object());
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
     RegisterUiData(registry);
