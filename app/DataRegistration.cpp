@@ -7,6 +7,7 @@
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/config/ConfigData.h"
 #include "game/core/RegisterFlowComponents.h"
+#include "game/course/RegisterCourseComponents.h"
 #include "game/device/RegisterDeviceComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
@@ -22,6 +23,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterConfigData(registry);
     RegisterInputComponents(registry);
     RegisterLevelComponents(registry);
+    RegisterCourseComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterFlowComponents(registry);
     RegisterDeviceComponents(registry);
