@@ -1,6 +1,7 @@
 #include "game/finale/RegisterFinaleComponents.h"
 
 #include "engine/data/DataRegistry.h"
+#include "game/character/CharacterMoveDiveEndGame.h"
 #include "game/character/PopularityPhase.h"
 #include "game/finale/BonusPanel.h"
 #include "game/finale/CoinMultiplierGauge.h"
@@ -29,6 +30,8 @@ void RegisterFinaleComponents(DataRegistry& r) {
                                                 {"Known", PopularityPhase::Known},
                                                 {"Famous", PopularityPhase::Famous},
                                                 {"Rockstar", PopularityPhase::Rockstar}});
+    // The stage-dive movement lives on the character but belongs to the finale's registration.
+    CharacterMoveDiveEndGame::Register(r);
     GoalLine::Register(r);
     GoalArea::Register(r);
     GoalStage::Register(r);

@@ -1,0 +1,18 @@
+#include "game/camera/RegisterCameraComponents.h"
+
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "game/camera/CameraMovableArea.h"
+#include "game/camera/CameraRigController.h"
+#include "game/camera/FixedScale.h"
+#include "game/character/CharacterCore.h"
+
+namespace encore {
+
+void RegisterCameraComponents(DataRegistry& registry) {
+    CameraRigController::Register(registry);
+    CameraMovableArea::Register(registry);
+    FixedScale::Register(registry);
+}
+
+} // namespace encore
