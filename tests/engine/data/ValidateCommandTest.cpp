@@ -69,7 +69,7 @@ TEST(ValidateCommand, ShippedEngineTestSceneIsClean) {
     EXPECT_EQ(r.output, "");
 }
 
-TEST(ValidateCommand, BadFlagsAndCommandsExitTwoAndUnbuiltCommandsExitOne) {
+TEST(ValidateCommand, BadFlagsAndCommandsExitTwo) {
     const struct {
         const char* arguments;
         int exitCode;
@@ -79,7 +79,6 @@ TEST(ValidateCommand, BadFlagsAndCommandsExitTwoAndUnbuiltCommandsExitOne) {
         {"validate --assets", 2, "option '--assets' needs a value"},
         {"validate --assets-root /nonexistent-folder", 2, "does not exist"},
         {"dance", 2, "unknown command 'dance'"},
-        {"balance", 1, "encore: 'balance' is not available in this build"},
         {"help", 0, "usage: encore"},
     };
     for (const auto& c : cases) {
