@@ -4,9 +4,12 @@
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/RenderData.h"
 #include "engine/ui/UiData.h"
+#include "engine/vcam/VcamData.h"
+#include "game/camera/RegisterCameraComponents.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/config/ConfigData.h"
 #include "game/core/RegisterFlowComponents.h"
+#include "game/finale/RegisterFinaleComponents.h"
 #include "game/course/RegisterCourseComponents.h"
 #include "game/device/RegisterDeviceComponents.h"
 #include "game/input/RegisterInputComponents.h"
@@ -20,12 +23,15 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
     RegisterUiData(registry);
+    RegisterVcamData(registry);
     RegisterConfigData(registry);
     RegisterInputComponents(registry);
     RegisterLevelComponents(registry);
     RegisterCourseComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterFlowComponents(registry);
+    RegisterCameraComponents(registry);
+    RegisterFinaleComponents(registry);
     RegisterDeviceComponents(registry);
 }
 
