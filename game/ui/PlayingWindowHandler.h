@@ -7,9 +7,9 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/TextLabel.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
-#include "engine/ui/TextLabel.h"
 #include "game/ui/StoredCoinArea.h"
 
 #include <string_view>
