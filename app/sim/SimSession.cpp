@@ -351,10 +351,12 @@ PointerFrame SimSession::Steer() {
     Node* runner = Runner();
     const CharacterCore* core = runner ? runner->GetComponent<CharacterCore>() : nullptr;
     if (!core || !core->AllowUserInput() || core->IsReachedGoal()) return held;
-    const Vec2 grab{_screen.x * 0.5f, _screen.y * 0.35f};
     if (_regrab || !_pointer.pressed) {
+        // Grab again where the interface does not catch the press (else the drag would not steer).
+        const auto grab = FreeScreenPoint();
+        if (!grab) return {false, _pointer.position};
         _regrab = false;
-        return {true, grab};
+        return {true, *grab};
     }
     // The steering variant the core switched on this frame, and its tuning.
     const CharacterSetting& setting = GameSetting::Character();

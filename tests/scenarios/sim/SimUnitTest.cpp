@@ -2,9 +2,15 @@
 // format and its checks, the result lines, the event-log lines and the balance table.
 #include "app/sim/AutoplayPolicy.h"
 #include "app/sim/BalanceTable.h"
+#include "app/sim/CourseScanner.h"
 #include "app/sim/EventLog.h"
 #include "app/sim/ReplayFile.h"
 #include "app/sim/RunResult.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Node.h"
+#include "game/core/TagName.h"
+#include "game/course/DeadZone.h"
+#include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +55,54 @@ TEST(GreedyPolicy, HeadsForGoodThingsAndAwayFromBadOnes) {
             EXPECT_GT(std::abs(lane - at), c.things[0].halfWidth + o.runnerHalfWidth) << c.name;
         }
     }
+}
+
+TEST(CourseScanner, ValuesTheCourseAndSeesItInTheRunnersFrame) {
+    test::TestRuntime t;
+    Scene& scene = t.scene();
+    // The runner looks along +X (a right turn of 90 degrees).
+    Node& runner = scene.CreateNode("Runner");
+    runner.SetEulerAngles({0.0f, 90.0f, 0.0f});
+    const auto place = [&](const char* name, std::string_view tag, Vec3 at, float width) -> Node& {
+        Node& n = scene.CreateNode(name);
+        n.SetTag(std::string(tag));
+        n.SetPosition(at);
+        n.AddComponent<BoxCollider>().SetSize({width, 1.0f, 1.0f});
+        return n;
+    };
+    place("Mud", TagName::PopularityLoseField, {10.0f, 0.0f, -1.0f}, 3.0f);
+    place("Scenery", "Untagged", {5.0f, 0.0f, 0.0f}, 1.0f);
+    place("Gift", TagName::GoodItem, {6.0f, 0.0f, 2.0f}, 1.0f);
+    place("Junk", TagName::BadItem, {6.0f, 0.0f, -2.0f}, 1.0f);
+    place("Stranger", TagName::InteractiveCharacter, {7.0f, 0.0f, 0.0f}, 1.0f); // no rival or supporter on it
+    Node& pit = place("Pit", "Untagged", {200.0f, -5.0f, 0.0f}, 2.0f);
+    pit.AddComponent<DeadZone>();
+
+    EXPECT_LT(CourseScanner::WorthOf(*scene.Find("Mud")), 0.0f);
+    EXPECT_EQ(CourseScanner::WorthOf(*scene.Find("Scenery")), 0.0f);
+    EXPECT_EQ(CourseScanner::WorthOf(*scene.Find("Stranger")), 0.0f);
+    EXPECT_LT(CourseScanner::WorthOf(pit), -100.0f) << "a dead zone outweighs everything";
+
+    CourseScanner scanner;
+    scanner.Rescan(t.runtime);
+    EXPECT_EQ(scanner.TargetCount(), 4u); // mud, gift, junk, pit
+    std::vector<CourseThing> things;
+    scanner.Observe(runner, 40.0f, things);
+    ASSERT_EQ(things.size(), 3u) << "the pit lies beyond the range";
+    for (const CourseThing& thing : things) {
+        if (thing.worth > 0.0f) {
+            // World +Z is the runner's left.
+            EXPECT_NEAR(thing.lateral, -2.0f, 1e-4f);
+            EXPECT_NEAR(thing.ahead, 6.0f, 1e-4f);
+        }
+        if (thing.worth < -5.0f) {
+            EXPECT_NEAR(thing.halfWidth, 1.5f, 1e-4f);
+        }
+    }
+    // A destroyed collider drops out at once.
+    Destroy(scene.Find("Gift"));
+    scanner.Observe(runner, 40.0f, things);
+    EXPECT_EQ(things.size(), 2u);
 }
 
 TEST(RandomPolicy, RepeatsForASeedAndStaysOnTheCourse) {
