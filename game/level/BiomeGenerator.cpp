@@ -32,6 +32,8 @@ const BiomeInfo& BiomeGenerator::GetBiomeInfo(int clearCount) {
 void BiomeGenerator::ApplyBiome(const BiomeInfo& info) {
     CurrentBiome = info;
     RenderSettings& render = Runtime::Get().GetService<RenderSettings>();
+    // Every biome is seen through its fog, so applying one also switches the fog on.
+    render.fog = true;
     render.fogColor = info.FogColor();
     render.skybox = info.SkyBoxMat().Empty() ? nullptr : RenderAssets::FindMaterial(info.SkyBoxMat().name);
     const auto shown = static_cast<std::size_t>(info.Biome());

@@ -24,7 +24,7 @@ public:
     static const BiomeInfo& GetBiomeInfo(Biome biome);
     /// The biome for a number of cleared levels: BiomeOrder[(clearCount / interval) % count].
     static const BiomeInfo& GetBiomeInfo(int clearCount);
-    /// Sets CurrentBiome, the fog colour and sky, shows the matching background child, then
+    /// Sets CurrentBiome, turns the fog on with the biome's colour, sets the sky, shows the matching background child, then
     /// raises BiomeChanged.
     void ApplyBiome(const BiomeInfo& info);
 
