@@ -8,7 +8,6 @@
 #include "app/DataRegistration.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
-#include "engine/data/DataService.h"
 #include "engine/ui/UiSystem.h"
 
 #include "engine/platform/Window.h"
@@ -237,10 +236,6 @@ int FilmGame(const SimOptions& sim, Window& window, int quality, const std::vect
         if (!renderer.Initialize(&error)) return false;
         renderer.SetAutoRender(false);
         renderer.SetScreenSize(size);
-        for (const std::string& fault : RenderAssets::LoadMaterials(runtime.GetService<DataService>().Folders())) {
-            error = fault;
-            return false;
-        }
         runtime.GetService<QualitySettings>().SetQualityLevel(quality);
         UiSystem& ui = runtime.GetService<UiSystem>();
         ui.LoadFont();

@@ -6,6 +6,7 @@
 #include "engine/platform/Localization.h"
 #include "engine/platform/RawInput.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
@@ -130,6 +131,7 @@ bool SimSession::Boot(std::string& error) {
     GameSetting::UseStore(_registry.get(), &data.Settings());
     std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
     for (std::string& fault : _runtime->GetService<QualitySettings>().Load(data.Folders())) faults.push_back(std::move(fault));
+    for (std::string& fault : RenderAssets::LoadMaterials(data.Folders())) faults.push_back(std::move(fault));
     if (const auto languages = data.Folders().Find("localization/languages.json"))
         _runtime->GetService<Localization>().Load(languages->real.parent_path(), &faults);
     if (!faults.empty()) {
