@@ -66,7 +66,12 @@ void CharacterPopularity::OnCreate() {
     InGameEvents::Subscribe(this);
     CurrentPopularityValue = 0;
     CurrentPopularityPhase = PopularityPhase::Unknown;
-    _gauge = GameSetting::General().IsCreative() ? _gaugeCrea : _gaugeProd;
+    const bool creative = GameSetting::General().IsCreative();
+    _gauge = creative ? _gaugeCrea : _gaugeProd;
+    // Only the gauge in use is ever shown.
+    if (PopularityGauge* unused = (creative ? _gaugeProd : _gaugeCrea).Get(); unused && unused != _gauge.Get()) {
+        unused->GetNode().SetActive(false);
+    }
 }
 
 void CharacterPopularity::OnStart() {

@@ -1,17 +1,29 @@
 #include "engine/data/TemplateLibrary.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiData.h"
 #include "game/character/CharacterCore.h"
 #include "game/character/CharacterMoveLane.h"
 #include "game/character/CharacterPopularity.h"
+#include "game/character/PopularityGauge.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/core/LayerNo.h"
 #include "tests/game/character/CharacterFixture.h"
 
+#include <set>
+#include <string>
+
 namespace encore::test {
 namespace {
+
+// Every mesh renderer under `node`, depth first.
+void CollectRenderers(Node& node, std::vector<MeshRenderer*>& out) {
+    if (MeshRenderer* renderer = node.GetComponent<MeshRenderer>()) out.push_back(renderer);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectRenderers(*node.Child(i), out);
+}
 
 class CharacterTemplateTest : public CharacterFixture {};
 
@@ -22,6 +34,10 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
     RegisterUiData(registry);
     RegisterCharacterComponents(registry);
     TemplateLibrary templates(registry, *folders);
+    const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(*folders);
+    for (const std::string& line : materialFaults) ADD_FAILURE() << line;
+    std::set<std::string> materialsOf[2];
+    int variant = 0;
     for (const char* name : {"Character", "CharacterCreative"}) {
         SCOPED_TRACE(name);
         DataErrors errors;
@@ -46,9 +62,34 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
             EXPECT_EQ(phases->Child(i)->Child(0)->ActiveSelf(),
                       static_cast<int>(i) == static_cast<int>(CharacterPopularity::CurrentPopularityPhase));
         }
+        // Five phase looks, each with more parts than the one before; every part is coloured by
+        // a material that exists.
+        std::size_t previousParts = 0;
+        for (std::size_t i = 0; i < phases->ChildCount(); ++i) {
+            SCOPED_TRACE(phases->Child(i)->Name());
+            std::vector<MeshRenderer*> parts;
+            CollectRenderers(*phases->Child(i), parts);
+            EXPECT_GT(parts.size(), previousParts) << "each phase adds to the look";
+            previousParts = parts.size();
+            for (const MeshRenderer* part : parts) {
+                EXPECT_NE(part->mesh, nullptr) << part->GetNode().Name();
+                EXPECT_NE(RenderAssets::FindMaterial(part->materialName.name), nullptr) << part->materialName.name;
+                materialsOf[variant].insert(part->materialName.name);
+            }
+        }
+        EXPECT_EQ(phases->ChildCount(), 5u);
+        // Normal mode: the normal gauge is the one in use, the creative one stays hidden.
+        auto* popularity = character->GetComponent<CharacterPopularity>();
+        ASSERT_NE(popularity->Gauge(), nullptr);
+        EXPECT_EQ(&popularity->Gauge()->GetNode(), character->Find("Gauge"));
+        EXPECT_FALSE(character->Find("GaugeCreative")->ActiveSelf());
         Destroy(carrier);
         t.Frames(1);
+        ++variant;
     }
+    // The creative guitarist wears its own colours.
+    for (const std::string& material : materialsOf[1]) EXPECT_EQ(materialsOf[0].count(material), 0u) << material;
+    RenderAssets::Clear();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/data/DataService.h"
 #include "engine/physics/PhysicsData.h"
 #include "engine/platform/RawInput.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
@@ -144,10 +145,12 @@ public:
         RegisterCharacterComponents(_registry);
         RegisterCourseComponents(_registry);
         RegisterLevelComponents(_registry);
+        const AssetFolders folders(fs::path(ENCORE_SOURCE_DIR) / "assets", _overlay);
         DataService& data = runtime.GetService<DataService>();
-        data.Configure(_registry, AssetFolders(fs::path(ENCORE_SOURCE_DIR) / "assets", _overlay));
+        data.Configure(_registry, folders);
         GameSetting::UseStore(&_registry, &data.Settings());
         _faults = GameSetting::LoadSettings();
+        for (std::string& fault : RenderAssets::LoadMaterials(folders)) _faults.push_back(std::move(fault));
         // The interface types join after the settings: the settings name interface pictures
         // that only the screens check, and this course has no screens.
         RegisterUiData(_registry);
@@ -156,13 +159,14 @@ public:
     }
     ~RunCourse() {
         GameSetting::Unload();
+        RenderAssets::Clear();
         std::error_code ignored;
         std::filesystem::remove_all(_overlay, ignored);
     }
     RunCourse(const RunCourse&) = delete;
     RunCourse& operator=(const RunCourse&) = delete;
 
-    /// Settings faults (empty when the catalogue loaded).
+    /// Settings and material faults (empty when both loaded).
     const std::vector<std::string>& Faults() const { return _faults; }
 
     /// Places the input manager and the level, then raises StageLoaded (the spawn point brings the
