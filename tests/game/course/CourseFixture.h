@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsData.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HapticsRecording.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
@@ -83,6 +84,8 @@ protected:
         DataService& data = t.runtime.GetService<DataService>();
         data.Configure(registry, AssetFolders(shipped, overlay));
         GameSetting::UseStore(&registry, &data.Settings());
+        const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(data.Folders());
+        ASSERT_TRUE(materialFaults.empty()) << materialFaults.front();
         auto recording = std::make_unique<HapticsRecording>();
         haptics = recording.get();
         t.runtime.GetService<Haptics>().SetBackend(std::move(recording));

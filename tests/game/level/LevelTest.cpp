@@ -10,6 +10,8 @@
 #include "game/level/LevelSegment.h"
 #include "game/level/LevelSegmentJoint.h"
 #include "game/level/PlayerSpawnPoint.h"
+#include "game/course/DeadZone.h"
+#include "game/course/BinaryDoorPair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,6 +296,70 @@ TEST_F(LevelTest, CreativeModeSpawnsTheCreativeCharacterAtTheSamePlace) {
     EXPECT_LT(math::Distance(runner->Position(), point->Position()), 1e-4f);
     EXPECT_LT(math::Distance(runner->Forward(), point->Forward()), 1e-4f);
     EXPECT_EQ(Count("PlayerSpawned"), 1);
+}
+
+// Nodes of a subtree that satisfy `accept`.
+template <class Accept>
+int CountNodes(const Node& root, Accept accept) {
+    int n = accept(root) ? 1 : 0;
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) n += CountNodes(*root.Child(i), accept);
+    return n;
+}
+
+TEST_F(LevelTest, ShippedPiecesBuildAJoinedLevelWithSpawnGoalAndCorners) {
+    json shipped = Generator(12, {"@SegmentDoors", "@SegmentItems", "@SegmentRivals", "@SegmentMud", "@SegmentCoins", "@SegmentPortals"});
+    auto& fields = shipped["components"][0];
+    fields["_levelStartArea"] = "@LevelStartArea";
+    fields["_levelEndArea"] = "@LevelEndArea";
+    fields["_segmentJointRight"] = "@SegmentJointRight";
+    fields["_segmentJointLeft"] = "@SegmentJointLeft";
+    WriteTemplate("TShipped", shipped);
+    Start();
+    LevelGenerator& generator = *Spawn("TShipped")->GetComponent<LevelGenerator>();
+    const std::size_t logsBefore = t.logs.size();
+    generator.GenerateRandom(nullptr);
+    EXPECT_EQ(t.logs.size(), logsBefore) << t.logs.back();
+    const auto& pieces = generator.GeneratedSegments();
+    ASSERT_EQ(pieces.size(), 25u);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        EXPECT_LT(math::Distance(pieces[i]->EntrancePoint()->Position(), pieces[i - 1]->ExitPoint()->Position()), 1e-3f) << i;
+    }
+    EXPECT_NE(pieces.front()->GetNode().GetComponentInChildren<PlayerSpawnPoint>(true), nullptr);
+    EXPECT_EQ(CountNodes(pieces.back()->GetNode(), [](const Node& n) { return n.Layer() == 11 && n.CompareTag("GoalLine"); }), 1);
+}
+
+TEST_F(LevelTest, ShippedCornersCarryTheirCurveCrowdTriggerAndOneBackgroundPerBiome) {
+    Start();
+    for (const char* name : {"SegmentJointRight", "SegmentJointLeft"}) {
+        SCOPED_TRACE(name);
+        Node* corner = Spawn(name);
+        auto* segment = corner->GetComponent<LevelSegment>();
+        auto* joint = corner->GetComponent<LevelSegmentJoint>();
+        ASSERT_NE(joint, nullptr);
+        EXPECT_GE(segment->MovePath()->ChildCount(), 2u);
+        EXPECT_TRUE(joint->EnterTrigger()->GetNode().CompareTag("SegmentJointEnterTrigger"));
+        EXPECT_EQ(joint->Backgrounds()->ChildCount(), 2u);
+        // The exit turns the heading by a quarter: right for the right corner, left for the left.
+        const Vec3 out = segment->ExitPoint()->Position() - segment->EntrancePoint()->Position();
+        EXPECT_EQ(out.x > 0.0f, std::string(name) == "SegmentJointRight");
+    }
+}
+
+TEST_F(LevelTest, TutorialsAreWholeCoursesAndTheLastOneHasAHazard) {
+    Start();
+    const auto& tutorials = GameSetting::Level().TutorialLevels();
+    ASSERT_EQ(tutorials.size(), 3u);
+    for (std::size_t i = 0; i < tutorials.size(); ++i) {
+        SCOPED_TRACE(tutorials[i].name);
+        Node* course = Spawn(tutorials[i].name);
+        ASSERT_NE(course, nullptr);
+        EXPECT_EQ(CountNodes(*course, [](const Node& n) { return n.GetComponent<PlayerSpawnPoint>() != nullptr; }), 1);
+        EXPECT_EQ(CountNodes(*course, [](const Node& n) { return n.Layer() == 11 && n.CompareTag("GoalLine"); }), 1);
+        const int hazards = CountNodes(*course, [](const Node& n) { return n.Layer() == 12 && n.GetComponent<DeadZone>(); });
+        EXPECT_EQ(hazards > 0, i == 2);
+        const int doors = CountNodes(*course, [](const Node& n) { return n.GetComponent<BinaryDoorPair>() != nullptr; });
+        EXPECT_EQ(doors > 0, i == 1);
+    }
 }
 
 } // namespace
