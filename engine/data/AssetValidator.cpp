@@ -16,6 +16,7 @@ std::vector<std::string> AssetValidator::Run(const DataRegistry& registry, const
     templates.CheckIndex(errors);
     for (const std::string& name : templates.TemplateNames()) templates.CheckTemplate(name, errors);
     for (const std::string& name : templates.SceneNames()) templates.CheckScene(name, errors);
+    for (const DataRegistry::AssetCheck& check : registry.AssetChecks()) check(folders, errors);
 
     // A template placed by others reports its faults each time it is built: keep the first.
     std::vector<std::string> lines;

@@ -62,6 +62,15 @@ const DataRegistry::AssetResolver* DataRegistry::FindAssetResolver(std::string_v
     return it == _assetResolvers.end() ? nullptr : &it->second;
 }
 
+void DataRegistry::SetFolderAssetResolver(std::string kind, FolderAssetResolver resolver) {
+    _folderAssetResolvers[std::move(kind)] = std::move(resolver);
+}
+
+const DataRegistry::FolderAssetResolver* DataRegistry::FindFolderAssetResolver(std::string_view kind) const {
+    auto it = _folderAssetResolvers.find(std::string(kind));
+    return it == _folderAssetResolvers.end() ? nullptr : &it->second;
+}
+
 const TypeInfo* DataRegistry::FindType(std::string_view name) const {
     auto it = _byName.find(std::string(name));
     return it == _byName.end() ? nullptr : it->second;

@@ -154,6 +154,16 @@ public:
     using AssetResolver = std::function<bool(std::string_view name)>;
     void SetAssetResolver(std::string kind, AssetResolver resolver);
     const AssetResolver* FindAssetResolver(std::string_view kind) const;
+    /// A resolver that also looks in the asset folders the data is read from (`folders` is
+    /// nullptr when the data comes from no folder); it takes the place of a plain resolver.
+    using FolderAssetResolver = std::function<bool(std::string_view name, const AssetFolders* folders)>;
+    void SetFolderAssetResolver(std::string kind, FolderAssetResolver resolver);
+    const FolderAssetResolver* FindFolderAssetResolver(std::string_view kind) const;
+    /// Checks of asset files no record or template reads (sprite pictures, ...): the validator
+    /// runs each over the folders and collects its faults.
+    using AssetCheck = std::function<void(const AssetFolders& folders, DataErrors& errors)>;
+    void AddAssetCheck(AssetCheck check) { _assetChecks.push_back(std::move(check)); }
+    const std::vector<AssetCheck>& AssetChecks() const { return _assetChecks; }
 
     // --- look-ups -------------------------------------------------------------------------------
     const TypeInfo* FindType(std::string_view name) const;
@@ -185,6 +195,8 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> _byType;
     std::unordered_map<std::type_index, EnumInfo> _enums;
     std::unordered_map<std::string, AssetResolver> _assetResolvers;
+    std::unordered_map<std::string, FolderAssetResolver> _folderAssetResolvers;
+    std::vector<AssetCheck> _assetChecks;
 };
 
 } // namespace encore

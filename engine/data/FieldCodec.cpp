@@ -162,7 +162,10 @@ bool ReadAssetName(const json& j, std::string_view kind, std::string& out, ReadC
     if (!j.is_string()) return ctx.Expected(path, "the name of a " + std::string(kind), j), false;
     const std::string name = j.get<std::string>();
     if (!name.empty()) {
-        if (const auto* resolver = ctx.registry.FindAssetResolver(kind); resolver && !(*resolver)(name)) {
+        bool known = true;
+        if (const auto* inFolders = ctx.registry.FindFolderAssetResolver(kind)) known = (*inFolders)(name, ctx.folders);
+        else if (const auto* resolver = ctx.registry.FindAssetResolver(kind)) known = (*resolver)(name);
+        if (!known) {
             ctx.Error(path, "no " + std::string(kind) + " named '" + name + "'");
             return false;
         }

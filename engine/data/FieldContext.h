@@ -15,6 +15,7 @@
 
 namespace encore {
 
+class AssetFolders;
 class DataRegistry;
 class Node;
 
@@ -47,6 +48,8 @@ public:
     Node* owner = nullptr;
     /// Answers whether a template exists; empty = template references are not checked.
     std::function<bool(std::string_view name)> templateExists;
+    /// The folders the file comes from, for asset resolvers that look for files; nullptr = none.
+    const AssetFolders* folders = nullptr;
 
     void Error(const std::string& path, std::string message) { errors.Add(file, path, std::move(message)); }
     /// "expected <what>, got <value>".

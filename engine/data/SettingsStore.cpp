@@ -39,6 +39,7 @@ std::shared_ptr<void> SettingsStore::Read(const TypeInfo& type, std::string_view
     std::shared_ptr<void> record = type.createObject();
     ReadContext ctx(_registry, errors, display);
     ctx.strict = true;
+    ctx.folders = &_folders;
     if (!_registry.ReadObject(type, record.get(), value, ctx, "$")) return nullptr;
     return record;
 }

@@ -54,9 +54,10 @@ struct TemplateLibrary::Build {
 
 /// State of one document (a template instance or a scene) while it is built.
 struct TemplateLibrary::DocContext {
-    DocContext(const DataRegistry& registry, DataErrors& errors, const std::string& file)
+    DocContext(const DataRegistry& registry, const AssetFolders& folders, DataErrors& errors, const std::string& file)
         : read(registry, errors, file) {
         read.fixups = &fixups;
+        read.folders = &folders;
     }
     ReadContext read;
     std::vector<RefFixup> fixups;
@@ -171,7 +172,7 @@ Node* TemplateLibrary::BuildTemplate(std::string_view name, Scene& scene, Node* 
     if (!doc->ok) return nullptr;
 
     build.stack.emplace_back(name);
-    DocContext dc(_registry, build.errors, doc->display);
+    DocContext dc(_registry, _folders, build.errors, doc->display);
     dc.read.templateExists = [this](std::string_view n) { return HasTemplate(n); };
     const int depth = build.depth;
     build.depth = 0;
@@ -375,7 +376,7 @@ bool TemplateLibrary::BuildScene(Scene& scene, std::string_view name, Build& bui
     }
     const Document* doc = LoadDocument("scenes/" + std::string(name) + ".json", build.errors);
     if (!doc->ok) return false;
-    DocContext dc(_registry, build.errors, doc->display);
+    DocContext dc(_registry, _folders, build.errors, doc->display);
     dc.scene = &scene;
     dc.read.templateExists = [this](std::string_view n) { return HasTemplate(n); };
     const json& j = doc->value;

@@ -12,12 +12,8 @@ namespace {
 
 // Shapes are written as signed distances in a [-1, 1] square (negative inside) and an optional
 // brightness, so a tint colours them.
-struct Shade {
-    float distance;
-    float brightness = 1.0f;
-    float softness = 0.0f; ///< > 0: alpha fades linearly over this distance inside the edge
-};
-using ShapeFn = std::function<Shade(Vec2)>;
+using Shade = SpriteShapeSample;
+using ShapeFn = SpriteShapeFn;
 
 float Box(Vec2 p, Vec2 half, float radius) {
     const Vec2 q = glm::abs(p) - half + Vec2{radius};
@@ -153,6 +149,13 @@ const std::vector<std::string_view>& SpriteLibrary::BuiltInNames() {
         return out;
     }();
     return names;
+}
+
+const SpriteShapeFn* SpriteLibrary::BuiltInShape(std::string_view name) {
+    for (const ShapeDef& s : Shapes()) {
+        if (s.name == name) return &s.fn;
+    }
+    return nullptr;
 }
 
 SpriteLibrary::SpriteLibrary(UiAtlas& atlas) : _atlas(atlas) {

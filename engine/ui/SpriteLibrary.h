@@ -8,6 +8,7 @@
 #include "engine/ui/UiAtlas.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,14 @@
 #include <vector>
 
 namespace encore {
+
+/// A built-in shape sampled at a point of its [-1, 1] square (y up).
+struct SpriteShapeSample {
+    float distance;          ///< signed distance to the edge in half-sizes, negative inside
+    float brightness = 1.0f; ///< 0..1, multiplies the colour
+    float softness = 0.0f;   ///< > 0: alpha fades linearly over this distance inside the edge
+};
+using SpriteShapeFn = std::function<SpriteShapeSample(Vec2)>;
 
 class SpriteLibrary {
 public:
@@ -28,6 +37,8 @@ public:
     const Sprite* Add(std::string name, int width, int height, const std::uint8_t* rgba, Vec4 border = Vec4{0.0f});
     /// Names of the shapes every library starts with.
     static const std::vector<std::string_view>& BuiltInNames();
+    /// The shape function of a built-in sprite, or nullptr.
+    static const SpriteShapeFn* BuiltInShape(std::string_view name);
     std::size_t Count() const { return _sprites.size(); }
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/ui/SafeAreaLayout.h"
 #include "engine/ui/ScrollSnapList.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteAssetFiles.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
@@ -32,10 +33,13 @@ void RegisterUiData(DataRegistry& r) {
                                       {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
                                       {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
                                       {"LowerRight", TextAnchor::LowerRight}});
-    r.SetAssetResolver("sprite", [](std::string_view name) {
+    // A sprite is a built-in shape or a sprites/<Name>.json picture of the folders being read.
+    r.SetFolderAssetResolver("sprite", [](std::string_view name, const AssetFolders* folders) {
         const auto& names = SpriteLibrary::BuiltInNames();
-        return std::find(names.begin(), names.end(), name) != names.end();
+        if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+        return folders && SpriteAssetFiles::Exists(name, *folders);
     });
+    r.AddAssetCheck([](const AssetFolders& folders, DataErrors& errors) { SpriteAssetFiles::CheckAll(folders, errors); });
     RectTransform::Register(r);
     Canvas::Register(r);
     CanvasScaler::Register(r);

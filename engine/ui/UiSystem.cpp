@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/data/DataService.h"
 #include "engine/platform/RawInput.h"
 #include "engine/scene/Log.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteAssetFiles.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScreen.h"
@@ -23,6 +25,14 @@ UiSystem::UiSystem(Runtime& runtime)
     _inputHook = runtime.AddHook(FramePhase::Input, [this] {
         if (_pointerSource) ProcessPointer(_pointerSource());
     });
+    if (DataService* data = runtime.FindService<DataService>(); data && data->Configured()) LoadSpriteAssets(data->Folders());
+}
+
+std::size_t UiSystem::LoadSpriteAssets(const AssetFolders& folders) {
+    DataErrors errors;
+    const std::size_t added = SpriteAssetFiles::LoadInto(_sprites, folders, errors);
+    for (const std::string& line : errors.Lines()) Log::Error(line);
+    return added;
 }
 
 UiSystem::~UiSystem() {

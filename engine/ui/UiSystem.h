@@ -21,6 +21,7 @@
 
 namespace encore {
 
+class AssetFolders;
 class Canvas;
 class Component;
 class Graphic;
@@ -52,6 +53,9 @@ public:
     UiScreen& Screen() { return _screen; }
     UiAtlas& Atlas() { return _atlas; }
     SpriteLibrary& Sprites() { return _sprites; }
+    /// Adds the sprite files of `folders` to the sprites (faults are logged); returns how many.
+    /// Done on creation when the runtime's data service is configured already.
+    std::size_t LoadSpriteAssets(const AssetFolders& folders);
     /// The font of text labels (nullptr: labels draw nothing).
     FontFace* Font() const { return _font.get(); }
     void SetFont(std::unique_ptr<FontFace> font) { _font = std::move(font); }
