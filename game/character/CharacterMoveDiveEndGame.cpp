@@ -21,6 +21,8 @@
 #include "game/input/InputManager.h"
 #include "game/ui/ResultWindowHandler.h"
 
+#include <cmath>
+
 namespace encore {
 
 namespace {
@@ -31,6 +33,15 @@ float ScreenWidth() {
     const RawInput* input = runtime ? runtime->FindService<RawInput>() : nullptr;
     const float width = input ? input->ScreenSize().x : 0.0f;
     return width >= 1.0f ? width : 1.0f;
+}
+
+/// A probe hit on a face steeper than this is the runway's edge, not ground: the forward
+/// direction projected onto it vanishes, and the character would stall at the edge for good.
+constexpr float kMaxRunwaySlope = 60.0f;
+
+bool StandsOnRunway(const GroundDetection& ground) {
+    if (!ground.OnGround()) return false;
+    return math::Dot(ground.GroundNormal(), math::kUp) >= std::cos(kMaxRunwaySlope * math::kDegToRad);
 }
 
 ResultWindowHandler* FindResultWindow() {
@@ -95,7 +106,7 @@ void CharacterMoveDiveEndGame::OnUpdate() {
 
     // 2. Off the edge: fly on with exactly the velocity of the last physics step.
     const GroundDetection* ground = _groundDetection.Get();
-    if (ground && !ground->OnGround()) {
+    if (ground && !StandsOnRunway(*ground)) {
         StopMove();
         if (RigidBody* rb = _rb.Get()) rb->AddForce(_lastVelocity, ForceMode::VelocityChange);
     }

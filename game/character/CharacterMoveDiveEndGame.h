@@ -2,7 +2,8 @@
 // still steered sideways, takes the multiplier of the last panel it crosses, and ends either
 // on the stage (walks to the finish spot) or, after running off the runway with its last
 // measured velocity, in the audience seats. Either ending pays the run's coins once and asks
-// for the result screen.
+// for the result screen. A probe hit on a face steeper than 60 degrees (the runway's edge)
+// counts as leaving the ground.
 #pragma once
 
 #include "engine/math/Math.h"

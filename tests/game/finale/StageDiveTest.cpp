@@ -204,7 +204,8 @@ TEST_F(StageDiveTest, FlightStartsWithTheLastStepsVelocityDownASlope) {
         t.Frames(1);
         measured = dive.LastVelocity();
     }
-    ASSERT_FALSE(dive.ShouldMoveForward()) << "the character never left the runway";
+    ASSERT_FALSE(dive.ShouldMoveForward()) << "the character never left the runway: at " << body->Position().y << " "
+                                           << body->Position().z;
     EXPECT_FALSE(dive.CanMoveHorizontal());
     EXPECT_LT(measured.y, -0.1f) << "the slope's downward part is kept";
     EXPECT_GT(measured.z, 1.0f);
