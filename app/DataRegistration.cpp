@@ -14,6 +14,7 @@
 #include "game/device/RegisterDeviceComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "game/ui/RegisterUiComponents.h"
 
 namespace encore::app {
 
@@ -33,6 +34,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterCameraComponents(registry);
     RegisterFinaleComponents(registry);
     RegisterDeviceComponents(registry);
+    RegisterUiComponents(registry);
 }
 
 } // namespace encore::app

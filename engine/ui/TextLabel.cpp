@@ -36,6 +36,20 @@ void TextLabel::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& 
     const Color tint = StateTint();
     const float alpha = GetColor().a;
     out.SetTexture(0);
+    // Shadow, then outline, then the glyphs on top; the copies keep each glyph's own alpha.
+    auto copies = [&](Color color, Vec2 offset) {
+        for (const LaidGlyph& g : layout.glyphs) {
+            Color c = color * tint;
+            c.a *= alpha * g.color.a;
+            out.AddQuad(Rect{g.rect.x + offset.x, g.rect.y + offset.y, g.rect.width, g.rect.height}, g.uv, c);
+        }
+    };
+    if (_shadowColor.a > 0.0f) copies(_shadowColor, _shadowOffset);
+    if (_outlineColor.a > 0.0f && _outlineWidth > 0.0f) {
+        const float w = _outlineWidth, d = _outlineWidth * 0.7071f;
+        const Vec2 ring[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const Vec2& o : ring) copies(_outlineColor, o);
+    }
     for (const LaidGlyph& g : layout.glyphs) {
         Color c = g.color * tint;
         c.a *= alpha;

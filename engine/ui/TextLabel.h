@@ -36,6 +36,15 @@ public:
     /// Colour markup on (default) or the text shown literally.
     bool RichText() const { return _richText; }
     void SetRichText(bool on) { _richText = on; }
+    /// Outline drawn around every glyph (its colour's alpha times the label's); width in canvas
+    /// units, 0 for none.
+    const Color& OutlineColor() const { return _outlineColor; }
+    void SetOutline(Color color, float width) { _outlineColor = color; _outlineWidth = std::max(width, 0.0f); }
+    float OutlineWidth() const { return _outlineWidth; }
+    /// Drop shadow under the text (transparent for none), offset in canvas units (y up).
+    const Color& ShadowColor() const { return _shadowColor; }
+    Vec2 ShadowOffset() const { return _shadowOffset; }
+    void SetShadow(Color color, Vec2 offset) { _shadowColor = color; _shadowOffset = offset; }
 
     /// The layout used by the last draw (empty before the first one).
     const TextLayoutResult& LastLayout() const { return _layout; }
@@ -56,6 +65,10 @@ private:
     bool _bestFit = false;
     float _minSize = 10.0f;
     bool _richText = true;
+    Color _outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float _outlineWidth = 0.0f;
+    Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec2 _shadowOffset{0.0f, -4.0f};
 
     // Cache key of _layout.
     std::string _laidText;

@@ -131,9 +131,14 @@ void TextLabel::Register(DataRegistry& r) {
         .Field("_bestFit", &TextLabel::_bestFit)
         .Field("_bestFitMinSize", &TextLabel::_minSize)
         .Field("_richText", &TextLabel::_richText)
+        .Field("_outlineColor", &TextLabel::_outlineColor)
+        .Field("_outlineWidth", &TextLabel::_outlineWidth)
+        .Field("_shadowColor", &TextLabel::_shadowColor)
+        .Field("_shadowOffset", &TextLabel::_shadowOffset)
         .Validate([](const TextLabel& t, Validation& v) {
             if (t._fontSize < 1) v.Error("_fontSize", "must be at least 1");
             if (t._bestFit && t._minSize > t._fontSize) v.Error("_bestFitMinSize", "must not exceed _fontSize");
+            if (t._outlineWidth < 0) v.Error("_outlineWidth", "must not be negative");
         });
 }
 

@@ -61,7 +61,7 @@ public:
     void SetFont(std::unique_ptr<FontFace> font) { _font = std::move(font); }
     /// Takes a renderer font (by name, at `pixels` per em for its pictures) for text labels;
     /// false (logged by the font) when it cannot be found.
-    bool LoadFont(std::string_view name = "DejaVuSans", int pixels = 48);
+    bool LoadFont(std::string_view name = "DejaVuSans-Bold", int pixels = 48);
 
     /// The camera world-space canvases are seen through: view-projection and rotation.
     void SetWorldCamera(const Mat4& viewProjection, const Quat& rotation);

@@ -1,0 +1,194 @@
+// The shipped window templates: every one loads from the real assets, every caption it names is
+// a term of all three languages, and each window is drawn offscreen (GL) over a sky colour and
+// written to window_<Name>.png beside the test binary, to be looked at. Skips drawing when no GL
+// context can be made.
+#include "engine/data/DataService.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/KeyValueStoreRecording.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiData.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/render/RenderData.h"
+#include "game/config/ConfigData.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/RegisterFlowComponents.h"
+#include "game/input/InputManager.h"
+#include "game/input/RegisterInputComponents.h"
+#include "game/ui/NoticeWindowHandler.h"
+#include "game/ui/PlayingWindowHandler.h"
+#include "game/ui/RegisterUiComponents.h"
+#include "game/ui/SafeAreaPadding.h"
+#include "tests/support/TestRuntime.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace encore {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+constexpr int kW = 540, kH = 960;
+
+// The GL driver keeps a few allocations for the life of the process; not the windows' own.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
+void CollectTerms(const json& j, std::set<std::string>& terms) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "LocalizedText") terms.insert(j.at("_term").get<std::string>());
+        for (const auto& [key, value] : j.items()) CollectTerms(value, terms);
+    } else if (j.is_array()) {
+        for (const auto& value : j) CollectTerms(value, terms);
+    }
+}
+
+TEST(WindowTemplates, EveryCaptionTermExistsInEveryLanguage) {
+    std::set<std::string> terms;
+    for (const auto& entry : fs::directory_iterator(kShipped / "templates" / "ui")) {
+        std::ifstream in(entry.path());
+        CollectTerms(json::parse(in), terms);
+    }
+    ASSERT_GE(terms.size(), 8u);
+    for (const char* language : {"English", "German", "Spanish"}) {
+        std::ifstream in(kShipped / "localization" / (std::string(language) + ".json"));
+        const json texts = json::parse(in);
+        for (const std::string& term : terms) {
+            EXPECT_TRUE(texts.contains(term) && !texts[term].get<std::string>().empty()) << language << " lacks " << term;
+        }
+    }
+}
+
+struct Shots {
+    Shots() {
+        RegisterRenderData(registry);
+        RegisterConfigData(registry);
+        RegisterUiData(registry);
+        RegisterInputComponents(registry);
+        RegisterFlowComponents(registry);
+        RegisterUiComponents(registry);
+        t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
+        t.runtime.GetService<Localization>().Load(kShipped / "localization");
+        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped));
+        GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
+        GameSetting::LoadSettings();
+        UiSystem& ui = t.runtime.GetService<UiSystem>();
+        ui.LoadSpriteAssets(AssetFolders(kShipped));
+        ui.Screen().SetSize({static_cast<float>(kW), static_cast<float>(kH)});
+        Node& singletons = t.scene().CreateNode("Singletons");
+        singletons.AddComponent<SaveDataManager>();
+        singletons.AddComponent<InputManager>();
+    }
+    ~Shots() { GameSetting::Unload(); }
+
+    test::TestRuntime t;
+    DataRegistry registry;
+};
+
+struct ShotCase {
+    const char* name;
+    std::function<void(Node&)> pose; ///< brings the window into its on-screen state
+};
+
+// Shows a window as the window manager would after its fade-in.
+void ShowFully(Node& window) {
+    if (GroupFader* fader = window.GetComponent<GroupFader>()) fader->SetAlpha(1.0f);
+}
+
+TEST(WindowTemplates, EveryWindowLoadsAndIsDrawnToAPicture) {
+    [[maybe_unused]] const DriverAllocations driver;
+    WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.offscreen = true;
+    options.resizable = false;
+    std::string error;
+    const auto glWindow = Window::Create(options, &error);
+    Shots s;
+    UiSystem& ui = s.t.runtime.GetService<UiSystem>();
+    if (glWindow) {
+        ASSERT_TRUE(ui.LoadFont());
+        ui.EnableDrawing();
+    }
+    const ShotCase cases[] = {
+        {"HomeWindow", ShowFully},
+        {"PlayingWindow", [](Node& w) {
+             ShowFully(w);
+             w.GetComponent<PlayingWindowHandler>()->ShowStackPointUI(5, true);
+         }},
+        {"ResultWindow", ShowFully},
+        {"FailedWindow", ShowFully},
+        {"SettingWindow", [](Node& w) { ShowFully(w); w.Find("SafeArea/Popup")->SetLocalScale(Vec3{1.0f}); }},
+        {"DebugButtonWindow", ShowFully},
+        {"NoticeWindow", [](Node& w) {
+             NoticeWindowHandler* notices = w.GetComponent<NoticeWindowHandler>();
+             notices->ShowSystemMessage(Runtime::Get().GetService<Localization>().Translate("UI/Loading"));
+             notices->ShowPraiseMessage(Runtime::Get().GetService<Localization>().Translate("InGame/Praise/Awesome"));
+         }},
+    };
+    for (const ShotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* window = s.t.runtime.GetService<DataService>().Templates().Instantiate(c.name, nullptr);
+        ASSERT_NE(window, nullptr);
+        // The safe area is the window's first child: pop-ups and hints live inside it.
+        ASSERT_GT(window->ChildCount(), 0u);
+        EXPECT_NE(window->Child(0)->GetComponent<SafeAreaPadding>(), nullptr);
+        s.t.Frames(2);
+        InGameEvents::Trigger(GameEventType::StageLoaded);
+        c.pose(*window);
+        s.t.Seconds(0.4);
+        // No caption shows an untranslated term.
+        std::vector<TextLabel*> labels;
+        window->GetComponentsInChildren<TextLabel>(labels);
+        for (const TextLabel* label : labels) EXPECT_EQ(label->Text().find("UI/"), std::string::npos) << label->Text();
+        if (glWindow) {
+            glViewport(0, 0, kW, kH);
+            glClearColor(0.45f, 0.72f, 0.98f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ui.Draw();
+            std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+            glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            stbi_flip_vertically_on_write(1);
+            EXPECT_NE(stbi_write_png((std::string("window_") + c.name + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+        }
+        Destroy(window);
+        s.t.Frames(1);
+    }
+}
+
+} // namespace
+} // namespace encore
