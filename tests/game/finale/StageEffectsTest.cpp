@@ -1,0 +1,131 @@
+// The multiplier gauge, the speaker pulse and the light beam's sweep.
+#include "engine/data/DataService.h"
+#include "engine/physics/PhysicsData.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderData.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Random.h"
+#include "engine/tween/TweenManager.h"
+#include "game/finale/CoinMultiplierGauge.h"
+#include "game/finale/StageLightBeam.h"
+#include "game/finale/StageSpeaker.h"
+#include "game/finale/RegisterFinaleComponents.h"
+#include "tests/game/character/CharacterFixture.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace encore::test {
+namespace {
+
+TEST(CoinMultiplierGaugeTest, ZonesByDistanceFromTheCentre) {
+    struct Case {
+        float progress;
+        int multiplier;
+    };
+    for (const Case c : {Case{0.0f, 2}, Case{1.0f, 2}, Case{0.05f, 2}, Case{0.15f, 3}, Case{0.25f, 4}, Case{0.75f, 4},
+                         Case{0.3f, 4}, Case{0.45f, 5}, Case{0.5f, 5}, Case{0.55f, 5}, Case{0.85f, 3}}) {
+        EXPECT_EQ(CoinMultiplierGauge::MultiplierAt(c.progress), c.multiplier) << "p = " << c.progress;
+    }
+}
+
+TEST(CoinMultiplierGaugeTest, ReportsTwoAtOnceThenOnlyChangesAndStopsWhereItIs) {
+    TestRuntime t;
+    t.runtime.GetService<TweenManager>();
+    auto& gauge = t.scene().CreateNode("Gauge").AddComponent<CoinMultiplierGauge>();
+    EXPECT_TRUE(gauge.IsStopped());
+    EXPECT_EQ(gauge.NowMultiplier(), 2);
+    std::vector<int> reports;
+    gauge.StartCursor([&reports](int m) { reports.push_back(m); });
+    EXPECT_FALSE(gauge.IsStopped());
+    EXPECT_EQ(reports, std::vector<int>{2}) << "the first report comes at once";
+    t.Frames(3); // still in the end zone
+    EXPECT_EQ(reports, std::vector<int>{2});
+    t.Frames(16); // just past the centre of the first swing (0.3 s from the start)
+    EXPECT_EQ(reports, (std::vector<int>{2, 3, 4, 5}));
+    gauge.StopCursor();
+    const int held = gauge.NowMultiplier();
+    const float p = gauge.Progress();
+    t.Seconds(0.5);
+    EXPECT_TRUE(gauge.IsStopped());
+    EXPECT_EQ(gauge.NowMultiplier(), held);
+    EXPECT_FLOAT_EQ(gauge.Progress(), p);
+    EXPECT_EQ(reports.size(), 4u);
+}
+
+class StageSpeakerTest : public CharacterFixture {};
+
+TEST_F(StageSpeakerTest, PulsesTheModelToOnePointTwoOfItsScaleAndBack) {
+    LoadSettings(nlohmann::json::object());
+    RegisterPhysicsData(registry);
+    RegisterRenderData(registry);
+    RegisterFinaleComponents(registry);
+    std::filesystem::create_directories(overlay / "templates" / "test");
+    std::ofstream(overlay / "templates" / "test" / "TestSpeaker.json") << R"({
+      "name": "TestSpeaker",
+      "components": [{"type": "StageSpeaker", "_model": "Model", "_musicalNoteEffect": "Notes:ParticleSystem"}],
+      "children": [{"name": "Model", "scale": 2}, {"name": "Notes", "components": [{"type": "ParticleSystem"}]}]
+    })";
+    DataService& data = t.runtime.GetService<DataService>();
+    data.Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets", overlay));
+    Node* node = data.Templates().Instantiate("TestSpeaker");
+    ASSERT_NE(node, nullptr);
+    Node& model = *node->Find("Model");
+    node->GetComponent<StageSpeaker>()->Activate();
+    float largest = 0.0f;
+    float smallest = 10.0f;
+    for (int i = 0; i < 42; ++i) { // one 0.7 s loop
+        t.Frames(1);
+        largest = std::max(largest, model.LocalScale().x);
+        smallest = std::min(smallest, model.LocalScale().x);
+        EXPECT_FLOAT_EQ(model.LocalScale().x, model.LocalScale().z);
+    }
+    EXPECT_NEAR(largest, 2.4f, 0.02f);
+    EXPECT_LE(largest, 2.4f + 1e-4f);
+    EXPECT_NEAR(smallest, 2.0f, 1e-4f);
+    EXPECT_TRUE(node->Find("Notes")->GetComponent<ParticleSystem>()->IsPlaying());
+    // The next loop pulses again: it never stops by itself.
+    float second = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        t.Frames(1);
+        second = std::max(second, model.LocalScale().x);
+    }
+    EXPECT_GT(second, 2.3f);
+}
+
+TEST(StageLightBeamTest, SweepsWithinTwentyDegreesOfItsRestAboutXAndZ) {
+    TestRuntime t;
+    t.runtime.GetService<TweenManager>();
+    Random::Seed(3);
+    Node& beam = t.scene().CreateNode("Beam");
+    beam.SetEulerAngles(Vec3{30.0f, 90.0f, 0.0f});
+    beam.AddComponent<StageLightBeam>();
+    float lowX = 90.0f, highX = -90.0f, lowZ = 90.0f, highZ = -90.0f;
+    float yawDrift = 0.0f; // the arc between two tilts leaves yaw only by a few degrees
+    for (int i = 0; i < 60 * 30; ++i) { // ten sweeps
+        t.Frames(1);
+        const Vec3 e = beam.EulerAngles();
+        const float x = math::DeltaAngle(0.0f, e.x);
+        const float z = math::DeltaAngle(0.0f, e.z);
+        lowX = std::min(lowX, x);
+        highX = std::max(highX, x);
+        lowZ = std::min(lowZ, z);
+        highZ = std::max(highZ, z);
+        yawDrift = std::max(yawDrift, std::fabs(math::DeltaAngle(90.0f, e.y)));
+    }
+    EXPECT_GE(lowX, 10.0f - 0.5f);
+    EXPECT_LE(highX, 50.0f + 0.5f);
+    EXPECT_GE(lowZ, -20.0f - 0.5f);
+    EXPECT_LE(highZ, 20.0f + 0.5f);
+    EXPECT_LT(yawDrift, 8.0f);
+    EXPECT_LT(lowX, 25.0f) << "the beam really moves";
+    EXPECT_GT(highX, 35.0f);
+}
+
+} // namespace
+} // namespace encore::test
