@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "game/character/CharacterEffectRenderer.h"
+#include "game/character/CharacterMoveDiveEndGame.h"
 #include "game/character/CharacterMoveGround.h"
 #include "game/character/CharacterMoveLane.h"
 #include "game/character/CharacterMovePopularityLoseField.h"
@@ -23,27 +24,11 @@
 #include "game/course/IInteractiveCharacter.h"
 #include "game/course/IPopularityItem.h"
 #include "game/device/Vibration.h"
+#include "game/finale/EndGameType.h"
+#include "game/finale/GoalLine.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/LevelSegmentJoint.h"
 #include "game/ui/PlayingWindowHandler.h"
-
-// The goal line, its ending kinds and the stage-dive mover belong to the finale; each call into
-// them is compiled in once its header is there.
-#if __has_include("game/finale/GoalLine.h")
-#include "game/finale/GoalLine.h"
-#define ENCORE_HAS_GOAL_LINE 1
-#endif
-#if __has_include("game/character/CharacterMoveDiveEndGame.h")
-#include "game/character/CharacterMoveDiveEndGame.h"
-#define ENCORE_HAS_DIVE_MOVER 1
-#endif
-#if __has_include("game/finale/EndGameType.h")
-#include "game/finale/EndGameType.h"
-#else
-namespace encore {
-enum class EndGameType { StageDive = 0 };
-}
-#endif
 
 namespace encore {
 
@@ -57,9 +42,7 @@ void CharacterCore::OnCreate() {
     _laneMovement = node.GetComponentInParent<CharacterMoveLane>();
     _groundMovement = node.GetComponent<CharacterMoveGround>();
     _loseFieldMovement = node.GetComponent<CharacterMovePopularityLoseField>();
-#ifdef ENCORE_HAS_DIVE_MOVER
     _diveEndGameMovement = node.GetComponent<CharacterMoveDiveEndGame>();
-#endif
     _effectRenderer = node.GetComponent<CharacterEffectRenderer>();
     _charPopularity = node.GetComponent<CharacterPopularity>();
     _groundDetection = node.GetComponentInChildren<GroundDetection>(true);
@@ -112,9 +95,7 @@ void CharacterCore::OnTriggerEnter(Collider& other) {
     Node& node = other.GetNode();
     if (node.Layer() == LayerNo::GOAL_LINE) {
         EndGameType endGameType = EndGameType::StageDive;
-#ifdef ENCORE_HAS_GOAL_LINE
         if (const GoalLine* goal = node.GetComponent<GoalLine>()) endGameType = goal->GetEndGameType();
-#endif
         StartRoutine(*this, OnReachGoal(endGameType));
         // The tag rules below still run for the same collider.
     }
@@ -241,9 +222,7 @@ Routine CharacterCore::OnReachGoal(EndGameType endGameType) {
     InGameEvents::Trigger(GameEventType::PlayerReachGoal);
     co_await WaitForSeconds(0.0);
     if (endGameType != EndGameType::StageDive) co_return;
-#ifdef ENCORE_HAS_DIVE_MOVER
-    if (auto* dive = static_cast<CharacterMoveDiveEndGame*>(_diveEndGameMovement.Get())) dive->StartMove();
-#endif
+    if (auto* dive = _diveEndGameMovement.Get()) dive->StartMove();
     if (RigidBody* rb = _rb.Get()) rb->SetIsKinematic(false);
 }
 

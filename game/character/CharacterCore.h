@@ -12,12 +12,14 @@
 #include "engine/scene/Object.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
+#include "game/finale/EndGameType.h"
 
 #include <vector>
 
 namespace encore {
 
 class CharacterEffectRenderer;
+class CharacterMoveDiveEndGame;
 class CharacterMoveGround;
 class CharacterMoveLane;
 class CharacterMovePopularityLoseField;
@@ -29,7 +31,6 @@ class Node;
 class PlayingWindowHandler;
 class RagdollActivator;
 class RigidBody;
-enum class EndGameType; // the finale's ending kinds (game/finale/EndGameType.h)
 
 class CharacterCore final : public Component, public IEventSubscribable<GameEventType> {
 public:
@@ -91,7 +92,7 @@ private:
     Ref<CharacterMoveLane> _laneMovement;
     Ref<CharacterMoveGround> _groundMovement;
     Ref<CharacterMovePopularityLoseField> _loseFieldMovement;
-    Ref<Component> _diveEndGameMovement;
+    Ref<CharacterMoveDiveEndGame> _diveEndGameMovement;
     Ref<CharacterEffectRenderer> _effectRenderer;
     Ref<CharacterPopularity> _charPopularity;
     Ref<GroundDetection> _groundDetection;

@@ -10,6 +10,7 @@
 #include "game/character/CharacterPopularity.h"
 #include "game/character/PopularityGauge.h"
 #include "game/character/RegisterCharacterComponents.h"
+#include "game/finale/RegisterFinaleComponents.h"
 #include "game/core/LayerNo.h"
 #include "tests/game/character/CharacterFixture.h"
 
@@ -33,6 +34,7 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
     RegisterRenderData(registry);
     RegisterUiData(registry);
     RegisterCharacterComponents(registry);
+    RegisterFinaleComponents(registry);
     TemplateLibrary templates(registry, *folders);
     const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(*folders);
     for (const std::string& line : materialFaults) ADD_FAILURE() << line;

@@ -17,6 +17,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiData.h"
 #include "game/character/RegisterCharacterComponents.h"
+#include "game/finale/RegisterFinaleComponents.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
@@ -116,9 +117,9 @@ inline void WriteCourse(const std::filesystem::path& overlay) {
     };
     corner("RunRight", 1.0f);
     corner("RunLeft", -1.0f);
-    write("RunEnd", Piece({0, 0, 0}, {0, 0, 20},
-                          {Ground({0, -0.5, 10}, {8, 1, 22}),
-                           Box("GoalLine", {0, 1.5, 6}, {8, 3, 0.5}, true, LayerNo::GOAL_LINE, std::string(TagName::GoalLine))}));
+    json goal = Box("GoalLine", {0, 1.5, 6}, {8, 3, 0.5}, true, LayerNo::GOAL_LINE, std::string(TagName::GoalLine));
+    goal["components"].push_back({{"type", "GoalLine"}});
+    write("RunEnd", Piece({0, 0, 0}, {0, 0, 20}, {Ground({0, -0.5, 10}, {8, 1, 22}), goal}));
     write("RunLevel", {{"components", json::array({{{"type", "LevelGenerator"},
                                                     {"_segmentCountPerLevel", kSegmentCount},
                                                     {"_levelStartArea", "@RunStart"},
@@ -143,6 +144,7 @@ public:
         RegisterConfigData(_registry);
         RegisterInputComponents(_registry);
         RegisterCharacterComponents(_registry);
+        RegisterFinaleComponents(_registry);
         RegisterCourseComponents(_registry);
         RegisterLevelComponents(_registry);
         const AssetFolders folders(fs::path(ENCORE_SOURCE_DIR) / "assets", _overlay);
