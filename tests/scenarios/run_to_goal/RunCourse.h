@@ -172,10 +172,12 @@ public:
     const std::vector<std::string>& Faults() const { return _faults; }
 
     /// Places the input manager and the level, then raises StageLoaded (the spawn point brings the
-    /// character in). Returns the character node (tagged "Player"), or null.
-    Node* Build() {
+    /// character in). `shipped`: the level generator of the main scene with the shipped pieces
+    /// instead of this course's. Returns the character node (tagged "Player"), or null.
+    Node* Build(bool shipped = false) {
         _runtime.ActiveScene().CreateNode("Input").AddComponent<InputManager>();
-        Node* level = _runtime.GetService<DataService>().Templates().Instantiate("RunLevel");
+        if (shipped && !WriteShippedLevel()) return nullptr;
+        Node* level = _runtime.GetService<DataService>().Templates().Instantiate(shipped ? "RunLevelShipped" : "RunLevel");
         if (!level) return nullptr;
         if (LevelGenerator* generator = level->GetComponent<LevelGenerator>()) generator->GenerateRandom(nullptr);
         InGameEvents::Trigger(GameEventType::StageLoaded);
@@ -183,6 +185,22 @@ public:
     }
 
 private:
+    // Copies the main scene's level generator (with its shipped pieces) into a template.
+    bool WriteShippedLevel() {
+        std::ifstream in(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "scenes" / "Main.json");
+        const json scene = json::parse(in, nullptr, false);
+        if (scene.is_discarded() || !scene.contains("nodes")) return false;
+        for (const json& node : scene["nodes"]) {
+            for (const json& component : node.value("components", json::array())) {
+                if (component.value("type", "") != "LevelGenerator") continue;
+                json level = {{"name", "RunLevelShipped"}, {"components", json::array({component})}};
+                std::ofstream(_overlay / "templates" / "run" / "RunLevelShipped.json") << level.dump(2);
+                return true;
+            }
+        }
+        return false;
+    }
+
     static int& Counter() {
         static int counter = 0;
         return counter;

@@ -7,6 +7,7 @@
 #include "game/character/CharacterMoveLane.h"
 #include "game/character/CharacterPopularity.h"
 #include "game/input/InputManager.h"
+#include "game/level/LevelGenerator.h"
 #include "tests/scenarios/run_to_goal/RunCourse.h"
 #include "tests/support/TestRuntime.h"
 
@@ -117,6 +118,35 @@ TEST_F(RunToGoalTest, PressDragAndRunToTheGoalLine) {
     EXPECT_FALSE(character->GetComponent<RigidBody>()->IsKinematic());
     // After the corner the carrier heads along +x (a right turn from +z).
     EXPECT_NEAR(character->Parent()->EulerAngles().y, 90.0f, 1.0f);
+}
+
+// The shipped course (the main scene's generator and pieces), played by holding the centre: the
+// runner turns every corner, reaches the goal line and keeps popularity within its bounds.
+TEST_F(RunToGoalTest, ShippedCourseRunsThroughEveryCornerToTheGoal) {
+    scenario::RunCourse course(t.runtime);
+    ASSERT_TRUE(course.Faults().empty()) << course.Faults().front();
+    Node* character = course.Build(true);
+    ASSERT_NE(character, nullptr);
+    for (const std::string& line : t.logs) ADD_FAILURE() << "while building: " << line;
+    CharacterCore* core = character->GetComponent<CharacterCore>();
+    ASSERT_NE(core, nullptr);
+    const LevelGenerator* generator = t.runtime.FindComponent<LevelGenerator>(true);
+    ASSERT_NE(generator, nullptr);
+    t.Frames(2);
+    RawInput& input = t.runtime.GetService<RawInput>();
+    input.InjectMouseButton(true, Vec2{kScreenWidth * 0.5f, kScreenHeight * 0.3f});
+    t.Frames(1);
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    const std::size_t started = events.size();
+    for (int frame = 0; frame < 60 * 120 && !core->IsReachedGoal() && Count("PlayerDeath") == 0; ++frame) {
+        t.Frames(1);
+        ASSERT_GE(CharacterPopularity::CurrentPopularityValue, 0);
+        ASSERT_LE(CharacterPopularity::CurrentPopularityValue, CharacterPopularity::StackValueMax());
+    }
+    EXPECT_EQ(Count("PlayerDeath"), 0);
+    EXPECT_TRUE(core->IsReachedGoal());
+    EXPECT_EQ(Count("PlayerReachGoal", started), 1);
+    EXPECT_EQ(Count("EndPlayerTurn", started), generator->SegmentCountPerLevel() - 1);
 }
 
 } // namespace
