@@ -321,7 +321,9 @@ PointerFrame SimSession::Decide() {
         return point ? PointerFrame{true, *point} : released;
     }
     case Stage::Running:
-        if (_run.died || _run.reachedGoal) {
+        // The run is over once the character died or its finale began (the goal line, the
+        // stage or the result).
+        if (_run.died || _run.reachedGoal || _run.result.ending || _run.resultShown) {
             _stage = Stage::WaitWindow;
             _stageFrame = _frame;
             return released;
