@@ -253,6 +253,8 @@ int FilmGame(const SimOptions& sim, Window& window, int quality, const std::vect
         while (runtime.gameTime + 1e-9 < t && session.Step()) {
         }
         runtime.GetService<Renderer>().RenderFrame();
+        // The interface goes over the scene, as in a frame of the game.
+        runtime.GetService<UiSystem>().Draw();
         failures += !WriteFrame(runtime.GetService<Renderer>(), size, t, out);
     }
     if (!session.SaveRecording(error)) {

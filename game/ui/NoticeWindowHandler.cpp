@@ -6,7 +6,8 @@
 #include "engine/scene/Runtime.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
-#include "game/ui/PopupTexts.h"
+#include "game/ui/PraiseText.h"
+#include "game/ui/SystemMessageText.h"
 
 namespace encore {
 

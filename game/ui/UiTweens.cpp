@@ -71,4 +71,11 @@ Tween TweenGraphicColor(Graphic& graphic, const Color& to, float duration) {
         .SetTarget(graphic.GetNode());
 }
 
+std::function<void()> SwitchOffWhenDone(Node& node) {
+    Ref<Node> self(node);
+    return [self] {
+        if (Node* n = self.Get()) n->SetActive(false);
+    };
+}
+
 } // namespace encore

@@ -1,16 +1,20 @@
 // Tweens of interface values the windows animate: a rectangle's anchored position (or one axis
 // of it), a group fader's alpha and a graphic's alpha or colour. Each is bound to the node it
-// moves, so it dies with that node and KillTweens / RewindTweens on the node reach it.
+// moves, so it dies with that node and KillTweens / RewindTweens on the node reach it. Also the
+// completion step of the one-shot pop-ups.
 #pragma once
 
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 
+#include <functional>
+
 namespace encore {
 
 class Graphic;
 class GroupFader;
+class Node;
 class RectTransform;
 
 /// Moves the anchored position to `to` (canvas units).
@@ -25,5 +29,7 @@ Tween TweenGroupAlpha(GroupFader& fader, float to, float duration);
 Tween TweenGraphicAlpha(Graphic& graphic, float to, float duration);
 /// Tweens one graphic's colour to `to`.
 Tween TweenGraphicColor(Graphic& graphic, const Color& to, float duration);
+/// A completion callback that switches `node` off if it still exists (pop-ups end this way).
+std::function<void()> SwitchOffWhenDone(Node& node);
 
 } // namespace encore

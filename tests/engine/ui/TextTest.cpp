@@ -123,5 +123,35 @@ TEST(TextLabelWidget, ColoursComeFromMarkupAndFadeWithTheLabel) {
     EXPECT_FALSE(f.ui.IsPointerOverUI({540, 960}));
 }
 
+TEST(TextLabelWidget, ShadowAndOutlineAreCopiesBehindTheGlyphsInTheirOwnColour) {
+    UiFixture f;
+    RectTransform& r = f.Rect(*f.root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    auto& label = r.GetNode().AddComponent<TextLabel>();
+    label.SetText("<color=red>A</color>B");
+    label.SetColor(Color{1, 1, 1, 0.5f});
+    UiMesh plain, styled;
+    f.ui.BuildMesh(plain);
+    ASSERT_EQ(plain.vertices.size(), 2u * 4u);
+    label.SetShadow(Color{0, 0, 1, 1}, {6, -8});
+    label.SetOutline(Color{0, 0, 0, 0.8f}, 3);
+    f.ui.BuildMesh(styled);
+    // One shadow copy, eight outline copies, then the glyphs themselves on top.
+    ASSERT_EQ(styled.vertices.size(), 10u * 2u * 4u);
+    const std::size_t glyphs = 9u * 2u * 4u;
+    for (std::size_t i = 0; i < plain.vertices.size(); ++i) {
+        EXPECT_EQ(styled.vertices[glyphs + i].rgba, plain.vertices[i].rgba) << i;
+        EXPECT_EQ(styled.vertices[glyphs + i].clip, plain.vertices[i].clip) << i;
+    }
+    // The shadow takes its colour (not the markup's) and the label's alpha, shifted down-right.
+    EXPECT_EQ(styled.vertices[0].rgba, PackColor(Color{0, 0, 1, 0.5f}));
+    EXPECT_GT(styled.vertices[0].clip.x, plain.vertices[0].clip.x);
+    EXPECT_LT(styled.vertices[0].clip.y, plain.vertices[0].clip.y);
+    EXPECT_EQ(styled.vertices[8].rgba, PackColor(Color{0, 0, 0, 0.4f}));
+    // A zero width draws no outline even with a colour.
+    label.SetOutline(Color{0, 0, 0, 1}, 0);
+    f.ui.BuildMesh(styled);
+    EXPECT_EQ(styled.vertices.size(), 2u * 2u * 4u);
+}
+
 } // namespace
 } // namespace encore::test

@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiData.h"
@@ -26,6 +27,7 @@
 #include "game/ui/PlayingWindowHandler.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/SafeAreaPadding.h"
+#include "game/ui/SettingWindowHandler.h"
 #include "tests/support/TestRuntime.h"
 
 #include <epoxy/gl.h>
@@ -151,7 +153,14 @@ TEST(WindowTemplates, EveryWindowLoadsAndIsDrawnToAPicture) {
          }},
         {"ResultWindow", ShowFully},
         {"FailedWindow", ShowFully},
-        {"SettingWindow", [](Node& w) { ShowFully(w); w.Find("SafeArea/Popup")->SetLocalScale(Vec3{1.0f}); }},
+        {"SettingWindow", [](Node& w) {
+             ShowFully(w);
+             w.Find("SafeArea/Popup")->SetLocalScale(Vec3{1.0f});
+             // Sound off: both switch pictures are on screen.
+             w.GetComponent<SettingWindowHandler>()->OnClickSoundButton();
+             EXPECT_EQ(w.Find("SafeArea/Popup/Sound/Switch")->GetComponent<Image>()->SpriteName(), "ui/SwitchOff");
+             EXPECT_EQ(w.Find("SafeArea/Popup/Haptics/Switch")->GetComponent<Image>()->SpriteName(), "ui/SwitchOn");
+         }},
         {"DebugButtonWindow", ShowFully},
         {"NoticeWindow", [](Node& w) {
              NoticeWindowHandler* notices = w.GetComponent<NoticeWindowHandler>();

@@ -1,4 +1,4 @@
-#include "game/ui/Hints.h"
+#include "game/ui/MoveNavigationVerticalFlick.h"
 
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
@@ -10,27 +10,6 @@
 #include "game/ui/UiTweens.h"
 
 namespace encore {
-
-void PowerGauge::Register(DataRegistry& registry) {
-    registry.Component<PowerGauge>("PowerGauge").Field("_canvasGroup", &PowerGauge::_canvasGroup);
-}
-
-void PowerGauge::OnCreate() {
-    InGameEvents::Subscribe(this);
-    if (!_canvasGroup) _canvasGroup = GetNode().GetComponent<GroupFader>();
-    if (GroupFader* group = _canvasGroup.Get()) group->SetAlpha(0.0f);
-}
-
-void PowerGauge::OnDestroy() { InGameEvents::Dispose(this); }
-
-void PowerGauge::OnTriggerEvent(InputEventType eventType) {
-    if (eventType == InputEventType::BeginTouch && _isSimulating) _isSimulating = false;
-}
-
-Routine PowerGauge::Show(std::function<void(int)> onStop) {
-    if (onStop) onStop(0);
-    co_return;
-}
 
 void MoveNavigationVerticalFlick::Register(DataRegistry& registry) {
     registry.Component<MoveNavigationVerticalFlick>("MoveNavigationVerticalFlick")
@@ -63,13 +42,6 @@ Routine MoveNavigationVerticalFlick::Show() {
     }
     co_await WaitForSeconds(kShowSeconds);
     if (GroupFader* group = _canvasGroup.Get()) group->SetAlpha(0.0f);
-}
-
-void OnboardingArrow::Register(DataRegistry& registry) { registry.Component<OnboardingArrow>("OnboardingArrow"); }
-
-void OnboardingArrow::OnCreate() {
-    Node& node = GetNode();
-    TweenMoveY(node, node.Position().y + 0.5f, 0.7f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
 }
 
 } // namespace encore
