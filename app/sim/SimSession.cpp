@@ -321,9 +321,9 @@ PointerFrame SimSession::Decide() {
         return point ? PointerFrame{true, *point} : released;
     }
     case Stage::Running:
-        // The run is over once the character died or its finale began (the goal line, the
-        // stage or the result).
-        if (_run.died || _run.reachedGoal || _run.result.ending || _run.resultShown) {
+        // The run is over once the character died or the result is due; through the finale
+        // after the goal line the finger stays down, as a player's does.
+        if (_run.died || _run.resultShown) {
             _stage = Stage::WaitWindow;
             _stageFrame = _frame;
             return released;
