@@ -12,6 +12,7 @@
 #include "engine/platform/RawInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
@@ -86,9 +87,13 @@ int RunPlay(const CommandArgs& args) {
         std::fprintf(stderr, "encore play: %s\n", error.c_str());
         return 1;
     }
-    if (const auto levels = data.Folders().Find("settings/QualityLevels.json")) {
-        for (const std::string& fault : runtime.GetService<QualitySettings>().LoadFile(levels->real.string()))
-            std::fprintf(stderr, "%s\n", fault.c_str());
+    {
+        std::vector<std::string> assetFaults = runtime.GetService<QualitySettings>().Load(data.Folders());
+        for (std::string& fault : RenderAssets::LoadMaterials(data.Folders())) assetFaults.push_back(std::move(fault));
+        if (!assetFaults.empty()) {
+            for (const std::string& line : assetFaults) std::fprintf(stderr, "%s\n", line.c_str());
+            return 1;
+        }
     }
     window->DescribeGraphics(runtime.GetService<DeviceInfo>());
     AutoQuality::AssessQuality();
