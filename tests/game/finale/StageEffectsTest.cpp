@@ -1,5 +1,6 @@
 // The multiplier gauge, the speaker pulse and the light beam's sweep.
 #include "engine/data/DataService.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderData.h"
@@ -9,6 +10,7 @@
 #include "game/finale/CoinMultiplierGauge.h"
 #include "game/finale/StageLightBeam.h"
 #include "game/finale/StageSpeaker.h"
+#include "game/core/LayerNo.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "tests/game/character/CharacterFixture.h"
 #include "tests/support/TestRuntime.h"
@@ -96,6 +98,71 @@ TEST_F(StageSpeakerTest, PulsesTheModelToOnePointTwoOfItsScaleAndBack) {
         second = std::max(second, model.LocalScale().x);
     }
     EXPECT_GT(second, 2.3f);
+}
+
+TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
+    LoadSettings(nlohmann::json::object());
+    RegisterPhysicsData(registry);
+    RegisterRenderData(registry);
+    RegisterFinaleComponents(registry);
+    std::filesystem::create_directories(overlay / "templates" / "test");
+    std::ofstream(overlay / "templates" / "test" / "TestStage.json") << R"({
+      "name": "TestStage",
+      "components": [{"type": "GoalStage", "_speakers": ["Speaker:StageSpeaker"],
+                      "_sparkCannons": ["Cannon:StageSparkCannon"], "_playerDisplay": ["Display"]}],
+      "children": [
+        {"name": "Speaker", "components": [{"type": "StageSpeaker", "_model": "Speaker/Model"}], "children": [{"name": "Model"}]},
+        {"name": "Cannon", "components": [{"type": "StageSparkCannon", "_confettiEffect": "Cannon/Confetti:ParticleSystem",
+                                           "_sparkEffect": "Cannon/Sparks:ParticleSystem"}],
+         "children": [{"name": "Confetti", "components": [{"type": "ParticleSystem", "_playOnAwake": false}]},
+                      {"name": "Sparks", "components": [{"type": "ParticleSystem", "_playOnAwake": false}]}]},
+        {"name": "Display"},
+        {"name": "Door", "components": [{"type": "BoxCollider", "_isTrigger": true},
+                                        {"type": "StageDoor", "_leftDoor": "Door/Left", "_rightDoor": "Door/Right"}],
+         "children": [{"name": "Left"}, {"name": "Right"}]},
+        {"name": "Goal", "layer": 11, "components": [{"type": "BoxCollider", "_isTrigger": true}, {"type": "GoalLine"}]}
+      ]
+    })";
+    DataService& data = t.runtime.GetService<DataService>();
+    data.Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets", overlay));
+    Node* stage = data.Templates().Instantiate("TestStage");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_FALSE(stage->Find("Display")->ActiveSelf()) << "dark until the show";
+
+    InGameEvents::Trigger(GameEventType::ReachStageFinishPos);
+    t.Seconds(0.7);
+    EXPECT_FALSE(stage->Find("Display")->ActiveSelf());
+    EXPECT_FALSE(stage->Find("Cannon/Confetti")->GetComponent<ParticleSystem>()->IsPlaying());
+    t.Seconds(0.15);
+    EXPECT_TRUE(stage->Find("Display")->ActiveSelf());
+    EXPECT_TRUE(stage->Find("Cannon/Confetti")->GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_TRUE(stage->Find("Cannon/Sparks")->GetComponent<ParticleSystem>()->IsPlaying());
+    t.Frames(4);
+    EXPECT_GT(stage->Find("Speaker/Model")->LocalScale().x, 1.0f) << "the speaker pulses";
+
+    // A player-layer collider at the door: each contact turns each wing by another 100 degrees.
+    Node& player = t.scene().CreateNode("Player");
+    player.SetLayer(LayerNo::PLAYER);
+    auto& body = player.AddComponent<BoxCollider>();
+    Node& door = *stage->Find("Door");
+    door.SendTriggerEnter(body);
+    t.Seconds(0.6);
+    EXPECT_NEAR(math::DeltaAngle(0.0f, door.Find("Left")->EulerAngles().y), -100.0f, 0.5f);
+    EXPECT_NEAR(math::DeltaAngle(0.0f, door.Find("Right")->EulerAngles().y), 100.0f, 0.5f);
+    door.SendTriggerEnter(body);
+    t.Seconds(0.6);
+    EXPECT_NEAR(math::DeltaAngle(0.0f, door.Find("Left")->EulerAngles().y), 160.0f, 0.5f);
+
+    // The goal line switches its own collider off after a player contact only.
+    Node& goal = *stage->Find("Goal");
+    Node& other = t.scene().CreateNode("Other");
+    auto& otherBox = other.AddComponent<BoxCollider>();
+    goal.SendTriggerEnter(otherBox);
+    t.Frames(1);
+    EXPECT_TRUE(goal.GetComponent<BoxCollider>()->Enabled());
+    goal.SendTriggerEnter(body);
+    t.Frames(1); // off on the next frame, after every side heard the contact
+    EXPECT_FALSE(goal.GetComponent<BoxCollider>()->Enabled());
 }
 
 TEST(StageLightBeamTest, SweepsWithinTwentyDegreesOfItsRestAboutXAndZ) {
