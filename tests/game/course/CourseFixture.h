@@ -18,6 +18,7 @@
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
 #include "game/course/RegisterCourseComponents.h"
+#include "game/finale/RegisterFinaleComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "tests/support/TestRuntime.h"
 
@@ -51,6 +52,7 @@ protected:
         RegisterCharacterComponents(registry);
         RegisterCourseComponents(registry);
         RegisterLevelComponents(registry);
+        RegisterFinaleComponents(registry);
         previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
             if (channel == "GameEventType") events.emplace_back(event);
         });
