@@ -77,14 +77,8 @@ std::string WithoutSummary(const std::string& out) {
     return kept;
 }
 
-// Whole runs need the whole game. While its shipped data does not load yet, say so plainly and
-// skip (exit 1 with the loader's own messages); any other failure fails.
-#define REQUIRE_GAME_BOOTS(o)                                                                                  \
-    do {                                                                                                       \
-        if ((o).exitCode == 1 && (o).out.empty())                                                              \
-            GTEST_SKIP() << "the shipped game does not boot yet:\n" << (o).err.substr(0, 600);               \
-        ASSERT_EQ((o).exitCode, 0) << (o).err;                                                                 \
-    } while (0)
+// Whole runs need the whole game to boot: a loader fault fails the test with its messages.
+#define REQUIRE_GAME_BOOTS(o) ASSERT_EQ((o).exitCode, 0) << (o).err
 
 TEST(SimCommand, BadFlagsExitWithUsage) {
     const std::vector<std::vector<std::string>> cases = {
