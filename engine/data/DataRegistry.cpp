@@ -58,7 +58,7 @@ void DataRegistry::SetAssetResolver(std::string kind, AssetResolver resolver) {
 }
 
 const DataRegistry::AssetResolver* DataRegistry::FindAssetResolver(std::string_view kind) const {
-    auto it = _assetResolvers.find(std::string(kind));
+    auto it = _assetResolvers.find(kind);
     return it == _assetResolvers.end() ? nullptr : &it->second;
 }
 
@@ -67,12 +67,12 @@ void DataRegistry::SetFolderAssetResolver(std::string kind, FolderAssetResolver 
 }
 
 const DataRegistry::FolderAssetResolver* DataRegistry::FindFolderAssetResolver(std::string_view kind) const {
-    auto it = _folderAssetResolvers.find(std::string(kind));
+    auto it = _folderAssetResolvers.find(kind);
     return it == _folderAssetResolvers.end() ? nullptr : &it->second;
 }
 
 const TypeInfo* DataRegistry::FindType(std::string_view name) const {
-    auto it = _byName.find(std::string(name));
+    auto it = _byName.find(name);
     return it == _byName.end() ? nullptr : it->second;
 }
 
@@ -109,9 +109,13 @@ bool DataRegistry::ReadObject(const TypeInfo& type, void* object, const json& va
         return false;
     }
     bool ok = true;
+    // One buffer for every field's path: "<path>.<key>".
+    std::string fieldPath = path + ".";
+    const std::size_t keyAt = fieldPath.size();
     for (const auto& [key, item] : value.items()) {
         if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end()) continue;
-        const std::string fieldPath = path + "." + key;
+        fieldPath.resize(keyAt);
+        fieldPath += key;
         const FieldInfo* field = type.FindField(key);
         if (!field) {
             ctx.Error(fieldPath, type.name + " has no field '" + key + "'");

@@ -190,12 +190,20 @@ private:
     TypeInfo& Add(std::string name, TypeInfo::Kind kind, std::type_index type);
     void AddEnum(EnumInfo info, std::type_index type);
 
+    /// Hashes std::string and std::string_view alike, so look-ups by a view allocate nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    template <class V>
+    using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
     std::vector<std::unique_ptr<TypeInfo>> _types;
-    std::unordered_map<std::string, TypeInfo*> _byName;
+    ByName<TypeInfo*> _byName;
     std::unordered_map<std::type_index, TypeInfo*> _byType;
     std::unordered_map<std::type_index, EnumInfo> _enums;
-    std::unordered_map<std::string, AssetResolver> _assetResolvers;
-    std::unordered_map<std::string, FolderAssetResolver> _folderAssetResolvers;
+    ByName<AssetResolver> _assetResolvers;
+    ByName<FolderAssetResolver> _folderAssetResolvers;
     std::vector<AssetCheck> _assetChecks;
 };
 

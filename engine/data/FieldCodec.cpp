@@ -108,10 +108,11 @@ json WriteStructValue(std::type_index type, const void* value, WriteContext& ctx
 }
 
 bool ReadFloats(const json& j, float* out, int count, ReadContext& ctx, const std::string& path) {
-    const std::string what = "an array of " + std::to_string(count) + " numbers";
-    if (!j.is_array() || j.size() != static_cast<std::size_t>(count)) return ctx.Expected(path, what, j), false;
+    // The message is only built when the value is wrong.
+    const auto fault = [&] { return ctx.Expected(path, "an array of " + std::to_string(count) + " numbers", j), false; };
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(count)) return fault();
     for (int i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return ctx.Expected(path, what, j), false;
+        if (!j[i].is_number()) return fault();
         out[i] = j[i].get<float>();
     }
     return true;
@@ -160,7 +161,7 @@ bool ReadAssetName(const json& j, std::string_view kind, std::string& out, ReadC
         return true;
     }
     if (!j.is_string()) return ctx.Expected(path, "the name of a " + std::string(kind), j), false;
-    const std::string name = j.get<std::string>();
+    const std::string& name = j.get_ref<const std::string&>();
     if (!name.empty()) {
         bool known = true;
         if (const auto* inFolders = ctx.registry.FindFolderAssetResolver(kind)) known = (*inFolders)(name, ctx.folders);

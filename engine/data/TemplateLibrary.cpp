@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 namespace encore {
 
@@ -30,6 +31,17 @@ std::string JoinKeys(const auto& keys) {
     return text;
 }
 
+// [x, y, z] read without building the value's path; false leaves the full read (and its message)
+// to the caller.
+bool ReadVec3(const json& j, Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+    }
+    out = Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+
 bool IsTemplateName(std::string_view name) {
     return AssetFolders::IsSafeAssetName(name) && name.find('/') == std::string_view::npos;
 }
@@ -42,6 +54,31 @@ struct TemplateLibrary::Document {
     json value;
     bool ok = false;
     DataErrors errors; // why it could not be read or parsed
+};
+
+/// The known keys of one node object (nullptr: absent).
+struct TemplateLibrary::NodeKeys {
+    const json* templateName = nullptr;
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+
+    void Keep(std::string_view key, const json& value) {
+        const std::pair<std::string_view, const json* NodeKeys::*> slots[] = {
+            {"template", &NodeKeys::templateName}, {"name", &NodeKeys::name}, {"tag", &NodeKeys::tag},
+            {"layer", &NodeKeys::layer}, {"active", &NodeKeys::active}, {"position", &NodeKeys::position},
+            {"rotation", &NodeKeys::rotation}, {"scale", &NodeKeys::scale}, {"components", &NodeKeys::components},
+            {"children", &NodeKeys::children}};
+        for (const auto& [slotKey, slot] : slots) {
+            if (key == slotKey) this->*slot = &value;
+        }
+    }
 };
 
 /// State of one instantiating call (with its nested templates).
@@ -194,14 +231,21 @@ Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& 
         return nullptr;
     }
 
-    // A placed instance of another template.
-    if (j.contains("template")) {
-        for (const auto& [key, v] : j.items()) {
-            if (!IsOneOf(key, kInstanceKeys)) {
-                dc.read.Error(path + "." + key, "unknown key in a template instance (expected " + JoinKeys(kInstanceKeys) + ")");
-            }
+    // One walk over the keys: each known one is kept, unknown ones are faults.
+    NodeKeys keys;
+    const bool instance = j.contains("template");
+    for (const auto& [key, v] : j.items()) {
+        if (!IsOneOf(key, instance ? std::span<const char* const>(kInstanceKeys) : std::span<const char* const>(kNodeKeys))) {
+            dc.read.Error(path + "." + key, instance ? "unknown key in a template instance (expected " + JoinKeys(kInstanceKeys) + ")"
+                                                     : "unknown node key (expected " + JoinKeys(kNodeKeys) + ")");
+        } else {
+            keys.Keep(key, v);
         }
-        const json& t = j["template"];
+    }
+
+    // A placed instance of another template.
+    if (instance) {
+        const json& t = *keys.templateName;
         std::string name = t.is_string() ? t.get<std::string>() : std::string();
         if (name.starts_with('@')) name.erase(0, 1);
         if (name.empty()) {
@@ -211,18 +255,17 @@ Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& 
         Node* root = BuildTemplate(name, scene, parent, build, outermost, dc.read.file, path + ".template");
         if (root) {
             if (!dc.root && !dc.scene) dc.root = root;
-            ApplyNodeProperties(j, path, *root, dc, build, outermost);
+            ApplyNodeProperties(keys, path, *root, dc, build, outermost);
         }
         return root;
     }
 
-    for (const auto& [key, v] : j.items()) {
-        if (!IsOneOf(key, kNodeKeys)) dc.read.Error(path + "." + key, "unknown node key (expected " + JoinKeys(kNodeKeys) + ")");
-    }
     std::string name(defaultName.empty() ? "Node" : defaultName);
-    if (auto it = j.find("name"); it != j.end()) {
+    if (const json* it = keys.name) {
         std::string given;
-        if (!data::ReadValue(*it, given, dc.read, path + ".name")) {
+        const bool read = it->is_string() ? (given = it->get_ref<const std::string&>(), true)
+                                          : data::ReadValue(*it, given, dc.read, path + ".name");
+        if (!read) {
         } else if (given.empty() || given.find_first_of("/:") != std::string::npos) {
             dc.read.Error(path + ".name", "a node name must be non-empty, without '/' or ':'");
         } else {
@@ -236,15 +279,20 @@ Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& 
         build.activation.emplace_back(&node, true);
     }
     if (!dc.root && !dc.scene) dc.root = &node;
-    ApplyNodeProperties(j, path, node, dc, build, outermost);
-    if (auto it = j.find("components"); it != j.end()) ReadComponents(*it, path + ".components", node, dc);
-    if (auto it = j.find("children"); it != j.end()) {
+    ApplyNodeProperties(keys, path, node, dc, build, outermost);
+    if (const json* it = keys.components) ReadComponents(*it, path + ".components", node, dc);
+    if (const json* it = keys.children) {
         if (!it->is_array()) {
             dc.read.Expected(path + ".children", "an array of nodes", *it);
         } else {
             ++build.depth;
+            std::string childPath = path + ".children[";
+            const std::size_t indexAt = childPath.size();
             for (std::size_t i = 0; i < it->size(); ++i) {
-                BuildNode((*it)[i], path + ".children[" + std::to_string(i) + "]", scene, &node, dc, build, false, {});
+                childPath.resize(indexAt);
+                childPath += std::to_string(i);
+                childPath += ']';
+                BuildNode((*it)[i], childPath, scene, &node, dc, build, false, {});
             }
             --build.depth;
         }
@@ -252,10 +300,10 @@ Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& 
     return &node;
 }
 
-void TemplateLibrary::ApplyNodeProperties(const json& j, const std::string& path, Node& node, DocContext& dc,
+void TemplateLibrary::ApplyNodeProperties(const NodeKeys& keys, const std::string& path, Node& node, DocContext& dc,
                                           Build& build, bool outermost) {
     ReadContext& rc = dc.read;
-    if (auto it = j.find("name"); it != j.end() && j.contains("template")) {
+    if (const json* it = keys.name; it && keys.templateName) {
         std::string name;
         if (data::ReadValue(*it, name, rc, path + ".name")) {
             if (name.empty() || name.find_first_of("/:") != std::string::npos) {
@@ -265,11 +313,15 @@ void TemplateLibrary::ApplyNodeProperties(const json& j, const std::string& path
             }
         }
     }
-    if (auto it = j.find("tag"); it != j.end()) {
+    if (const json* it = keys.tag) {
         std::string tag;
-        if (data::ReadValue(*it, tag, rc, path + ".tag")) node.SetTag(std::move(tag));
+        if (it->is_string()) {
+            node.SetTag(it->get_ref<const std::string&>());
+        } else if (data::ReadValue(*it, tag, rc, path + ".tag")) {
+            node.SetTag(std::move(tag));
+        }
     }
-    if (auto it = j.find("layer"); it != j.end()) {
+    if (const json* it = keys.layer) {
         int layer = 0;
         if (data::ReadValue(*it, layer, rc, path + ".layer")) {
             if (layer < 0 || layer > 31) {
@@ -279,7 +331,7 @@ void TemplateLibrary::ApplyNodeProperties(const json& j, const std::string& path
             }
         }
     }
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const json* it = keys.active) {
         bool active = true;
         if (data::ReadValue(*it, active, rc, path + ".active")) {
             auto wanted = std::find_if(build.activation.begin(), build.activation.end(),
@@ -291,20 +343,20 @@ void TemplateLibrary::ApplyNodeProperties(const json& j, const std::string& path
             }
         }
     }
-    if (auto it = j.find("position"); it != j.end()) {
+    if (const json* it = keys.position) {
         Vec3 p{0.0f};
-        if (data::ReadValue(*it, p, rc, path + ".position")) node.SetLocalPosition(p);
+        if (ReadVec3(*it, p) || data::ReadValue(*it, p, rc, path + ".position")) node.SetLocalPosition(p);
     }
-    if (auto it = j.find("rotation"); it != j.end()) {
+    if (const json* it = keys.rotation) {
         Vec3 euler{0.0f};
-        if (data::ReadValue(*it, euler, rc, path + ".rotation")) node.SetLocalEulerAngles(euler);
+        if (ReadVec3(*it, euler) || data::ReadValue(*it, euler, rc, path + ".rotation")) node.SetLocalEulerAngles(euler);
     }
-    if (auto it = j.find("scale"); it != j.end()) {
+    if (const json* it = keys.scale) {
         if (it->is_number()) {
             node.SetLocalScale(Vec3{it->get<float>()});
         } else {
             Vec3 s{1.0f};
-            if (data::ReadValue(*it, s, rc, path + ".scale")) node.SetLocalScale(s);
+            if (ReadVec3(*it, s) || data::ReadValue(*it, s, rc, path + ".scale")) node.SetLocalScale(s);
         }
     }
 }
@@ -316,8 +368,12 @@ void TemplateLibrary::ReadComponents(const json& j, const std::string& path, Nod
         return;
     }
     rc.owner = &node;
+    std::string cpath = path + "[";
+    const std::size_t indexAt = cpath.size();
     for (std::size_t i = 0; i < j.size(); ++i) {
-        const std::string cpath = path + "[" + std::to_string(i) + "]";
+        cpath.resize(indexAt);
+        cpath += std::to_string(i);
+        cpath += ']';
         const json& cj = j[i];
         if (!cj.is_object()) {
             rc.Expected(cpath, "an object (a component)", cj);
@@ -328,7 +384,7 @@ void TemplateLibrary::ReadComponents(const json& j, const std::string& path, Nod
             rc.Expected(cpath + ".type", "a registered component type name", typeIt == cj.end() ? json() : *typeIt);
             continue;
         }
-        const std::string typeName = typeIt->get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* info = _registry.FindType(typeName);
         if (!info || info->kind != TypeInfo::Kind::Component) {
             rc.Error(cpath + ".type", "unknown component type '" + typeName + "'");

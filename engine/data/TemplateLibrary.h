@@ -75,6 +75,7 @@ private:
     struct Document;
     struct Build;
     struct DocContext;
+    struct NodeKeys;
 
     const Document* LoadDocument(const std::string& relative, DataErrors& errors);
     void BuildIndex() const;
@@ -82,7 +83,7 @@ private:
                         const std::string& refFile, const std::string& refPath);
     Node* BuildNode(const nlohmann::json& j, const std::string& path, Scene& scene, Node* parent, DocContext& dc,
                     Build& build, bool outermost, std::string_view defaultName);
-    void ApplyNodeProperties(const nlohmann::json& j, const std::string& path, Node& node, DocContext& dc,
+    void ApplyNodeProperties(const NodeKeys& keys, const std::string& path, Node& node, DocContext& dc,
                              Build& build, bool outermost);
     void ReadComponents(const nlohmann::json& j, const std::string& path, Node& node, DocContext& dc);
     void SettleReferences(DocContext& dc);
