@@ -15,16 +15,16 @@ namespace {
 constexpr int kMaxNodeDepth = 64;     // nesting of children inside one file
 constexpr int kMaxTemplateDepth = 32; // templates placed inside templates
 
-const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-const char* const kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale"};
+constexpr std::string_view kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale"};
 
 bool IsOneOf(std::string_view key, const auto& keys) {
-    return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
+    return std::any_of(std::begin(keys), std::end(keys), [&](std::string_view k) { return key == k; });
 }
 
 std::string JoinKeys(const auto& keys) {
     std::string text;
-    for (const char* k : keys) {
+    for (std::string_view k : keys) {
         if (!text.empty()) text += ", ";
         text += k;
     }
@@ -235,7 +235,7 @@ Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& 
     NodeKeys keys;
     const bool instance = j.contains("template");
     for (const auto& [key, v] : j.items()) {
-        if (!IsOneOf(key, instance ? std::span<const char* const>(kInstanceKeys) : std::span<const char* const>(kNodeKeys))) {
+        if (!IsOneOf(key, instance ? std::span<const std::string_view>(kInstanceKeys) : std::span<const std::string_view>(kNodeKeys))) {
             dc.read.Error(path + "." + key, instance ? "unknown key in a template instance (expected " + JoinKeys(kInstanceKeys) + ")"
                                                      : "unknown node key (expected " + JoinKeys(kNodeKeys) + ")");
         } else {
