@@ -1,16 +1,66 @@
 #include "engine/anim/ClipPlayer.h"
 
+#include "engine/data/DataRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace encore {
 
+void ClipPlayer::Register(DataRegistry& r) {
+    r.Enum<ClipProperty>("ClipProperty", {{"Position", ClipProperty::Position},
+                                          {"Rotation", ClipProperty::Rotation},
+                                          {"Scale", ClipProperty::Scale}});
+    r.Struct<ClipKeyframe>("ClipKeyframe").Field("time", &ClipKeyframe::time).Field("value", &ClipKeyframe::value);
+    r.Struct<ClipCurve>("ClipCurve")
+        .Field("path", &ClipCurve::path)
+        .Field("property", &ClipCurve::property)
+        .Field("keys", &ClipCurve::keys);
+    r.Struct<AnimationClip>("AnimationClip")
+        .Field("name", &AnimationClip::name)
+        .Field("length", &AnimationClip::length)
+        .Field("loop", &AnimationClip::loop)
+        .Field("curves", &AnimationClip::curves)
+        .Validate([](const AnimationClip& clip, Validation& v) {
+            if (clip.name.empty()) v.Error("name", "a clip needs a name");
+            for (std::string& problem : clip.Validate()) v.Error("curves", std::move(problem));
+        });
+    r.Component<ClipPlayer>("ClipPlayer")
+        .Field("_clips", &ClipPlayer::_clipData)
+        .Validate([](const ClipPlayer& player, Validation& v) {
+            const auto& clips = player._clipData;
+            for (std::size_t i = 0; i < clips.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (clips[j].name == clips[i].name) {
+                        v.Error("_clips[" + std::to_string(i) + "].name", "clip '" + clips[i].name + "' is listed twice");
+                        break;
+                    }
+                }
+            }
+        });
+}
+
+void ClipPlayer::AdoptDataClips() {
+    if (_adoptedData > _clipData.size()) _adoptedData = 0; // the list was read again, shorter
+    while (_adoptedData < _clipData.size()) {
+        const AnimationClip& clip = _clipData[_adoptedData++];
+        for (auto& existing : _clips) {
+            if (existing->name == clip.name) existing.reset();
+        }
+        std::erase_if(_clips, [](const auto& c) { return !c; });
+        _clips.push_back(std::make_shared<const AnimationClip>(clip));
+    }
+}
+
+void ClipPlayer::OnCreate() { AdoptDataClips(); }
+
 void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) return;
+    AdoptDataClips();
     for (auto& existing : _clips) {
         if (existing->name == clip->name) {
             existing = std::move(clip);
@@ -21,6 +71,11 @@ void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 const AnimationClip* ClipPlayer::GetClip(std::string_view name) const {
+    // Data clips not adopted yet (the player is not on a node yet) answer first: they will
+    // replace clips of the same name when adopted.
+    for (std::size_t i = _clipData.size(); i > _adoptedData; --i) {
+        if (_clipData[i - 1].name == name) return &_clipData[i - 1];
+    }
     for (const auto& clip : _clips) {
         if (clip->name == name) return clip.get();
     }
@@ -28,6 +83,7 @@ const AnimationClip* ClipPlayer::GetClip(std::string_view name) const {
 }
 
 bool ClipPlayer::Play(std::string_view name) {
+    AdoptDataClips();
     for (const auto& clip : _clips) {
         if (clip->name != name) continue;
         _current = clip;

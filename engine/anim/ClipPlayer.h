@@ -1,15 +1,19 @@
 // Plays one named transform clip at a time on a simple model (its node and the nodes below
-// it, by path): looping clips run until stopped, others hold their last pose and stop.
+// it, by path): looping clips run until stopped, others hold their last pose and stop. Clips
+// come from code (AddClip) or from the template's "_clips" list.
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace encore {
+
+class DataRegistry;
 
 class ClipPlayer : public Component {
 public:
@@ -33,10 +37,20 @@ public:
     /// Multiplies the playing time.
     float speed = 1.0f;
 
+    /// Registers the component, its clip list and the clip structs with the data registry.
+    static void Register(DataRegistry& registry);
+
 protected:
+    void OnCreate() override;
     void OnUpdate() override;
 
 private:
+    // Moves the clips read from data into the playable list (once per read list).
+    void AdoptDataClips();
+
+    // The template's clips, as read; adopted into _clips before the first look-up.
+    std::vector<AnimationClip> _clipData;
+    std::size_t _adoptedData = 0;
     std::vector<std::shared_ptr<const AnimationClip>> _clips;
     std::shared_ptr<const AnimationClip> _current;
     ClipBinding _binding;
