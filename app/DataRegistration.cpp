@@ -1,5 +1,6 @@
 #include "app/DataRegistration.h"
 
+#include "engine/anim/AnimData.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/RenderData.h"
@@ -23,6 +24,7 @@ namespace encore::app {
 void RegisterAllData(DataRegistry& registry) {
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
+    RegisterAnimData(registry);
     RegisterUiData(registry);
     RegisterVcamData(registry);
     RegisterConfigData(registry);

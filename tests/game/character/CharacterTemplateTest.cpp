@@ -1,3 +1,4 @@
+#include "engine/anim/AnimData.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,6 +33,7 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
     LoadSettings(nlohmann::json::object());
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
+    RegisterAnimData(registry);
     RegisterUiData(registry);
     RegisterCharacterComponents(registry);
     RegisterFinaleComponents(registry);

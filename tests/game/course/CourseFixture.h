@@ -3,6 +3,7 @@
 // (and settings edits) it needs before the first instantiation; and a log of every game event.
 #pragma once
 
+#include "engine/anim/AnimData.h"
 #include "engine/data/AssetFolders.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/data/DataService.h"
@@ -48,6 +49,7 @@ protected:
         fs::create_directories(overlay / "settings");
         RegisterPhysicsData(registry);
         RegisterRenderData(registry);
+        RegisterAnimData(registry);
         RegisterConfigData(registry);
         RegisterCharacterComponents(registry);
         RegisterCourseComponents(registry);

@@ -1,4 +1,5 @@
 // The multiplier gauge, the speaker pulse and the light beam's sweep.
+#include "engine/anim/AnimData.h"
 #include "engine/data/DataService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsData.h"
@@ -66,6 +67,7 @@ TEST_F(StageSpeakerTest, PulsesTheModelToOnePointTwoOfItsScaleAndBack) {
     LoadSettings(nlohmann::json::object());
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
+    RegisterAnimData(registry);
     RegisterFinaleComponents(registry);
     std::filesystem::create_directories(overlay / "templates" / "test");
     std::ofstream(overlay / "templates" / "test" / "TestSpeaker.json") << R"({
@@ -104,6 +106,7 @@ TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
     LoadSettings(nlohmann::json::object());
     RegisterPhysicsData(registry);
     RegisterRenderData(registry);
+    RegisterAnimData(registry);
     RegisterFinaleComponents(registry);
     std::filesystem::create_directories(overlay / "templates" / "test");
     std::ofstream(overlay / "templates" / "test" / "TestStage.json") << R"({

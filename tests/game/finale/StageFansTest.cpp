@@ -1,5 +1,6 @@
 // The stage fan pool (lending, used-up colours, the random colour, taking fans back), the fan
 // groups and how many of them the popularity shows.
+#include "engine/anim/AnimData.h"
 #include "engine/data/DataService.h"
 #include "engine/physics/PhysicsData.h"
 #include "engine/render/RenderData.h"
@@ -27,6 +28,7 @@ protected:
         LoadSettings(json::object());
         RegisterPhysicsData(registry);
         RegisterRenderData(registry);
+        RegisterAnimData(registry);
         RegisterFinaleComponents(registry);
         std::filesystem::create_directories(overlay / "templates" / "test");
         Write("TestFan", {{"name", "TestFan"}, {"components", json::array({{{"type", "StageFan"}}})}});
