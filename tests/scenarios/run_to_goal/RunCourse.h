@@ -85,8 +85,9 @@ inline json Coin(int index, const json& position) {
                                         {{"type", "CoinController"}, {"Collider", name + ":SphereCollider"}}})}};
 }
 
-/// Writes every template of the course into `overlay`/templates/run.
-inline void WriteCourse(const std::filesystem::path& overlay) {
+/// Writes every template of the course into `overlay`/templates/run; `endArea` is the level's end
+/// piece (the course's own goal line by default, "@LevelEndArea" for the shipped finale).
+inline void WriteCourse(const std::filesystem::path& overlay, const std::string& endArea = "@RunEnd") {
     namespace fs = std::filesystem;
     const fs::path folder = overlay / "templates" / "run";
     fs::create_directories(folder);
@@ -123,7 +124,7 @@ inline void WriteCourse(const std::filesystem::path& overlay) {
     write("RunLevel", {{"components", json::array({{{"type", "LevelGenerator"},
                                                     {"_segmentCountPerLevel", kSegmentCount},
                                                     {"_levelStartArea", "@RunStart"},
-                                                    {"_levelEndArea", "@RunEnd"},
+                                                    {"_levelEndArea", endArea},
                                                     {"_segmentJointRight", "@RunRight"},
                                                     {"_segmentJointLeft", "@RunLeft"},
                                                     {"_shortLengthSegments", {"@RunStraight"}}}})}});
@@ -133,12 +134,13 @@ inline void WriteCourse(const std::filesystem::path& overlay) {
 /// generated level and (after StageLoaded) the character. Cleans its scratch folder up.
 class RunCourse {
 public:
-    explicit RunCourse(Runtime& runtime) : _runtime(runtime) {
+    /// `endArea`: the end piece of the small course (see WriteCourse).
+    explicit RunCourse(Runtime& runtime, const std::string& endArea = "@RunEnd") : _runtime(runtime) {
         namespace fs = std::filesystem;
         _overlay = fs::temp_directory_path() / ("encore-run-" + std::to_string(getpid()) + "-" + std::to_string(++Counter()));
         fs::remove_all(_overlay);
         fs::create_directories(_overlay / "settings");
-        WriteCourse(_overlay);
+        WriteCourse(_overlay, endArea);
         RegisterPhysicsData(_registry);
         RegisterRenderData(_registry);
         RegisterConfigData(_registry);
