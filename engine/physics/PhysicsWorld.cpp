@@ -71,13 +71,17 @@ ShapeDims DimsOf(const Collider& c, const Vec3& scaleIn) {
     return d;
 }
 
+// The box keeps its size; the margin must not exceed a thin box's half thickness.
+float BoxMargin(const Vec3& halfExtents) {
+    const float thinnest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    return std::min(kDefaultMargin, thinnest * 0.5f);
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDims& d) {
     switch (d.type) {
     case ColliderShapeType::Box: {
         auto box = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
-        // The box keeps its size; the margin must not exceed a thin box's half thickness.
-        const float thinnest = std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
-        box->setMargin(std::min(kDefaultMargin, thinnest * 0.5f));
+        box->setMargin(BoxMargin(d.halfExtents));
         return box;
     }
     case ColliderShapeType::Sphere:
@@ -740,6 +744,8 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> found;
     std::vector<ContactEvent> events;
     std::vector<ContactEvent> delivering;
+    std::vector<std::pair<const btCollisionObject*, int>> overlapHits; // OverlapBox scratch
+    std::vector<ColliderState*> overlapFound;                          // OverlapBox scratch
     std::uint64_t steps = 0;
     bool readdAll = false;
     bool used = false;
@@ -871,8 +877,9 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* query, std::uint32_t mask, bool triggers)
-        : query(query), mask(mask), triggers(triggers) {}
+    OverlapCallback(const btCollisionObject* query, std::uint32_t mask, bool triggers,
+                    std::vector<std::pair<const btCollisionObject*, int>>& hits)
+        : query(query), mask(mask), triggers(triggers), hits(hits) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
@@ -887,7 +894,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query;
     std::uint32_t mask;
     bool triggers;
-    std::vector<std::pair<const btCollisionObject*, int>> hits;
+    std::vector<std::pair<const btCollisionObject*, int>>& hits; ///< the world's reused scratch list
 };
 
 void FillHit(ColliderState* s, const btVector3& point, const btVector3& normal, float distance, RaycastHit& hit) {
@@ -943,16 +950,20 @@ void PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const
     out.clear();
     const Vec3 half = glm::abs(halfExtents);
     _impl->Sync();
-    ShapeDims dims;
-    dims.halfExtents = half;
-    std::unique_ptr<btCollisionShape> box = MakeShape(dims);
+    // The query box lives on the stack and the lists are the world's own: a query per frame
+    // does not touch the heap.
+    btBoxShape box(ToBt(half));
+    box.setMargin(BoxMargin(half));
     btCollisionObject query;
-    query.setCollisionShape(box.get());
+    query.setCollisionShape(&box);
     query.setWorldTransform(btTransform(ToBt(math::Normalized(rotation)), ToBt(center)));
-    OverlapCallback cb(&query, mask, includeTriggers);
+    std::vector<std::pair<const btCollisionObject*, int>>& hits = _impl->overlapHits;
+    hits.clear();
+    OverlapCallback cb(&query, mask, includeTriggers, hits);
     _impl->world->contactTest(&query, cb);
-    std::vector<ColliderState*> found;
-    for (const auto& [object, child] : cb.hits) {
+    std::vector<ColliderState*>& found = _impl->overlapFound;
+    found.clear();
+    for (const auto& [object, child] : hits) {
         if (ColliderState* s = _impl->ColliderOf(object, child)) found.push_back(s);
     }
     std::sort(found.begin(), found.end(), [](const ColliderState* x, const ColliderState* y) { return x->id < y->id; });
