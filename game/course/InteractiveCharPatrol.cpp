@@ -58,12 +58,18 @@ Node* InteractiveCharPatrol::NextCheckPoint() const {
     if (!points || points->ChildCount() == 0) return nullptr;
     Node* current = _currentCheckPoint.Get();
     if (!current) return points->Child(0);
-    const std::vector<Node*> active = TransformExtensions::GetActiveChilds(*points);
-    if (active.empty()) return nullptr;
-    const auto it = std::find(active.begin(), active.end(), current);
-    if (it == active.end()) return active.front();
-    const auto next = std::next(it);
-    return next == active.end() ? active.front() : *next;
+    // The active check point after the current one, wrapping to the first active one; walked in
+    // place so a patrol step does not build a list.
+    Node* firstActive = nullptr;
+    bool passedCurrent = false;
+    for (std::size_t i = 0; i < points->ChildCount(); ++i) {
+        Node* child = points->Child(i);
+        if (!child->ActiveSelf()) continue;
+        if (passedCurrent) return child;
+        if (!firstActive) firstActive = child;
+        if (child == current) passedCurrent = true;
+    }
+    return firstActive;
 }
 
 Routine InteractiveCharPatrol::MoveToNextCheckPoint() {
