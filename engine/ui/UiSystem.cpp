@@ -80,8 +80,19 @@ const UiSystem::Parts& UiSystem::PartsOf(Component* c) {
     return _parts[c] = p;
 }
 
+// The next layer of this layout; layers of earlier layouts are reused so a layout per frame
+// keeps its lists' storage.
+std::size_t UiSystem::OpenLayer(int sortOrder) {
+    if (_layerCount == _layers.size()) _layers.emplace_back();
+    Layer& layer = _layers[_layerCount];
+    layer.sortOrder = sortOrder;
+    layer.sequence = _layerCount;
+    layer.elements.clear();
+    return _layerCount++;
+}
+
 void UiSystem::Layout() {
-    _layers.clear();
+    _layerCount = 0;
     _elements.clear();
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
     const Vec2 screen = _screen.Size();
@@ -109,13 +120,13 @@ void UiSystem::Layout() {
             rect->LayOutRoot(rect->SizeDelta(), node.LocalToWorld(), _worldViewProjection);
             clipFromRoot = _worldViewProjection;
         }
-        _layers.push_back(Layer{canvas->SortOrder(), _layers.size(), {}});
-        Visit(node, *rect, clipFromRoot, GroupFader::EffectOn(node), _layers.size() - 1);
+        Visit(node, *rect, clipFromRoot, GroupFader::EffectOn(node), OpenLayer(canvas->SortOrder()));
     }
-    std::stable_sort(_layers.begin(), _layers.end(), [](const Layer& a, const Layer& b) {
+    const auto used = _layers.begin() + static_cast<std::ptrdiff_t>(_layerCount);
+    std::stable_sort(_layers.begin(), used, [](const Layer& a, const Layer& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
     });
-    for (const Layer& layer : _layers) _elements.insert(_elements.end(), layer.elements.begin(), layer.elements.end());
+    for (auto it = _layers.begin(); it != used; ++it) _elements.insert(_elements.end(), it->elements.begin(), it->elements.end());
 }
 
 void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, const GroupFader::Effect& effect,
@@ -158,8 +169,7 @@ void UiSystem::Visit(Node& node, const RectTransform& rect, const Mat4& clipFrom
         childRect->LayOut(rect.LocalRect(), rect.RootFromLocal(), clipFromRoot);
         std::size_t childLayer = layer;
         if (nested && nested->OverrideSorting()) {
-            _layers.push_back(Layer{nested->SortOrder(), _layers.size(), {}});
-            childLayer = _layers.size() - 1;
+            childLayer = OpenLayer(nested->SortOrder());
         }
         Visit(*child, *childRect, clipFromRoot, childEffect, childLayer);
     }

@@ -127,6 +127,7 @@ private:
         std::size_t sequence;
         std::vector<UiElement> elements;
     };
+    std::size_t OpenLayer(int sortOrder);
     void Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, const GroupFader::Effect& effect, std::size_t layer);
     Component* FindPointerHandler(Node* from) const;
     Component* FindDragHandler(Node* from) const;
@@ -140,7 +141,8 @@ private:
     std::vector<Ref<Canvas>> _canvases;
     std::unordered_map<const Component*, Parts> _parts;
     std::size_t _partsPruneAt = 4096;
-    std::vector<Layer> _layers;
+    std::vector<Layer> _layers;    // the first _layerCount are this layout's; the rest keep their storage
+    std::size_t _layerCount = 0;
     std::vector<UiElement> _elements;
     Mat4 _worldViewProjection{1.0f};
     Quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
