@@ -16,6 +16,7 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiData.h"
+#include "engine/anim/AnimData.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "game/config/ConfigData.h"
@@ -143,6 +144,7 @@ public:
         WriteCourse(_overlay, endArea);
         RegisterPhysicsData(_registry);
         RegisterRenderData(_registry);
+        RegisterAnimData(_registry);
         RegisterConfigData(_registry);
         RegisterInputComponents(_registry);
         RegisterCharacterComponents(_registry);
