@@ -104,17 +104,17 @@ int DeviceInfo::ParseMemInfoMb(std::string_view text) {
 }
 
 DeviceSpecs DeviceInfo::ReadSystem() {
-    DeviceSpecs specs;
-    specs.platform = PlatformName();
-    specs.processorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    DeviceSpecs facts;
+    facts.platform = PlatformName();
+    facts.processorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 #if defined(__linux__)
-    specs.processorFrequencyMhz = ParseCpuInfo(ReadText("/proc/cpuinfo"), &specs.processorType);
+    facts.processorFrequencyMhz = ParseCpuInfo(ReadText("/proc/cpuinfo"), &facts.processorType);
     // Virtual machines and many ARM kernels report no "cpu MHz"; cpufreq knows the maximum.
-    specs.processorFrequencyMhz = std::max(specs.processorFrequencyMhz, SysfsMaxFrequencyMhz(specs.processorCount));
-    specs.systemMemoryMb = ParseMemInfoMb(ReadText("/proc/meminfo"));
-    specs.deviceModel = std::string(Trim(ReadText("/sys/devices/virtual/dmi/id/product_name")));
+    facts.processorFrequencyMhz = std::max(facts.processorFrequencyMhz, SysfsMaxFrequencyMhz(facts.processorCount));
+    facts.systemMemoryMb = ParseMemInfoMb(ReadText("/proc/meminfo"));
+    facts.deviceModel = std::string(Trim(ReadText("/sys/devices/virtual/dmi/id/product_name")));
 #endif
-    return specs;
+    return facts;
 }
 
 } // namespace encore

@@ -31,9 +31,9 @@ public:
     /// Reads the processor and memory figures of this machine.
     explicit DeviceInfo(Runtime& runtime);
 
-    const DeviceSpecs& Specs() const { return _specs; }
+    const DeviceSpecs& Facts() const { return _specs; }
     /// Replaces the description (tests; a fake device).
-    void Set(const DeviceSpecs& specs) { _specs = specs; }
+    void Set(const DeviceSpecs& facts) { _specs = facts; }
     /// Called by the renderer once its context exists.
     void SetGraphicsDevice(std::string name, std::string version, int shaderLevel, int memoryMb = 0);
 

@@ -23,7 +23,7 @@ int Points(int value, int high, int mid, int low) {
 // The description of this device (an empty one outside a runtime).
 DeviceSpecs CurrentSpecs() {
     Runtime* runtime = Runtime::Current();
-    return runtime ? runtime->GetService<DeviceInfo>().Specs() : DeviceSpecs{};
+    return runtime ? runtime->GetService<DeviceInfo>().Facts() : DeviceSpecs{};
 }
 
 std::optional<AutoQuality::CPURating> s_cpu;
@@ -32,12 +32,12 @@ std::optional<AutoQuality::DeviceRating> s_device;
 
 } // namespace
 
-AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& specs) {
+AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& facts) {
     CPURating r;
-    r.model = specs.processorType;
-    r.coreCount = specs.processorCount;
-    r.frequency = specs.processorFrequencyMhz;
-    r.ram = specs.systemMemoryMb;
+    r.model = facts.processorType;
+    r.coreCount = facts.processorCount;
+    r.frequency = facts.processorFrequencyMhz;
+    r.ram = facts.systemMemoryMb;
     const int sum = Points(r.coreCount, HIGH_CORE, MID_CORE, LOW_CORE) + Points(r.frequency, HIGH_FREQ, MID_FREQ, LOW_FREQ) +
                     Points(r.ram, HIGH_RAM, MID_RAM, LOW_RAM);
     r.rank = sum >= HIGH_END  ? DeviceRank::HIGH_END
@@ -47,13 +47,13 @@ AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& specs) {
     return r;
 }
 
-AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceSpecs& specs) {
+AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceSpecs& facts) {
     GPURating r;
-    r.id = specs.graphicsDeviceId;
-    r.model = specs.graphicsDeviceName;
-    r.isMultiThreaded = specs.graphicsMultiThreaded;
-    r.shaderLvl = ShaderLevelOf(specs.graphicsDeviceVersion);
-    r.ram = specs.graphicsMemoryMb;
+    r.id = facts.graphicsDeviceId;
+    r.model = facts.graphicsDeviceName;
+    r.isMultiThreaded = facts.graphicsMultiThreaded;
+    r.shaderLvl = ShaderLevelOf(facts.graphicsDeviceVersion);
+    r.ram = facts.graphicsMemoryMb;
     // The base point keeps the sum at 1 or more: the graphics rank is never VERY_LOW_END.
     const int sum = (r.isMultiThreaded ? 2 : 1) + Points(r.shaderLvl, HIGH_SHADER, MID_SHADER, LOW_SHADER) +
                     Points(r.ram, HIGH_RAM, MID_RAM, LOW_RAM);
@@ -61,11 +61,11 @@ AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceSpecs& specs) {
     return r;
 }
 
-AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceSpecs& specs) {
+AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceSpecs& facts) {
     DeviceRating r;
-    r.model = specs.deviceModel;
-    r.cpu = CPURating::From(specs);
-    r.gpu = GPURating::From(specs);
+    r.model = facts.deviceModel;
+    r.cpu = CPURating::From(facts);
+    r.gpu = GPURating::From(facts);
     r.rank = std::min(r.cpu.rank, r.gpu.rank);
     return r;
 }

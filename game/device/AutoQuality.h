@@ -26,8 +26,8 @@ public:
         int ram = 0;        ///< system memory, MB
         DeviceRank rank = DeviceRank::VERY_LOW_END;
 
-        /// Rates the processor figures of `specs`.
-        static CPURating From(const DeviceSpecs& specs);
+        /// Rates the processor figures of `facts`.
+        static CPURating From(const DeviceSpecs& facts);
         /// This device's rating (computed on first use).
         static const CPURating& CURRENT();
     };
@@ -45,8 +45,8 @@ public:
         int ram = 0;                  ///< graphics memory, MB
         DeviceRank rank = DeviceRank::LOW_END;
 
-        /// Rates the graphics figures of `specs` (the shader level comes from its GL version).
-        static GPURating From(const DeviceSpecs& specs);
+        /// Rates the graphics figures of `facts` (the shader level comes from its GL version).
+        static GPURating From(const DeviceSpecs& facts);
         /// This device's rating (computed on first use).
         static const GPURating& CURRENT();
     };
@@ -58,7 +58,7 @@ public:
         /// The lower of the processor and graphics ranks.
         DeviceRank rank = DeviceRank::VERY_LOW_END;
 
-        static DeviceRating From(const DeviceSpecs& specs);
+        static DeviceRating From(const DeviceSpecs& facts);
         /// This device's rating (computed on first use).
         static const DeviceRating& CURRENT();
     };

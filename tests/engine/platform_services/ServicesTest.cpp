@@ -137,14 +137,14 @@ TEST(DeviceInfo, ParsesProcessorAndMemoryFigures) {
 TEST(DeviceInfo, ThisMachineAndAFakeDevice) {
     test::TestRuntime t;
     DeviceInfo& info = t.runtime.GetService<DeviceInfo>();
-    EXPECT_GE(info.Specs().processorCount, 1);
+    EXPECT_GE(info.Facts().processorCount, 1);
 #if defined(__linux__)
-    EXPECT_EQ(info.Specs().platform, "Linux");
-    EXPECT_GT(info.Specs().systemMemoryMb, 0);
+    EXPECT_EQ(info.Facts().platform, "Linux");
+    EXPECT_GT(info.Facts().systemMemoryMb, 0);
 #endif
     info.SetGraphicsDevice("llvmpipe", "OpenGL ES 3.2 Mesa", 32);
-    EXPECT_EQ(info.Specs().graphicsDeviceName, "llvmpipe");
-    EXPECT_EQ(info.Specs().graphicsShaderLevel, 32);
+    EXPECT_EQ(info.Facts().graphicsDeviceName, "llvmpipe");
+    EXPECT_EQ(info.Facts().graphicsShaderLevel, 32);
 
     DeviceSpecs phone;
     phone.platform = "Android";
@@ -152,8 +152,8 @@ TEST(DeviceInfo, ThisMachineAndAFakeDevice) {
     phone.processorFrequencyMhz = 2200;
     phone.systemMemoryMb = 4096;
     info.Set(phone);
-    EXPECT_EQ(info.Specs().processorFrequencyMhz, 2200);
-    EXPECT_EQ(info.Specs().platform, "Android");
+    EXPECT_EQ(info.Facts().processorFrequencyMhz, 2200);
+    EXPECT_EQ(info.Facts().platform, "Android");
 }
 
 } // namespace

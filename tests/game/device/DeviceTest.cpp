@@ -86,10 +86,10 @@ TEST(AutoQuality, GraphicsRankIsNeverVeryLow) {
 
 TEST(AutoQuality, DeviceTakesTheLowerRankAndSelectsThatQualityLevel) {
     test::TestRuntime t;
-    DeviceSpecs specs = Cpu(8, 2400, 8000); // processor HIGH_END
-    specs.graphicsDeviceVersion = "OpenGL ES 3.1";
-    specs.graphicsMemoryMb = 1000; // graphics 1 + 2 + 0 = 3: MID_END
-    t.runtime.GetService<DeviceInfo>().Set(specs);
+    DeviceSpecs facts = Cpu(8, 2400, 8000); // processor HIGH_END
+    facts.graphicsDeviceVersion = "OpenGL ES 3.1";
+    facts.graphicsMemoryMb = 1000; // graphics 1 + 2 + 0 = 3: MID_END
+    t.runtime.GetService<DeviceInfo>().Set(facts);
     AutoQuality::ForgetRatings();
     AutoQuality::AssessQuality();
     EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().cpu.rank, R::HIGH_END);
@@ -99,10 +99,10 @@ TEST(AutoQuality, DeviceTakesTheLowerRankAndSelectsThatQualityLevel) {
 
     // One core makes the whole device VERY_LOW_END, whatever the graphics; the records are
     // computed once, so a changed device needs them forgotten.
-    specs.processorCount = 1;
-    specs.processorFrequencyMhz = 1000;
-    specs.systemMemoryMb = 1000;
-    t.runtime.GetService<DeviceInfo>().Set(specs);
+    facts.processorCount = 1;
+    facts.processorFrequencyMhz = 1000;
+    facts.systemMemoryMb = 1000;
+    t.runtime.GetService<DeviceInfo>().Set(facts);
     AutoQuality::AssessQuality();
     EXPECT_EQ(AutoQuality::DeviceQuality(), R::MID_END);
     AutoQuality::ForgetRatings();
@@ -115,11 +115,11 @@ TEST(AutoQuality, DeviceTakesTheLowerRankAndSelectsThatQualityLevel) {
 TEST(AutoQuality, ThisMachineIsRatedFromItsRealFigures) {
     test::TestRuntime t;
     AutoQuality::ForgetRatings();
-    const DeviceSpecs& specs = t.runtime.GetService<DeviceInfo>().Specs();
+    const DeviceSpecs& facts = t.runtime.GetService<DeviceInfo>().Facts();
     const auto& cpu = AutoQuality::CPURating::CURRENT();
-    EXPECT_EQ(cpu.coreCount, specs.processorCount);
-    EXPECT_EQ(cpu.frequency, specs.processorFrequencyMhz);
-    EXPECT_EQ(cpu.ram, specs.systemMemoryMb);
+    EXPECT_EQ(cpu.coreCount, facts.processorCount);
+    EXPECT_EQ(cpu.frequency, facts.processorFrequencyMhz);
+    EXPECT_EQ(cpu.ram, facts.systemMemoryMb);
     EXPECT_GT(cpu.coreCount, 0);
     EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().rank, std::min(cpu.rank, AutoQuality::GPURating::CURRENT().rank));
     AutoQuality::ForgetRatings();
