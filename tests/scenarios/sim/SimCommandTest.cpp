@@ -146,6 +146,18 @@ TEST(SimCommand, GreedyClearsTheFirstTutorialAndAdvancesTheClearCount) {
     EXPECT_NE(lines[3].find("\"summary\":true, \"runs\":3"), std::string::npos) << lines[3];
 }
 
+TEST(SimCommand, RunningStraightIntoTheLastTutorialsPitFailsAndTheRetryReplaysTheLevel) {
+    // The third tutorial's pit sits in the middle lane: a runner that never steers dies there,
+    // and the failure window's retry button (pressed through the UI) reloads the same level.
+    const Outcome o = Encore({"sim", "--runs", "4", "--policy", "straight", "--seed", "2", "--json"});
+    REQUIRE_GAME_BOOTS(o);
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 5u) << o.out;
+    EXPECT_NE(lines[2].find("\"level\":3, \"tutorial\":true, \"result\":\"fail\""), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("\"clearCount\":2,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("\"level\":3, \"tutorial\":true, \"result\":\"fail\""), std::string::npos) << lines[3];
+}
+
 TEST(SimCommand, SameSeedGivesByteIdenticalResultsAndEventsInTwoProcesses) {
     const std::vector<std::string> args = {"sim", "--runs", "2", "--policy", "random", "--seed", "5", "--events",
                                            "--json", "--max-seconds", "120"};
