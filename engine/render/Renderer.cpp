@@ -12,6 +12,8 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
 
+#include "engine/render/ShaderProgram.h"
+
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -22,47 +24,6 @@
 namespace encore {
 
 namespace {
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader compile error: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader link error: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 GLenum BlendFactor(int value) {
     switch (value) {
@@ -321,10 +282,10 @@ bool Renderer::Initialize(std::string* error) {
     };
     if (epoxy_gl_version() < 30) return fail("no GL ES 3.0 context is current");
     auto d = std::make_unique<Impl>();
-    d->lit = Link(shaders::kLitVertex, shaders::kLitFragment, message);
-    if (d->lit) d->shadow = Link(shaders::kShadowVertex, shaders::kShadowFragment, message);
-    if (d->shadow) d->sky = Link(shaders::kSkyVertex, shaders::kSkyFragment, message);
-    if (d->sky) d->billboard = Link(shaders::kBillboardVertex, shaders::kBillboardFragment, message);
+    d->lit = LinkShaderProgram(shaders::kLitVertex, shaders::kLitFragment, message);
+    if (d->lit) d->shadow = LinkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, message);
+    if (d->shadow) d->sky = LinkShaderProgram(shaders::kSkyVertex, shaders::kSkyFragment, message);
+    if (d->sky) d->billboard = LinkShaderProgram(shaders::kBillboardVertex, shaders::kBillboardFragment, message);
     if (!d->billboard) return fail(message);
     glGenVertexArrays(1, &d->vao);
     glGenVertexArrays(1, &d->billboardVao);

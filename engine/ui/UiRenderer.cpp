@@ -1,5 +1,6 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Log.h"
 
 #include <epoxy/gl.h>
@@ -35,45 +36,16 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const std::string& source) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error(std::string("Interface shader did not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 UiRenderer::UiRenderer() {
     const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
-    const unsigned vs = Compile(GL_VERTEX_SHADER, header + kVertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, header + kFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("Interface shader did not link");
-        glDeleteProgram(program);
+    const std::string vertex = header + kVertex;
+    const std::string fragment = header + kFragment;
+    std::string error;
+    const unsigned program = LinkShaderProgram(vertex.c_str(), fragment.c_str(), error);
+    if (!program) {
+        Log::Error("Interface shader: " + error);
         return;
     }
     _program = program;

@@ -1,0 +1,52 @@
+#include "engine/render/ShaderProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace encore {
+
+namespace {
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile error: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+unsigned LinkShaderProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link error: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+} // namespace encore
