@@ -3,6 +3,7 @@
 #include "engine/data/DataErrors.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
+#include "tests/support/LoadComponent.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,10 @@
 namespace encore {
 namespace {
 
-struct Loaded {
-    std::unique_ptr<Component> component;
-    std::vector<std::string> errors;
-};
+using Loaded = test::LoadedComponent;
 
 Loaded LoadPlayer(const DataRegistry& registry, const nlohmann::json& value) {
-    Loaded out;
-    const TypeInfo* info = registry.FindType("ClipPlayer");
-    EXPECT_NE(info, nullptr);
-    if (!info) return out;
-    DataErrors errors;
-    ReadContext ctx(registry, errors, "fan.json");
-    out.component = info->createComponent();
-    registry.ReadObject(*info, info->objectOf(out.component.get()), value, ctx, "$");
-    out.errors = errors.Lines();
-    return out;
+    return test::LoadComponent(registry, "ClipPlayer", value, "fan.json");
 }
 
 // A bob of the model itself and an arm raised and lowered; "Carrying" lifts once and holds.

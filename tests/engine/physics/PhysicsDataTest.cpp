@@ -2,27 +2,17 @@
 #include "engine/physics/PhysicsData.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "tests/support/LoadComponent.h"
+
 #include <gtest/gtest.h>
 
 namespace encore {
 namespace {
 
-struct Loaded {
-    std::unique_ptr<Component> component;
-    std::vector<std::string> errors;
-};
+using Loaded = test::LoadedComponent;
 
 Loaded Load(const DataRegistry& registry, const std::string& type, const char* text) {
-    Loaded out;
-    const TypeInfo* info = registry.FindType(type);
-    EXPECT_NE(info, nullptr) << type;
-    if (!info) return out;
-    DataErrors errors;
-    ReadContext ctx(registry, errors, "test.json");
-    out.component = info->createComponent();
-    registry.ReadObject(*info, info->objectOf(out.component.get()), nlohmann::json::parse(text), ctx, "$");
-    out.errors = errors.Lines();
-    return out;
+    return test::LoadComponent(registry, type, nlohmann::json::parse(text));
 }
 
 TEST(PhysicsData, StoredFieldsBuildTheVolumesAndBodies) {

@@ -9,6 +9,8 @@
 #include "engine/scene/Node.h"
 #include "tests/support/TestRuntime.h"
 
+#include "tests/support/LoadComponent.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,22 +19,10 @@
 namespace encore {
 namespace {
 
-struct Loaded {
-    std::unique_ptr<Component> component;
-    std::vector<std::string> errors;
-};
+using Loaded = test::LoadedComponent;
 
 Loaded Load(const DataRegistry& registry, const std::string& type, const char* text) {
-    Loaded out;
-    const TypeInfo* info = registry.FindType(type);
-    EXPECT_NE(info, nullptr) << type;
-    if (!info) return out;
-    DataErrors errors;
-    ReadContext ctx(registry, errors, "test.json");
-    out.component = info->createComponent();
-    registry.ReadObject(*info, info->objectOf(out.component.get()), nlohmann::json::parse(text), ctx, "$");
-    out.errors = errors.Lines();
-    return out;
+    return test::LoadComponent(registry, type, nlohmann::json::parse(text));
 }
 
 TEST(RenderData, MeshRendererResolvesNamedMeshAndMaterialWhenCreated) {
