@@ -1,6 +1,6 @@
 // Cost of one headless frame with a busy scene: 1,000 nodes with per-frame components, 10,000
 // running tweens, or 10,000 waiting routines. Each benchmark also counts heap allocations in
-// its steady-state frames (the global operator new is replaced below); the budget is zero.
+// its steady-state frames (the linked counter replaces the global operator new); the budget is zero.
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/Log.h"
@@ -9,29 +9,14 @@
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTweens.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::uint64_t g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace encore {
 namespace {
@@ -73,10 +58,10 @@ std::vector<Node*> MakeNodes(Runtime& runtime, int count) {
 // Times StepHeadless and reports allocations per steady-state frame.
 void RunFrames(benchmark::State& state, Runtime& runtime) {
     for (int i = 0; i < kWarmUpFrames; ++i) runtime.StepHeadless();
-    const std::uint64_t before = g_allocations;
+    const std::uint64_t before = test::AllocationCount();
     for (auto _ : state) runtime.StepHeadless();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(test::AllocationCount() - before) / frames;
 }
 
 void BM_FrameWithComponents(benchmark::State& state) {

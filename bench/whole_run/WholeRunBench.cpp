@@ -8,35 +8,16 @@
 #include "app/sim/SimSession.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/GameManager.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-} // namespace
-
-// Every allocation of the process is counted (the default aligned forms are not used here).
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,11 +62,11 @@ void BM_GreedyRandomLevel(benchmark::State& state) {
         state.SkipWithError(("the game does not boot: " + s.error.substr(0, 300)).c_str());
         return;
     }
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = encore::test::AllocationCount();
     for (auto _ : state) s.session->Step();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+        static_cast<double>(encore::test::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["runs"] = s.session->FinishedRuns();
 }
 BENCHMARK(BM_GreedyRandomLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000);
@@ -100,11 +81,11 @@ void BM_StraightSteadyFrames(benchmark::State& state) {
     for (int i = 0; i < 600 && !encore::GameManager::LevelStarted(); ++i) s.session->Step();
     for (int i = 0; i < 120; ++i) s.session->Step();
     state.counters["started"] = encore::GameManager::LevelStarted() ? 1 : 0;
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = encore::test::AllocationCount();
     for (auto _ : state) s.session->Step();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+        static_cast<double>(encore::test::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_StraightSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

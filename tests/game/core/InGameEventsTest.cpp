@@ -1,5 +1,5 @@
 #include "game/core/InGameEvents.h"
-#include "tests/game/core/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,7 @@ TEST_F(InGameEventsTest, SteadyStateNestedDeliveryAllocatesNothing) {
         InGameEvents::Subscribe(listeners.back().get());
     }
     InGameEvents::Trigger(GameEventType::StageLoaded); // warms the per-depth buffers
-    const long before = test::AllocationCount();
+    const auto before = test::AllocationCount();
     for (int i = 0; i < 100; ++i) InGameEvents::Trigger(GameEventType::StageLoaded);
     EXPECT_EQ(test::AllocationCount(), before);
     // Each StageLoaded reaches 8 listeners, each of which raises a PlayerSpawned heard by 8.

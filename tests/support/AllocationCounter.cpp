@@ -1,15 +1,15 @@
-#include "tests/game/core/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<long> g_allocations{0};
+std::atomic<std::uint64_t> g_allocations{0};
 }
 
 void* operator new(std::size_t size) {
-    ++g_allocations;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -20,5 +20,5 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace encore::test {
-long AllocationCount() { return g_allocations.load(); }
+std::uint64_t AllocationCount() { return g_allocations.load(); }
 } // namespace encore::test
