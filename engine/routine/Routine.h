@@ -4,7 +4,10 @@
 // the same slot, and continues when it ends.
 #pragma once
 
+#include "engine/routine/RoutineFrameAllocator.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -21,6 +24,10 @@ public:
         std::uint32_t slot = 0;
         /// The routine that awaits this one, when nested.
         std::coroutine_handle<promise_type> parent;
+
+        /// Coroutine frames come from the routine frame pool (RoutineFrameAllocator).
+        static void* operator new(std::size_t bytes) { return RoutineFrameAllocator::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrameAllocator::Release(frame, bytes); }
 
         Routine get_return_object() noexcept {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
