@@ -1,7 +1,10 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimatorControllerLibrary.h"
+#include "engine/data/DataRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>
@@ -62,6 +65,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         layer.state = initial;
         layer.enterPending = initial >= 0;
         layer.bindPending = true;
+        for (std::size_t s = 0; s < def.states.size(); ++s) {
+            for (const Prototype<StateMachineBehaviour>& prototype : def.states[s].behaviours) {
+                if (auto behaviour = prototype.Make()) {
+                    _behaviours.push_back(Behaviour{static_cast<int>(l), static_cast<int>(s), std::move(behaviour)});
+                }
+            }
+        }
     }
     for (const std::string& problem : c.Validate()) Log::Warning(Where() + ": " + problem);
 }
@@ -323,7 +333,17 @@ std::string Animator::Where() const {
     return _hasNode ? "Animator on '" + GetNode().Name() + "'" : std::string("Animator");
 }
 
-void Animator::OnCreate() { _hasNode = true; }
+void Animator::Register(DataRegistry& r) {
+    r.Component<Animator>("Animator").Field("_controller", &Animator::_controllerAsset);
+}
+
+void Animator::OnCreate() {
+    _hasNode = true;
+    if (_controller || _controllerAsset.Empty()) return;
+    if (auto controller = Runtime::Get().GetService<AnimatorControllerLibrary>().Find(_controllerAsset.name)) {
+        SetController(std::move(controller));
+    }
+}
 
 void Animator::OnUpdate() { Advance(Time::DeltaTime()); }
 

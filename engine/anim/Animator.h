@@ -2,11 +2,13 @@
 // parameter values (by name or by id, Animator::StringToHash), the current state and time of
 // every layer, takes at most one transition per layer per update (consuming the triggers the
 // transition tests), tells state behaviours when states are entered and left, and poses the
-// node's hierarchy from the current states' clips, layer over layer by weight.
+// node's hierarchy from the current states' clips, layer over layer by weight. In a template,
+// "_controller" names a shared controller asset, installed when the component is created.
 #pragma once
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/data/AssetRef.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -17,13 +19,16 @@
 
 namespace encore {
 
+class DataRegistry;
+
 class Animator : public Component {
 public:
     /// The id of a parameter name (stable across runs and processes).
     static int StringToHash(std::string_view name);
 
     /// Installs a controller: parameters take their defaults, every layer its default state
-    /// (entered, with behaviours told, on the next update). nullptr removes the controller.
+    /// (entered, with behaviours told, on the next update), and every state gets its own copies
+    /// of the controller's behaviours. nullptr removes the controller.
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return _controller.get(); }
 
@@ -78,6 +83,9 @@ public:
     /// Multiplies the time of every layer.
     float speed = 1.0f;
 
+    /// Registers the component ("_controller": a controller asset name) with the data registry.
+    static void Register(DataRegistry& registry);
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;
@@ -131,6 +139,8 @@ private:
     void Bind(std::size_t layer);
     std::string Where() const;
 
+    // The controller asset the template names; installed on creation unless code set one.
+    ControllerRef _controllerAsset;
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Parameter> _parameters;
     std::vector<Layer> _layers;

@@ -1,9 +1,12 @@
-// An animation state machine defined as data (filled by code or by the data loader): named
-// parameters, and layers of states joined by transitions on parameter conditions. Shared and
-// immutable once built; every Animator keeps its own parameter values and current states.
+// An animation state machine defined as data (filled by code or read from a controller asset,
+// see AnimatorControllerLibrary): named parameters, and layers of states joined by transitions
+// on parameter conditions, with behaviours on states. Shared and immutable once built; every
+// Animator keeps its own parameter values, current states and copies of the behaviours.
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/data/Prototype.h"
 
 #include <memory>
 #include <string>
@@ -49,6 +52,8 @@ struct AnimatorState {
     /// a zero-length one) counts as one second long for its normalized time.
     std::shared_ptr<const AnimationClip> clip;
     float speed = 1.0f; ///< multiplies the state's time
+    /// Told when the state is entered and left; each Animator runs its own copies.
+    std::vector<Prototype<StateMachineBehaviour>> behaviours;
 };
 
 struct AnimatorLayer {
@@ -57,6 +62,13 @@ struct AnimatorLayer {
     std::string defaultState;   ///< empty (or missing): the first state
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions; ///< checked in list order; the first that holds wins
+};
+
+/// One problem of a controller definition.
+struct AnimatorControllerFault {
+    std::string field;   ///< data path of the faulty value: "layers[0].transitions[1].to"
+    std::string where;   ///< "controller 'Fan' layer 0 ('Base') transition 1"
+    std::string message; ///< "target state 'Fly' does not exist"
 };
 
 struct AnimatorController {
@@ -68,6 +80,8 @@ struct AnimatorController {
     /// (empty when sound). An Animator runs an unsound controller without faulting: broken
     /// transitions are never taken.
     std::vector<std::string> Validate() const;
+    /// The same problems with the data path of each (for load errors).
+    std::vector<AnimatorControllerFault> Faults() const;
 };
 
 } // namespace encore

@@ -12,12 +12,16 @@
 //           .Field("_head", &CharacterCore::_head);          // Ref<Node>: "Model/Head"
 //   }
 //
+// Polymorphic objects (a field of type Prototype<Base>, written {"type": "Name", ...}) take any
+// type registered with `r.Derived<Base, T>("Name")`.
+//
 // and each library offers one function calling its types' registrations, e.g.
 // `void RegisterPhysicsData(DataRegistry&)`; the app and tests call the functions of the
 // libraries they link (the app's list is in app/DataRegistration.cpp).
 #pragma once
 
 #include "engine/data/FieldContext.h"
+#include "engine/data/Prototype.h"
 #include "engine/scene/Component.h"
 
 #include <nlohmann/json.hpp>
@@ -71,6 +75,11 @@ struct TypeInfo {
     std::function<std::shared_ptr<void>()> createObject;
     /// Optional limits check of a whole object (settings records, structs).
     std::function<void(const void* object, Validation& v)> validate;
+    /// Types registered with Derived<Base, T>: typeid(Base) (typeid(void) for every other type)
+    /// and the reader that fills a Prototype<Base> (`prototype`) from the object's JSON.
+    std::type_index base = std::type_index(typeid(void));
+    std::function<bool(const nlohmann::json& value, ReadContext& ctx, const std::string& path, void* prototype)>
+        readPrototype;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
@@ -129,6 +138,24 @@ public:
     TypeBuilder<T> Struct(std::string name) {
         TypeInfo& info = Add(std::move(name), TypeInfo::Kind::Struct, typeid(T));
         info.createObject = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        return TypeBuilder<T>(*this, info);
+    }
+    /// Registers a type that Prototype<Base> fields may hold, written {"type": name, fields...}.
+    /// T must be default-constructible and copyable; its fields are registered on the builder.
+    template <class Base, class T>
+    TypeBuilder<T> Derived(std::string name) {
+        static_assert(std::is_polymorphic_v<Base> && std::is_base_of_v<Base, T>, "Derived<Base, T> needs a polymorphic base");
+        static_assert(std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>);
+        TypeInfo& info = Add(std::move(name), TypeInfo::Kind::Struct, typeid(T));
+        info.createObject = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        info.base = typeid(Base);
+        info.readPrototype = [](const nlohmann::json& value, ReadContext& ctx, const std::string& path, void* out) {
+            const TypeInfo* self = ctx.registry.FindType(std::type_index(typeid(T)));
+            T object;
+            if (!self || !ctx.registry.ReadObject(*self, &object, value, ctx, path, {"type"})) return false;
+            *static_cast<Prototype<Base>*>(out) = Prototype<Base>::Of(std::move(object));
+            return true;
+        };
         return TypeBuilder<T>(*this, info);
     }
     /// Registers a settings record type. An asset "LevelSettingCreative" is read as the record

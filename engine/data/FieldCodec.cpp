@@ -185,4 +185,28 @@ json WriteRefPath(const Node* node, const Component* component, WriteContext& ct
     return json(path);
 }
 
+bool ReadPrototype(const json& j, std::type_index base, void* out, ReadContext& ctx, const std::string& path) {
+    const auto typeKey = j.is_object() ? j.find("type") : j.end();
+    if (!j.is_object() || typeKey == j.end()) return ctx.Expected(path, "an object naming its \"type\"", j), false;
+    const TypeInfo* info = typeKey->is_string() ? ctx.registry.FindType(typeKey->get_ref<const std::string&>()) : nullptr;
+    if (!info || info->base != base || !info->readPrototype) {
+        std::string choices;
+        for (const auto& type : ctx.registry.Types()) {
+            if (type->base != base) continue;
+            choices += (choices.empty() ? "\"" : ", \"") + type->name + "\"";
+        }
+        ctx.Expected(path + ".type", choices.empty() ? "a registered type (none fits here)" : "one of " + choices, *typeKey);
+        return false;
+    }
+    return info->readPrototype(j, ctx, path, out);
+}
+
+json WritePrototype(const void* object, std::type_index type, WriteContext& ctx) {
+    const TypeInfo* info = object ? ctx.registry.FindType(type) : nullptr;
+    if (!info) return json(nullptr);
+    json out = ctx.registry.WriteObject(*info, object, ctx);
+    out["type"] = info->name;
+    return out;
+}
+
 } // namespace encore::data

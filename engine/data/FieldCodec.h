@@ -4,6 +4,8 @@
 //   Vec2/Vec3/Vec4: arrays of numbers; Quat: Euler degrees [x, y, z]
 //   Color: "#rrggbb", "#rrggbbaa", a colour name, or [r, g, b] / [r, g, b, a] in 0..1
 //   std::vector of any of these: arrays; structs registered with DataRegistry::Struct: objects
+//   std::shared_ptr<T> / std::shared_ptr<const T> of a registered struct: an object, or null
+//   Prototype<Base>: {"type": "Name", fields...} of a type registered with Derived<Base, T>, or null
 //   Ref<Node> / Ref<T>: node paths from the document root ("Model/Head", "Model/Head:Animator",
 //     "" or "." for the root itself); null = empty
 //   TemplateRef: "@Coin"; AssetRef<Kind>: an asset name
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -34,6 +37,10 @@ template <class T> struct IsRef : std::false_type {};
 template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
 template <class T> struct IsAssetRef : std::false_type {};
 template <class K> struct IsAssetRef<AssetRef<K>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class U> struct IsSharedPtr<std::shared_ptr<U>> : std::true_type { using Element = std::remove_const_t<U>; };
+template <class T> struct IsPrototype : std::false_type {};
+template <class B> struct IsPrototype<Prototype<B>> : std::true_type { using Base = B; };
 
 /// Reads a node path with an optional ":Component" part; records a fixup for the tree.
 bool ReadRefPath(const nlohmann::json& j, ReadContext& ctx, const std::string& path, bool wantsNode,
@@ -53,6 +60,10 @@ bool ReadTemplateRef(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx
 bool ReadAssetName(const nlohmann::json& j, std::string_view kind, std::string& out, ReadContext& ctx,
                    const std::string& path);
 nlohmann::json WriteRefPath(const Node* node, const Component* component, WriteContext& ctx);
+/// Reads {"type": ...} into the Prototype<Base> at `out` (Base given by `base`).
+bool ReadPrototype(const nlohmann::json& j, std::type_index base, void* out, ReadContext& ctx, const std::string& path);
+/// `object` is the most derived object of dynamic type `type`; null when `object` is.
+nlohmann::json WritePrototype(const void* object, std::type_index type, WriteContext& ctx);
 
 template <class T>
 bool ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx, const std::string& path) {
@@ -126,6 +137,22 @@ bool ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx, const std::str
                 return error;
             });
         }
+    } else if constexpr (IsPrototype<T>::value) {
+        if (j.is_null()) {
+            out = T();
+            return true;
+        }
+        return ReadPrototype(j, typeid(typename IsPrototype<T>::Base), &out, ctx, path);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using Element = typename IsSharedPtr<T>::Element;
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        auto object = std::make_shared<Element>();
+        if (!ReadStructValue(j, typeid(Element), object.get(), ctx, path)) return false;
+        out = std::move(object);
+        return true;
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) return ctx.Expected(path, "an array", j), false;
         const std::size_t fixupsBefore = ctx.fixups ? ctx.fixups->size() : 0;
@@ -185,6 +212,12 @@ nlohmann::json WriteValue(const T& v, WriteContext& ctx) {
         } else {
             return WriteRefPath(&target->GetNode(), target, ctx);
         }
+    } else if constexpr (IsPrototype<T>::value) {
+        const auto* object = v.Get();
+        if (!object) return json(nullptr);
+        return WritePrototype(dynamic_cast<const void*>(object), typeid(*object), ctx);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return v ? WriteStructValue(typeid(typename IsSharedPtr<T>::Element), v.get(), ctx) : json(nullptr);
     } else if constexpr (IsVector<T>::value) {
         json a = json::array();
         for (const auto& item : v) a.push_back(WriteValue(static_cast<const typename T::value_type&>(item), ctx));

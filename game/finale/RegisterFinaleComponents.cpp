@@ -10,6 +10,7 @@
 #include "game/finale/GoalLine.h"
 #include "game/finale/GoalStage.h"
 #include "game/finale/RandomFrameStageFanAnimation.h"
+#include "game/finale/RandomIntBehaviour.h"
 #include "game/finale/StageCheckPoint.h"
 #include "game/finale/StageDoor.h"
 #include "game/finale/StageFan.h"
@@ -44,6 +45,7 @@ void RegisterFinaleComponents(DataRegistry& r) {
     StageFansManager::Register(r);
     StageFan::Register(r);
     RandomFrameStageFanAnimation::Register(r);
+    RandomIntBehaviour::Register(r);
     StageLightBeam::Register(r);
     StageSpeaker::Register(r);
     StageSparkCannon::Register(r);
