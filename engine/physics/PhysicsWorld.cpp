@@ -128,6 +128,10 @@ struct ContactEvent {
 // =================================================================================================
 
 struct PhysicsWorld::Impl {
+    using ColliderMap = std::map<std::uint64_t, std::unique_ptr<ColliderState>>;
+    using BodyMap = std::map<std::uint64_t, std::unique_ptr<BodyState>>;
+    using BodyByNode = std::unordered_map<const Node*, BodyState*>;
+
     struct Filter final : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -320,15 +324,34 @@ struct PhysicsWorld::Impl {
         s.shape.reset();
     }
 
+    /// A map entry for a collider coming into the world: a spare one when there is one (so a
+    /// collider switched off and on again, or a pooled node reactivated, reaches no heap).
+    ColliderMap::node_type TakeColliderEntry(std::uint64_t id) {
+        if (spareColliders.empty()) {
+            ColliderMap staging;
+            staging.emplace(id, std::make_unique<ColliderState>());
+            return staging.extract(staging.begin());
+        }
+        ColliderMap::node_type entry = std::move(spareColliders.back());
+        spareColliders.pop_back();
+        entry.key() = id;
+        ColliderState& s = *entry.mapped();
+        std::vector<Node*> chain = std::move(s.chain); // keeps its capacity
+        s = ColliderState{};
+        s.chain = std::move(chain);
+        s.chain.clear();
+        return entry;
+    }
+
     void AddCollider(Collider& c) {
-        auto owned = std::make_unique<ColliderState>();
-        ColliderState& s = *owned;
+        ColliderMap::node_type entry = TakeColliderEntry(c.Id());
+        ColliderState& s = *entry.mapped();
         s.collider = &c;
         s.node = &c.GetNode();
         s.id = c.Id();
         s.owner = ResolveOwner(s.node);
         c._state = &s;
-        colliders.emplace(s.id, std::move(owned));
+        colliders.insert(std::move(entry));
         Place(s);
     }
 
@@ -338,7 +361,7 @@ struct PhysicsWorld::Impl {
         Unplace(*it->second);
         DropContactsOf(c.Id());
         c._state = nullptr;
-        colliders.erase(it);
+        spareColliders.push_back(colliders.extract(it));
     }
 
     /// Re-resolves the owner of every collider (after a body came or went).
@@ -431,14 +454,40 @@ struct PhysicsWorld::Impl {
         AddBodyObjects(b);
     }
 
+    /// A map entry for a body coming into the world: a spare one when there is one; its lists
+    /// keep their capacity.
+    BodyMap::node_type TakeBodyEntry(std::uint64_t id) {
+        if (spareBodies.empty()) {
+            BodyMap staging;
+            staging.emplace(id, std::make_unique<BodyState>());
+            return staging.extract(staging.begin());
+        }
+        BodyMap::node_type entry = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        entry.key() = id;
+        BodyState& b = *entry.mapped();
+        std::vector<ColliderState*> solids = std::move(b.solids);
+        std::vector<ColliderState*> followers = std::move(b.followers);
+        std::vector<Node*> chain = std::move(b.chain);
+        b.rigid.reset(); // before the shape it uses
+        b = BodyState{};
+        b.solids = std::move(solids);
+        b.followers = std::move(followers);
+        b.chain = std::move(chain);
+        b.solids.clear();
+        b.followers.clear();
+        b.chain.clear();
+        return entry;
+    }
+
     void AddBody(RigidBody& rb) {
         Node& node = rb.GetNode();
         if (bodyByNode.count(&node)) {
             Log::Error("RigidBody on node '" + node.Name() + "': the node already has a rigid body; this one is ignored");
             return;
         }
-        auto owned = std::make_unique<BodyState>();
-        BodyState& b = *owned;
+        BodyMap::node_type entry = TakeBodyEntry(rb.Id());
+        BodyState& b = *entry.mapped();
         b.body = &rb;
         b.node = &node;
         b.id = rb.Id();
@@ -455,8 +504,16 @@ struct PhysicsWorld::Impl {
         SnapshotChain(&node, b.chain);
         b.writtenVersion = node.PoseVersion();
         rb._state = &b;
-        bodyByNode.emplace(&node, &b);
-        bodies.emplace(b.id, std::move(owned));
+        if (spareBodyNodes.empty()) {
+            bodyByNode.emplace(&node, &b);
+        } else {
+            BodyByNode::node_type byNode = std::move(spareBodyNodes.back());
+            spareBodyNodes.pop_back();
+            byNode.key() = &node;
+            byNode.mapped() = &b;
+            bodyByNode.insert(std::move(byNode));
+        }
+        bodies.insert(std::move(entry));
         AddBodyObjects(b);
         ReassignOwners();
     }
@@ -466,9 +523,10 @@ struct PhysicsWorld::Impl {
         if (it == bodies.end()) return;
         BodyState& b = *it->second;
         RemoveBodyObjects(b);
-        bodyByNode.erase(b.node);
+        spareBodyNodes.push_back(bodyByNode.extract(b.node));
         // Its colliders move to the next body above, or become static.
-        std::vector<ColliderState*> parts = b.solids;
+        std::vector<ColliderState*>& parts = partsScratch;
+        parts.assign(b.solids.begin(), b.solids.end());
         parts.insert(parts.end(), b.followers.begin(), b.followers.end());
         std::sort(parts.begin(), parts.end(), [](const ColliderState* x, const ColliderState* y) { return x->id < y->id; });
         b.solids.clear();
@@ -480,7 +538,7 @@ struct PhysicsWorld::Impl {
             Place(*s);
         }
         rb._state = nullptr;
-        bodies.erase(it);
+        spareBodies.push_back(bodies.extract(it));
     }
 
     // --- syncing from the scene ----------------------------------------------------------------
@@ -736,9 +794,14 @@ struct PhysicsWorld::Impl {
     Filter filter;
     std::uint32_t matrix[32];
     Vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::map<std::uint64_t, std::unique_ptr<ColliderState>> colliders; // id order
-    std::map<std::uint64_t, std::unique_ptr<BodyState>> bodies;        // id order
-    std::unordered_map<const Node*, BodyState*> bodyByNode;
+    ColliderMap colliders; // id order
+    BodyMap bodies;        // id order
+    BodyByNode bodyByNode;
+    // Entries of colliders and bodies that left the world, kept for the next ones to come in.
+    std::vector<ColliderMap::node_type> spareColliders;
+    std::vector<BodyMap::node_type> spareBodies;
+    std::vector<BodyByNode::node_type> spareBodyNodes;
+    std::vector<ColliderState*> partsScratch; // RemoveBody's list of the colliders to re-place
     std::vector<Contact> contacts; // touching pairs after the last step, key order
     std::vector<Contact> current;
     std::vector<Contact> found;
