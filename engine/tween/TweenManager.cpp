@@ -37,6 +37,7 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 
 TweenManager::TweenManager(Runtime& runtime) : _runtime(runtime) {
     g_current = this;
+    _sparePaths.reserve(32);
     _hook = _runtime.AddHook(FramePhase::Tweens, [this] { Update(); });
 }
 
@@ -101,6 +102,15 @@ void TweenManager::Release(std::uint32_t index) {
     }
     for (const Child& c : r.extra->children) Release(c.index);
     r.extra->children.clear();
+    if (r.extra->pathPoints.capacity() > 0 || r.extra->waypoints.capacity() > 0) {
+        PathLists& spare = _sparePaths.emplace_back();
+        spare.waypoints = std::move(r.extra->waypoints);
+        spare.pathPoints = std::move(r.extra->pathPoints);
+        spare.pathLength = std::move(r.extra->pathLength);
+        spare.waypoints.clear();
+        spare.pathPoints.clear();
+        spare.pathLength.clear();
+    }
     r.extra->waypoints.clear();
     r.extra->pathPoints.clear();
     r.extra->pathLength.clear();
@@ -182,9 +192,20 @@ void TweenManager::SetJump(Tween tween, float power, int count) {
 
 void TweenManager::SetPath(Tween tween, const std::vector<Vec3>& points, const PathOptions& options) {
     if (Record* r = Find(tween)) {
+        if (r->extra->waypoints.capacity() < points.size()) TakeSparePathLists(*r->extra);
         r->extra->waypoints.assign(points.begin(), points.end());
         r->extra->pathOptions = options;
     }
+}
+
+void TweenManager::TakeSparePathLists(Extra& x) {
+    if (_sparePaths.empty()) return;
+    PathLists& spare = _sparePaths.back();
+    // The record's own lists (empty, perhaps with a little capacity) become the spare.
+    std::swap(x.waypoints, spare.waypoints);
+    std::swap(x.pathPoints, spare.pathPoints);
+    std::swap(x.pathLength, spare.pathLength);
+    if (spare.waypoints.capacity() == 0 && spare.pathPoints.capacity() == 0) _sparePaths.pop_back();
 }
 
 Tween TweenManager::CreateSequence() {
@@ -506,6 +527,10 @@ void TweenManager::BuildPath(Record& r) {
     r.extra->pathLength.clear();
     const Vec3 start = ToVec3(r.from);
     const std::size_t n = r.extra->waypoints.size() + 1 + (r.extra->pathOptions.closed ? 1 : 0);
+    const bool curved = r.extra->pathOptions.type != PathType::Linear && n >= 3;
+    const std::size_t samples = curved ? (n - 1) * static_cast<std::size_t>(kCurveSamples) + 1 : n;
+    out.reserve(samples); // one allocation at most, none when reused lists are big enough
+    r.extra->pathLength.reserve(samples);
     const auto point = [&](std::ptrdiff_t i) -> Vec3 {
         if (r.extra->pathOptions.closed) {
             const auto m = static_cast<std::ptrdiff_t>(n - 1); // the last point repeats the first
@@ -516,7 +541,7 @@ void TweenManager::BuildPath(Record& r) {
         // Open paths end at the last waypoint; closed ones wrap to the start.
         return i == 0 ? start : r.extra->waypoints[static_cast<std::size_t>(i) - 1];
     };
-    if (r.extra->pathOptions.type == PathType::Linear || n < 3) {
+    if (!curved) {
         for (std::size_t i = 0; i < n; ++i) out.push_back(point(static_cast<std::ptrdiff_t>(i)));
     } else {
         for (std::size_t i = 0; i + 1 < n; ++i) {

@@ -185,6 +185,15 @@ private:
     const Record& Rec(std::uint32_t index) const {
         return _blocks[index >> kBlockBits]->records[index & (kBlockSize - 1)];
     }
+    // The path lists of released path tweens, capacity kept, for the next path tween to take:
+    // a path tween started in a running game reuses them instead of growing lists of its own.
+    struct PathLists {
+        std::vector<Vec3> waypoints;
+        std::vector<Vec3> pathPoints;
+        std::vector<double> pathLength;
+    };
+    void TakeSparePathLists(Extra& x);
+    std::vector<PathLists> _sparePaths;
     std::vector<std::unique_ptr<Block>> _blocks;
     std::uint32_t _recordCount = 0;
     std::vector<std::uint32_t> _free;

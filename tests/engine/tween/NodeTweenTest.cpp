@@ -2,6 +2,7 @@
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTweens.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,27 @@ TEST_F(NodeTweenTest, KillTweensOnANodeLeavesItWhereItIs) {
     EXPECT_EQ(KillTweens(node), 1);
     t.Frames(30);
     ExpectVec(node.LocalScale(), {1.5f, 1.5f, 1.5f}, "stays");
+}
+
+TEST_F(NodeTweenTest, PathTweensStartedAgainAndAgainReuseTheirLists) {
+    parent.SetLocalPosition({0, 0, 0});
+    const std::vector<Vec3> curve{{2, 0, 2}, {4, 0, 0}, {6, 0, 2}};
+    const std::vector<Vec3> line{{1, 0, 0}};
+    const auto round = [&] {
+        // Plain tweens first take the records the last round's paths ended in; then a curved
+        // leg and a short hop overlap, end, and the next round starts anew.
+        TweenScale(node, {1, 1, 1}, 0.1f);
+        TweenScale(parent, {1, 1, 1}, 0.1f);
+        TweenPath(node, curve, 0.5f, {PathType::CatmullRom, false, -1.0f});
+        TweenPath(parent, line, 0.25f);
+        t.Frames(40);
+    };
+    round(); // the first round grows the lists
+    const std::uint64_t before = test::AllocationCount();
+    for (int i = 0; i < 5; ++i) round();
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
+    ExpectVec(node.Position(), {6, 0, 2}, "the curve's end");
+    ExpectVec(parent.Position(), {1, 0, 0}, "the hop's end");
 }
 
 } // namespace
