@@ -1,13 +1,19 @@
 // Whole headless runs on the shipped assets (plus an optional overlay: `--assets D`).
 //   BM_GreedyRandomLevel      frames of a random (non-tutorial) level played by the greedy
 //                             policy, run after run; items per second = simulated frames/s.
-//   BM_StraightSteadyFrames   frames of a run played straight, measured once the run is going;
-//                             the "allocs/frame" counter must stay at zero.
-// Budgets: at least 5,000 simulated frames per second on one core; no allocation per frame.
+//   BM_StraightSteadyFrames   frames of runs played straight, run after run.
+// Both report allocations per frame while the runner runs (from two seconds after the start
+// until death or the goal line): "run allocs/frame" over all those frames, split into frames in
+// which the event bus delivered something ("event-frame") and frames in which it did not
+// ("quiet-frame"). "allocs/frame" counts every frame, level builds and windows included.
+// Budgets: at least 5,000 simulated frames per second on one core; no allocation per running
+// frame.
 #include "app/DataRegistration.h"
 #include "app/sim/SimSession.h"
 #include "engine/scene/Runtime.h"
+#include "game/core/GameEventType.h"
 #include "game/core/GameManager.h"
+#include "game/core/InGameEvents.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -56,38 +62,88 @@ struct Session {
     }
 };
 
-void BM_GreedyRandomLevel(benchmark::State& state) {
-    Session s(PolicyKind::Greedy, 20);
+// Watches the event bus (after the session's own observer) to tell running frames from the
+// others and frames with deliveries from quiet ones, and counts the allocations of each kind.
+class RunningFrames {
+public:
+    RunningFrames() {
+        _sessionObserver = encore::InGameEvents::SetObserver(
+            [this](std::string_view channel, std::string_view event, std::int32_t value) { Observe(channel, event, value); });
+    }
+    ~RunningFrames() { encore::InGameEvents::SetObserver(std::move(_sessionObserver)); }
+    RunningFrames(const RunningFrames&) = delete;
+    RunningFrames& operator=(const RunningFrames&) = delete;
+
+    /// Steps one frame and books its allocations.
+    void Step(SimSession& session) {
+        const bool running = _running && session.Frame() >= _startFrame + kSettleFrames;
+        _session = &session;
+        _delivered = false;
+        const std::uint64_t before = encore::test::AllocationCount();
+        session.Step();
+        const std::uint64_t allocs = encore::test::AllocationCount() - before;
+        if (!running) return;
+        (_delivered ? _eventFrames : _quietFrames) += 1;
+        (_delivered ? _eventAllocs : _quietAllocs) += allocs;
+    }
+
+    void Report(benchmark::State& state) const {
+        const auto per = [](std::uint64_t allocs, std::uint64_t frames) {
+            return static_cast<double>(allocs) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+        };
+        state.counters["run frames"] = static_cast<double>(_quietFrames + _eventFrames);
+        state.counters["run allocs/frame"] = per(_quietAllocs + _eventAllocs, _quietFrames + _eventFrames);
+        state.counters["quiet-frame allocs"] = per(_quietAllocs, _quietFrames);
+        state.counters["event-frame allocs"] = per(_eventAllocs, _eventFrames);
+    }
+
+private:
+    static constexpr std::uint64_t kSettleFrames = 120;
+
+    void Observe(std::string_view channel, std::string_view event, std::int32_t value) {
+        if (_sessionObserver) _sessionObserver(channel, event, value);
+        _delivered = true;
+        if (channel != encore::InGameEvents::ChannelName<encore::GameEventType>()) return;
+        switch (static_cast<encore::GameEventType>(value)) {
+        case encore::GameEventType::LevelStart:
+            _running = true;
+            _startFrame = _session->Frame();
+            break;
+        case encore::GameEventType::PlayerDeath:
+        case encore::GameEventType::PlayerReachGoal: _running = false; break;
+        default: break;
+        }
+    }
+
+    encore::InGameEvents::Observer _sessionObserver;
+    const SimSession* _session = nullptr; // the one being stepped
+    bool _running = false;
+    bool _delivered = false;
+    std::uint64_t _startFrame = 0;
+    std::uint64_t _quietFrames = 0, _eventFrames = 0, _quietAllocs = 0, _eventAllocs = 0;
+};
+
+void RunFrames(benchmark::State& state, PolicyKind policy) {
+    Session s(policy, 20);
     if (!s.session) {
         state.SkipWithError(("the game does not boot: " + s.error.substr(0, 300)).c_str());
         return;
     }
+    RunningFrames watch;
     const std::uint64_t before = encore::test::AllocationCount();
-    for (auto _ : state) s.session->Step();
+    for (auto _ : state) watch.Step(*s.session);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["allocs/frame"] =
         static_cast<double>(encore::test::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["runs"] = s.session->FinishedRuns();
+    watch.Report(state);
 }
+
+void BM_GreedyRandomLevel(benchmark::State& state) { RunFrames(state, PolicyKind::Greedy); }
 BENCHMARK(BM_GreedyRandomLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
-void BM_StraightSteadyFrames(benchmark::State& state) {
-    Session s(PolicyKind::Straight, 20);
-    if (!s.session) {
-        state.SkipWithError(("the game does not boot: " + s.error.substr(0, 300)).c_str());
-        return;
-    }
-    // Up to the start of the run (or ten seconds), then two more seconds to settle.
-    for (int i = 0; i < 600 && !encore::GameManager::LevelStarted(); ++i) s.session->Step();
-    for (int i = 0; i < 120; ++i) s.session->Step();
-    state.counters["started"] = encore::GameManager::LevelStarted() ? 1 : 0;
-    const std::uint64_t before = encore::test::AllocationCount();
-    for (auto _ : state) s.session->Step();
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.counters["allocs/frame"] =
-        static_cast<double>(encore::test::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-}
-BENCHMARK(BM_StraightSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(600);
+void BM_StraightSteadyFrames(benchmark::State& state) { RunFrames(state, PolicyKind::Straight); }
+BENCHMARK(BM_StraightSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 } // namespace
 
