@@ -1,29 +1,24 @@
 // `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D]` (also `encore` alone):
-// the game in a window. Order of start-up: the settings catalogue (any fault: printed, exit 1),
-// the registries and asset folders, the window and renderer, the device rating, then the
-// launch scene, which hands over to "Main". Runs until the window is closed.
+// the game in a window, booted like every command that runs it (app/GameBoot.h): any faulty
+// asset is printed and exits 1 before the window opens; then the window and renderer, the
+// device rating and the interface, then the launch scene, which hands over to "Main". Runs
+// until the window is closed.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
+#include "app/GameBoot.h"
 
-#include "engine/data/DataService.h"
-#include "engine/platform/DataDirectory.h"
+#include "engine/data/DataRegistry.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Localization.h"
 #include "engine/platform/RawInput.h"
 #include "engine/platform/Window.h"
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/config/GameSetting.h"
-#include "game/core/LaunchSceneHandler.h"
-#include "game/core/SceneName.h"
 #include "game/device/AutoQuality.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace encore::app {
@@ -51,79 +46,52 @@ int RunPlay(const CommandArgs& args) {
         return 2;
     }
 
-    DataRegistry registry;
-    RegisterAllData(registry);
     // The window outlives the runtime: the renderer releases its GL objects in a live context.
     std::unique_ptr<Window> window;
+    DataRegistry registry;
     Runtime runtime;
-    if (!common.dataDir.empty() && !runtime.GetService<DataDirectory>().Set(common.dataDir, &error)) {
-        std::fprintf(stderr, "encore play: %s\n", error.c_str());
-        return 2;
-    }
-    Random::Seed(common.seed.value_or(static_cast<std::uint64_t>(runtime.TickMs()) ^ 0x5eedULL));
-
-    // The settings catalogue before anything else: the game does not start on a faulty asset.
-    DataService& data = runtime.GetService<DataService>();
-    data.Configure(registry, std::move(*folders));
-    GameSetting::UseStore(&registry, &data.Settings());
-    const std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
-    if (!faults.empty()) {
-        for (const std::string& line : faults) std::fprintf(stderr, "%s\n", line.c_str());
-        return 1;
-    }
-
-    WindowOptions windowOptions;
-    if (common.windowWidth > 0) {
-        windowOptions.width = common.windowWidth;
-        windowOptions.height = common.windowHeight;
-    }
-    window = Window::Create(windowOptions, &error);
-    if (!window) {
-        std::fprintf(stderr, "encore play: %s\n", error.c_str());
-        return 1;
-    }
-    Renderer& renderer = runtime.GetService<Renderer>();
-    if (!renderer.Initialize(&error)) {
-        std::fprintf(stderr, "encore play: %s\n", error.c_str());
-        return 1;
-    }
-    {
-        std::vector<std::string> assetFaults = runtime.GetService<QualitySettings>().Load(data.Folders());
-        for (std::string& fault : RenderAssets::LoadMaterials(data.Folders())) assetFaults.push_back(std::move(fault));
-        if (!assetFaults.empty()) {
-            for (const std::string& line : assetFaults) std::fprintf(stderr, "%s\n", line.c_str());
-            return 1;
-        }
-    }
-    window->DescribeGraphics(runtime.GetService<DeviceInfo>());
-    AutoQuality::AssessQuality();
-
-    if (const auto languages = data.Folders().Find("localization/languages.json")) {
-        std::vector<std::string> localizationFaults;
-        runtime.GetService<Localization>().Load(languages->real.parent_path(), &localizationFaults);
-    }
-
-    RawInput& input = runtime.GetService<RawInput>();
-    UiSystem& ui = runtime.GetService<UiSystem>();
-    ui.LoadFont();
-    ui.EnableDrawing();
-    ui.SetPointerSource([&input] { return PointerOf(input); });
     const auto syncScreen = [&] {
         const Vec2 size = window->DrawableSize();
-        renderer.SetScreenSize(size);
-        ui.Screen().SetSize(size);
-        input.SetScreenSize(size);
+        runtime.GetService<Renderer>().SetScreenSize(size);
+        runtime.GetService<UiSystem>().Screen().SetSize(size);
+        runtime.GetService<RawInput>().SetScreenSize(size);
     };
-    syncScreen();
+    GameBoot boot;
+    boot.dataDir = common.dataDir;
+    boot.seed = common.seed;
+    boot.registerData = RegisterAllData;
+    boot.beforeLaunch = [&](Runtime&, std::string& hookError) {
+        WindowOptions windowOptions;
+        if (common.windowWidth > 0) {
+            windowOptions.width = common.windowWidth;
+            windowOptions.height = common.windowHeight;
+        }
+        window = Window::Create(windowOptions, &hookError);
+        if (!window || !runtime.GetService<Renderer>().Initialize(&hookError)) return false;
+        window->DescribeGraphics(runtime.GetService<DeviceInfo>());
+        AutoQuality::AssessQuality();
 
-    if (!runtime.LoadSceneNow(std::string(SceneName::Launch))) {
-        std::fprintf(stderr, "encore play: the scene '%s' could not be loaded\n", std::string(SceneName::Launch).c_str());
-        return 1;
+        RawInput& input = runtime.GetService<RawInput>();
+        UiSystem& ui = runtime.GetService<UiSystem>();
+        ui.LoadFont();
+        ui.EnableDrawing();
+        ui.SetPointerSource([&input] { return PointerOf(input); });
+        syncScreen();
+        return true;
+    };
+    if (const auto failure = boot.Boot(runtime, registry, std::move(*folders))) {
+        // Faulty assets are printed as they are, one a line; the other steps name the command.
+        if (failure->step == GameBoot::Step::Assets) {
+            for (const std::string& line : failure->messages) std::fprintf(stderr, "%s\n", line.c_str());
+        } else {
+            std::fprintf(stderr, "encore play: %s\n", failure->Text().c_str());
+        }
+        return failure->step == GameBoot::Step::Runtime ? 2 : 1;
     }
     window->FrameDelta();
     do {
         syncScreen();
-    } while (window->RunFrame(runtime, &input));
+    } while (window->RunFrame(runtime, &runtime.GetService<RawInput>()));
     runtime.SendApplicationQuit();
     return 0;
 }

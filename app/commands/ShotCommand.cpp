@@ -6,6 +6,7 @@
 // and 3D text.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
+#include "app/GameBoot.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "engine/ui/UiSystem.h"
@@ -16,13 +17,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh3D.h"
-#include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -321,9 +319,13 @@ int RunShot(const CommandArgs& args) {
     }
     if (filmsGame) return FilmGame(sim, *window, quality, times, *out);
     Runtime runtime;
-    runtime.SetHeadless(true);
-    Log::SetQuiet(true);
-    Random::Seed(common.seed.value_or(1));
+    GameBoot boot;
+    boot.headless = true;
+    boot.seed = common.seed.value_or(1);
+    if (!boot.PrepareRuntime(runtime, error)) {
+        std::fprintf(stderr, "encore shot: %s\n", error.c_str());
+        return 1;
+    }
     Renderer& renderer = runtime.GetService<Renderer>();
     if (!renderer.Initialize(&error)) {
         std::fprintf(stderr, "encore shot: %s\n", error.c_str());
@@ -337,12 +339,10 @@ int RunShot(const CommandArgs& args) {
         std::fprintf(stderr, "encore shot: %s\n", error.c_str());
         return 2;
     }
-    QualitySettings& qualitySettings = runtime.GetService<QualitySettings>();
-    std::vector<std::string> faults = qualitySettings.Load(*folders);
-    for (std::string& fault : RenderAssets::LoadMaterials(*folders)) faults.push_back(std::move(fault));
+    const std::vector<std::string> faults = GameBoot::LoadRenderData(runtime, *folders);
     for (const std::string& fault : faults) std::fprintf(stderr, "encore shot: %s\n", fault.c_str());
     if (!faults.empty()) return 1;
-    qualitySettings.SetQualityLevel(quality);
+    runtime.GetService<QualitySettings>().SetQualityLevel(quality);
     BuildShowcase(runtime);
 
     const Vec2 size = window->DrawableSize();

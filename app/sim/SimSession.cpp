@@ -1,15 +1,9 @@
 #include "app/sim/SimSession.h"
 
+#include "app/GameBoot.h"
 #include "engine/data/DataRegistry.h"
-#include "engine/data/DataService.h"
-#include "engine/platform/DataDirectory.h"
-#include "engine/platform/Localization.h"
 #include "engine/platform/RawInput.h"
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderAssets.h"
-#include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -25,8 +19,6 @@
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/LaunchSceneHandler.h"
-#include "game/core/SceneName.h"
 
 #include <algorithm>
 #include <array>
@@ -106,55 +98,42 @@ bool SimSession::Boot(std::string& error) {
 
     auto folders = _options.common.Folders(error);
     if (!folders) return false;
-    _registry = std::make_unique<DataRegistry>();
-    _registerData(*_registry);
-
-    _runtime = std::make_unique<Runtime>();
-    _runtime->SetHeadless(true);
-    Log::SetQuiet(true);
+    GameBoot boot;
+    boot.headless = true;
+    boot.seed = seed;
+    boot.registerData = _registerData;
     // A run never touches the player's own save: a fresh folder unless one is named.
-    std::string dataDir = _options.common.dataDir;
-    if (dataDir.empty()) {
+    boot.dataDir = _options.common.dataDir;
+    if (boot.dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "encore-sim-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             error = "cannot create a temporary data folder under " + std::filesystem::temp_directory_path().string();
             return false;
         }
         _tempDataDir = pattern;
-        dataDir = pattern;
+        boot.dataDir = pattern;
     }
-    if (!_runtime->GetService<DataDirectory>().Set(dataDir, &error)) return false;
-    Random::Seed(seed);
+    boot.beforeLaunch = [this](Runtime& runtime, std::string& hookError) {
+        runtime.GetService<RawInput>().SetScreenSize(_screen);
+        UiSystem& ui = runtime.GetService<UiSystem>();
+        ui.Screen().SetSize(_screen);
+        ui.UsePlatformPointer();
+        _pointer = {false, _screen * 0.5f};
+        runtime.GetService<RawInput>().InjectMouseMove(_pointer.position);
 
-    DataService& data = _runtime->GetService<DataService>();
-    data.Configure(*_registry, std::move(*folders));
-    GameSetting::UseStore(_registry.get(), &data.Settings());
-    std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
-    for (std::string& fault : _runtime->GetService<QualitySettings>().Load(data.Folders())) faults.push_back(std::move(fault));
-    for (std::string& fault : RenderAssets::LoadMaterials(data.Folders())) faults.push_back(std::move(fault));
-    if (const auto languages = data.Folders().Find("localization/languages.json"))
-        _runtime->GetService<Localization>().Load(languages->real.parent_path(), &faults);
-    if (!faults.empty()) {
-        error.clear();
-        for (const std::string& f : faults) error += (error.empty() ? "" : "\n") + f;
-        return false;
-    }
+        if (_beforeLaunch && !_beforeLaunch(runtime, hookError)) return false;
 
-    _runtime->GetService<RawInput>().SetScreenSize(_screen);
-    UiSystem& ui = _runtime->GetService<UiSystem>();
-    ui.Screen().SetSize(_screen);
-    ui.UsePlatformPointer();
-    _pointer = {false, _screen * 0.5f};
-    _runtime->GetService<RawInput>().InjectMouseMove(_pointer.position);
+        _previousObserver = InGameEvents::SetObserver(
+            [this](std::string_view channel, std::string_view event, std::int32_t value) { OnEvent(channel, event, value); });
+        _observing = true;
+        BeginRun();
+        return true;
+    };
 
-    if (_beforeLaunch && !_beforeLaunch(*_runtime, error)) return false;
-
-    _previousObserver = InGameEvents::SetObserver(
-        [this](std::string_view channel, std::string_view event, std::int32_t value) { OnEvent(channel, event, value); });
-    _observing = true;
-    BeginRun();
-    if (!_runtime->LoadSceneNow(std::string(SceneName::Launch))) {
-        error = "the scene '" + std::string(SceneName::Launch) + "' could not be loaded";
+    _registry = std::make_unique<DataRegistry>();
+    _runtime = std::make_unique<Runtime>();
+    if (const auto failure = boot.Boot(*_runtime, *_registry, std::move(*folders))) {
+        error = failure->Text();
         return false;
     }
     return true;

@@ -1,0 +1,62 @@
+#include "app/GameBoot.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/data/DataService.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Localization.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Runtime.h"
+#include "game/config/GameSetting.h"
+#include "game/core/LaunchSceneHandler.h"
+#include "game/core/SceneName.h"
+
+namespace encore::app {
+
+std::string GameBoot::Failure::Text() const {
+    std::string text;
+    for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
+    return text;
+}
+
+bool GameBoot::PrepareRuntime(Runtime& runtime, std::string& error) const {
+    if (headless) {
+        runtime.SetHeadless(true);
+        Log::SetQuiet(true);
+    }
+    if (!dataDir.empty() && !runtime.GetService<DataDirectory>().Set(dataDir, &error)) return false;
+    Random::Seed(seed.value_or(static_cast<std::uint64_t>(runtime.TickMs()) ^ 0x5eedULL));
+    return true;
+}
+
+std::vector<std::string> GameBoot::LoadRenderData(Runtime& runtime, const AssetFolders& folders) {
+    std::vector<std::string> faults = runtime.GetService<QualitySettings>().Load(folders);
+    for (std::string& fault : RenderAssets::LoadMaterials(folders)) faults.push_back(std::move(fault));
+    return faults;
+}
+
+std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& registry, AssetFolders folders) const {
+    std::string error;
+    if (!PrepareRuntime(runtime, error)) return Failure{Step::Runtime, {error}};
+    if (registerData) registerData(registry);
+
+    // The settings catalogue first, then what the renderer and the interface read: the game does
+    // not start on a faulty asset, and every fault is reported at once.
+    DataService& data = runtime.GetService<DataService>();
+    data.Configure(registry, std::move(folders));
+    GameSetting::UseStore(&registry, &data.Settings());
+    std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
+    for (std::string& fault : LoadRenderData(runtime, data.Folders())) faults.push_back(std::move(fault));
+    if (const auto languages = data.Folders().Find("localization/languages.json"))
+        runtime.GetService<Localization>().Load(languages->real.parent_path(), &faults);
+    if (!faults.empty()) return Failure{Step::Assets, std::move(faults)};
+
+    if (beforeLaunch && !beforeLaunch(runtime, error)) return Failure{Step::BeforeLaunch, {error}};
+    if (!runtime.LoadSceneNow(std::string(SceneName::Launch)))
+        return Failure{Step::LaunchScene, {"the scene '" + std::string(SceneName::Launch) + "' could not be loaded"}};
+    return std::nullopt;
+}
+
+} // namespace encore::app

@@ -1,0 +1,56 @@
+// How the commands that run the game start it (play, sim, shot): the runtime's mode, save folder
+// and seed, the registries, every asset read before the first scene (settings catalogue, quality
+// levels, material files, languages), then the launch scene, which hands over to "Main". The
+// fields are what differs between the commands; the order of the steps is the same for all.
+#pragma once
+
+#include "engine/data/AssetFolders.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace encore {
+class DataRegistry;
+class Runtime;
+} // namespace encore
+
+namespace encore::app {
+
+struct GameBoot {
+    /// The step a boot stopped at.
+    enum class Step { Runtime, Assets, BeforeLaunch, LaunchScene };
+    /// Why a boot stopped: the step and one message per fault.
+    struct Failure {
+        Step step = Step::Runtime;
+        std::vector<std::string> messages;
+        /// The messages one a line.
+        std::string Text() const;
+    };
+
+    /// Fixed 1/60 s frames without a window, and a quiet log.
+    bool headless = false;
+    /// The save folder; empty: the platform's own.
+    std::string dataDir;
+    /// Seed of the shared random generator; none: taken from the runtime's clock.
+    std::optional<std::uint64_t> seed;
+    /// Registers every component type and settings record the game's assets name.
+    std::function<void(DataRegistry&)> registerData;
+    /// Runs once every asset is loaded, right before the launch scene (window, renderer,
+    /// interface); false with the error set stops the boot.
+    std::function<bool(Runtime& runtime, std::string& error)> beforeLaunch;
+
+    /// Boots the game on `runtime` up to its launch scene, filling `registry` (which must outlive
+    /// the runtime); the failure if a step did not succeed.
+    std::optional<Failure> Boot(Runtime& runtime, DataRegistry& registry, AssetFolders folders) const;
+
+    /// The runtime's mode, save folder and seed alone; false with `error` set when the save
+    /// folder cannot be used.
+    bool PrepareRuntime(Runtime& runtime, std::string& error) const;
+    /// Loads the quality levels and the material files; one message per fault.
+    static std::vector<std::string> LoadRenderData(Runtime& runtime, const AssetFolders& folders);
+};
+
+} // namespace encore::app
