@@ -15,13 +15,15 @@
 namespace encore {
 namespace {
 
-// A free block stores the link to the next free block of its class in its first bytes.
-struct FreeBlock {
-    FreeBlock* next;
+// Every block starts with a header that links it into its free list while it is free; the frame
+// follows the header. The header is never poisoned, so leak checkers can follow the list while
+// the frames themselves are poisoned whole.
+struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) Header {
+    Header* next;
 };
 
 struct Pools {
-    std::array<FreeBlock*, RoutineFrameAllocator::kClassCount> heads{};
+    std::array<Header*, RoutineFrameAllocator::kClassCount> heads{};
     std::array<std::size_t, RoutineFrameAllocator::kClassCount> counts{};
 };
 
@@ -39,15 +41,10 @@ std::size_t ClassOf(std::size_t bytes) {
     return index == 0 ? 0 : (index <= RoutineFrameAllocator::kClassCount ? index - 1 : kNoClass);
 }
 
-constexpr std::size_t BlockBytes(std::size_t cls) { return (cls + 1) * RoutineFrameAllocator::kClassBytes; }
+constexpr std::size_t FrameBytes(std::size_t cls) { return (cls + 1) * RoutineFrameAllocator::kClassBytes; }
 
-void Push(Pools& pools, std::size_t cls, void* block) {
-    auto* free = static_cast<FreeBlock*>(block);
-    free->next = pools.heads[cls];
-    pools.heads[cls] = free;
-    ++pools.counts[cls];
-    ENCORE_POISON(block, BlockBytes(cls));
-}
+void* FrameOf(Header* header) { return header + 1; }
+Header* HeaderOf(void* frame) { return static_cast<Header*>(frame) - 1; }
 
 } // namespace
 
@@ -55,14 +52,13 @@ void* RoutineFrameAllocator::Allocate(std::size_t bytes) {
     const std::size_t cls = ClassOf(bytes);
     if (cls == kNoClass) return ::operator new(bytes);
     Pools& pools = ThePools();
-    if (FreeBlock* block = pools.heads[cls]) {
-        ENCORE_UNPOISON(block, sizeof(FreeBlock));
-        pools.heads[cls] = block->next;
+    if (Header* header = pools.heads[cls]) {
+        pools.heads[cls] = header->next;
         --pools.counts[cls];
-        ENCORE_UNPOISON(block, BlockBytes(cls));
-        return block;
+        ENCORE_UNPOISON(FrameOf(header), FrameBytes(cls));
+        return FrameOf(header);
     }
-    return ::operator new(BlockBytes(cls));
+    return FrameOf(static_cast<Header*>(::operator new(sizeof(Header) + FrameBytes(cls))));
 }
 
 void RoutineFrameAllocator::Release(void* block, std::size_t bytes) noexcept {
@@ -72,7 +68,12 @@ void RoutineFrameAllocator::Release(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    Push(ThePools(), cls, block);
+    Pools& pools = ThePools();
+    Header* header = HeaderOf(block);
+    header->next = pools.heads[cls];
+    pools.heads[cls] = header;
+    ++pools.counts[cls];
+    ENCORE_POISON(block, FrameBytes(cls));
 }
 
 std::size_t RoutineFrameAllocator::FreeCount(std::size_t bytes) {
