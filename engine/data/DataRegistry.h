@@ -12,12 +12,12 @@
 //           .Field("_head", &CharacterCore::_head);          // Ref<Node>: "Model/Head"
 //   }
 //
-// Polymorphic objects (a field of type Prototype<Base>, written {"type": "Name", ...}) take any
-// type registered with `r.Derived<Base, T>("Name")`.
-//
 // and each library offers one function calling its types' registrations, e.g.
 // `void RegisterPhysicsData(DataRegistry&)`; the app and tests call the functions of the
 // libraries they link (the app's list is in app/DataRegistration.cpp).
+//
+// Polymorphic objects (a field of type Prototype<Base>, written {"type": "Name", ...}) take any
+// type registered with `r.Derived<Base, T>("Name")`: animation state behaviours, for one.
 #pragma once
 
 #include "engine/data/FieldContext.h"
