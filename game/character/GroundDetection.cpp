@@ -15,7 +15,20 @@ void GroundDetection::Register(DataRegistry& registry) {
         .Field("_rayStartPosOffset", &GroundDetection::_rayStartPosOffset);
 }
 
+Vec3 GroundDetection::SurfaceNormal(const Vec3& origin, const Vec3& down, const RaycastHit& sphereHit) const {
+    // A sphere resting on an edge reports the direction from the edge to its centre, which
+    // tilts more the further the centre hangs over; the movers would run down into every
+    // drop-off. The face straight below the centre is what the character stands on: while the
+    // centre hangs over the edge of that face, its normal from before still holds.
+    RaycastHit below;
+    const bool faceBelow = Physics::Raycast(origin, down, _rayDistance + _rayRadius, _groundLayer, below, false) &&
+                           below.collider.Get() == sphereHit.collider.Get();
+    if (faceBelow) return below.normal;
+    return _onGroundBefore ? _groundNormal : sphereHit.normal;
+}
+
 void GroundDetection::Probe() {
+    _onGroundBefore = _onGround;
     const Node& node = GetNode();
     const Vec3 up = node.Up();
     const Vec3 origin = node.Position() + up * _rayStartPosOffset;
@@ -24,7 +37,7 @@ void GroundDetection::Probe() {
         const Collider* collider = hit.collider.Get();
         _onGround = collider && collider->GetNode().Layer() == LayerNo::GROUND;
         if (_onGround) {
-            _groundNormal = hit.normal;
+            _groundNormal = SurfaceNormal(origin, -up, hit);
             _groundPos = hit.point;
         }
     } else {

@@ -153,5 +153,28 @@ TEST_F(MovementTest, TurnDirectionFromExitSideAndFixedDuration) {
     }
 }
 
+TEST_F(MovementTest, ProbeOverAnEdgeKeepsTheFaceNormal) {
+    // Away from the fixture's ground: a flat box ending at z = 201 and a probe (sphere radius
+    // 0.1) moved over its edge.
+    MakeBox(t.scene(), "Ledge", Vec3{0.0f, -0.5f, 200.5f}, Vec3{4.0f, 1.0f, 1.0f}, false, LayerNo::GROUND);
+    Node& probeNode = t.scene().CreateNode("Probe");
+    auto& probe = probeNode.AddComponent<GroundDetection>();
+    t.Frames(1);
+    const struct {
+        float z;
+        bool onGround;
+    } steps[] = {{200.7f, true}, {201.05f, true} /* centre past the edge, sphere still on it */, {201.3f, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.z);
+        probeNode.SetLocalPosition(Vec3{0.0f, 0.0f, step.z});
+        probe.Probe();
+        EXPECT_EQ(probe.OnGround(), step.onGround);
+        if (step.onGround) {
+            EXPECT_NEAR(probe.GroundNormal().y, 1.0f, 1e-4f) << "the face's normal, not the edge's";
+            EXPECT_NEAR(probe.GroundNormal().z, 0.0f, 1e-4f);
+        }
+    }
+}
+
 } // namespace
 } // namespace encore::test

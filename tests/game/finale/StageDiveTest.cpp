@@ -17,6 +17,7 @@
 #include "game/ui/ResultWindowHandler.h"
 #include "tests/game/character/CharacterFixture.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,27 +193,35 @@ TEST_F(StageDiveTest, DivePointRaisesEveryTimeWithoutChangingTheMovement) {
     EXPECT_TRUE(dive.CanMoveHorizontal());
 }
 
-TEST_F(StageDiveTest, FlightStartsWithTheLastStepsVelocityDownASlope) {
-    // A runway sloping down by 10 degrees, ending at z of about 10.
-    Node& ramp = MakeBox(t.scene(), "Ramp", Vec3{0.0f, -0.5f, 0.0f}, Vec3{10.0f, 1.0f, 20.0f}, false, LayerNo::GROUND);
-    ramp.SetLocalEulerAngles(Vec3{10.0f, 0.0f, 0.0f});
-    CharacterMoveDiveEndGame& dive = MakeCharacter(Vec3{0.0f, 1.2f, -6.0f});
-    t.Frames(20); // settles on the slope
-    dive.StartMove();
-    Vec3 measured{0.0f};
-    for (int frame = 0; frame < 600 && dive.ShouldMoveForward(); ++frame) {
+TEST_F(StageDiveTest, FlightStartsWithTheLastStepsVelocityAlongTheRunway) {
+    // Runways flat and sloping down by 10 degrees, each ending at z of about 10. The flight keeps
+    // the run's direction exactly: the slope's downward part, and no dip from the probe resting
+    // on the runway's edge in the last step.
+    for (const float slope : {0.0f, 10.0f}) {
+        SCOPED_TRACE(slope);
+        Node& ramp = MakeBox(t.scene(), "Ramp", Vec3{0.0f, -0.5f, 0.0f}, Vec3{10.0f, 1.0f, 20.0f}, false, LayerNo::GROUND);
+        ramp.SetLocalEulerAngles(Vec3{slope, 0.0f, 0.0f});
+        CharacterMoveDiveEndGame& dive = MakeCharacter(Vec3{0.0f, 1.2f, -6.0f});
+        t.Frames(60); // settles on the runway
+        dive.StartMove();
+        Vec3 measured{0.0f};
+        for (int frame = 0; frame < 600 && dive.ShouldMoveForward(); ++frame) {
+            t.Frames(1);
+            measured = dive.LastVelocity();
+        }
+        ASSERT_FALSE(dive.ShouldMoveForward()) << "the character never left the runway: at " << body->Position().y << " "
+                                               << body->Position().z;
+        EXPECT_FALSE(dive.CanMoveHorizontal());
+        EXPECT_GT(measured.z, 1.0f);
+        EXPECT_NEAR(measured.y / glm::length(measured), -std::sin(slope * math::kDegToRad), 0.02f);
+        const Vec3 v = body->GetComponent<RigidBody>()->Velocity();
+        EXPECT_NEAR(v.x, measured.x, 1e-3f);
+        EXPECT_NEAR(v.y, measured.y, 1e-3f);
+        EXPECT_NEAR(v.z, measured.z, 1e-3f);
+        Destroy(body);
+        Destroy(&ramp);
         t.Frames(1);
-        measured = dive.LastVelocity();
     }
-    ASSERT_FALSE(dive.ShouldMoveForward()) << "the character never left the runway: at " << body->Position().y << " "
-                                           << body->Position().z;
-    EXPECT_FALSE(dive.CanMoveHorizontal());
-    EXPECT_LT(measured.y, -0.1f) << "the slope's downward part is kept";
-    EXPECT_GT(measured.z, 1.0f);
-    const Vec3 v = body->GetComponent<RigidBody>()->Velocity();
-    EXPECT_NEAR(v.x, measured.x, 1e-3f);
-    EXPECT_NEAR(v.y, measured.y, 1e-3f);
-    EXPECT_NEAR(v.z, measured.z, 1e-3f);
 }
 
 } // namespace
