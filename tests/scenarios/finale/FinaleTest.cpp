@@ -9,6 +9,7 @@
 #include "game/character/CharacterMoveDiveEndGame.h"
 #include "game/character/CharacterPopularity.h"
 #include "game/config/SaveDataManager.h"
+#include "game/finale/BonusPanel.h"
 #include "game/ui/ResultWindowHandler.h"
 #include "tests/scenarios/run_to_goal/RunCourse.h"
 #include "tests/support/TestRuntime.h"
@@ -179,7 +180,9 @@ TEST_P(FinaleTest, RunsThroughTheEndAreaToTheEnding) {
     } else {
         EXPECT_LT(TimeOf("ReachDivePos"), TimeOf("LandedAudienceSeatsGround"));
         EXPECT_NEAR(showResult - TimeOf("LandedAudienceSeatsGround"), CharacterMoveDiveEndGame::kSeatsResultDelay, 0.1);
-        EXPECT_LT(character->Position().y, -2.0f) << "the runner ends down in the seats";
+        float runwayTop = -1e9f;
+        for (const BonusPanel* panel : t.runtime.FindComponents<BonusPanel>()) runwayTop = std::max(runwayTop, panel->GetNode().Position().y);
+        EXPECT_LT(character->Position().y, runwayTop - 2.0f) << "the runner ends down in the seats, below the runway";
     }
 
     // The payout: max(coins, 1) x the last panel's multiplier, paid once.
