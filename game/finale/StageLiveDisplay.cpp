@@ -18,6 +18,11 @@ void StageLiveDisplay::Register(DataRegistry& r) {
 void StageLiveDisplay::OnCreate() {
     InGameEvents::Subscribe(this);
     if (MeshRenderer* panel = _panelMesh.Get()) panel->GetMaterial().SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    if (Node* picture = _displaySprite.Get()) picture->SetActive(false);
+}
+
+void StageLiveDisplay::Show() {
+    if (Node* picture = _displaySprite.Get()) picture->SetActive(true);
 }
 
 void StageLiveDisplay::OnDestroy() { InGameEvents::Dispose(this); }

@@ -1,5 +1,6 @@
 // A live display panel beside the stage. Its screen is made black (on its own material copy)
-// when it is created and stays black: the show changes nothing on it.
+// and its picture hidden when it is created; 0.8 s after the performer reaches the finish spot
+// the picture lights up on the black screen.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -17,8 +18,8 @@ class Node;
 
 class StageLiveDisplay final : public Component, public IEventSubscribable<GameEventType> {
 public:
-    /// Does nothing: the screen shows no picture.
-    void Show() {}
+    /// Shows the picture (the `_displaySprite` node) on the screen.
+    void Show();
 
     void OnTriggerEvent(GameEventType eventType) override;
 
@@ -31,8 +32,8 @@ protected:
 
 private:
     Ref<MeshRenderer> _panelMesh;
-    Ref<Node> _displaySprite;
-    std::string _charIcon; ///< sprite name of the character icon (not shown)
+    Ref<Node> _displaySprite; ///< the picture, hidden until the show
+    std::string _charIcon; ///< sprite name of the character icon (the picture is built in the template)
 };
 
 } // namespace encore

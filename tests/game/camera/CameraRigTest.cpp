@@ -16,6 +16,7 @@
 #include "tests/game/character/CharacterFixture.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace encore::test {
 namespace {
@@ -169,6 +170,82 @@ TEST_F(CameraRigTest, MovableAreaFollowsTheCameraForwardAndUpFromLevelStart) {
     EXPECT_NEAR(areaNode.LocalPosition().y, cam.LocalPosition().y, 1e-4f);
     EXPECT_NEAR(areaNode.LocalPosition().z, cam.LocalPosition().z, 1e-4f);
 }
+
+// The creative build: its own running camera (straight behind or at about 45 degrees), its own
+// movable area and finale cameras; popularity never moves the camera.
+struct CreativeAngleCase {
+    const char* angle;
+    const char* runningCamera;
+    const char* otherRunningCamera;
+};
+
+class CreativeCameraRigTest : public CharacterFixture, public ::testing::WithParamInterface<CreativeAngleCase> {
+protected:
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        LoadSettings(nlohmann::json::object());
+        std::ifstream shipped(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "settings" / "GeneralSetting.json");
+        nlohmann::json general = nlohmann::json::parse(shipped);
+        general["_isCreative"] = true;
+        general["_creativeCamAngle"] = GetParam().angle;
+        std::ofstream(overlay / "settings" / "GeneralSetting.json") << general.dump();
+        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        ASSERT_TRUE(faults.empty()) << faults.front();
+        ASSERT_TRUE(GameSetting::General().IsCreative());
+        RegisterPhysicsData(registry);
+        RegisterRenderData(registry);
+        RegisterVcamData(registry);
+        RegisterCameraComponents(registry);
+        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets"));
+        CharacterPopularity::CurrentPopularityPhase = PopularityPhase::Unknown;
+        rigNode = t.runtime.GetService<DataService>().Templates().Instantiate("CameraRig");
+        ASSERT_NE(rigNode, nullptr);
+        rig = rigNode->GetComponent<CameraRigController>();
+        brain = rigNode->Find("Brain")->GetComponent<CameraBrain>();
+    }
+    VirtualCamera* Cam(const char* name) const { return rigNode->Find(name)->GetComponent<VirtualCamera>(); }
+
+    Node* rigNode = nullptr;
+    CameraRigController* rig = nullptr;
+    CameraBrain* brain = nullptr;
+};
+
+TEST_P(CreativeCameraRigTest, UsesTheCreativeSetAndIgnoresPopularity) {
+    const CreativeAngleCase& c = GetParam();
+    EXPECT_EQ(rig->PlayerCam(), Cam(c.runningCamera));
+    EXPECT_EQ(rig->DivingCam(), Cam("DivingCamCreative"));
+    EXPECT_EQ(rig->NormalResultCam(), Cam("NormalResultCamCreative"));
+    EXPECT_EQ(rig->StageEnterCam(), Cam("StageEnterCamCreative"));
+    EXPECT_EQ(rig->StageFinishCam(), Cam("StageFinishCamCreative"));
+    EXPECT_TRUE(rigNode->Find(c.runningCamera)->ActiveSelf());
+    for (const char* off : {c.otherRunningCamera, "PlayerCamProd", "DivingCamProd", "NormalResultCamProd", "StageEnterCamProd",
+                            "StageFinishCamProd", "DivingCamCreative", "MovableAreaProd"}) {
+        EXPECT_FALSE(rigNode->Find(off)->ActiveSelf()) << off;
+    }
+    Node& area = *rigNode->Find("MovableAreaCreative");
+    EXPECT_TRUE(area.ActiveSelf());
+    EXPECT_EQ(area.GetComponent<CameraMovableArea>()->TargetCam(), rig->PlayerCam());
+    t.Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), rig->PlayerCam());
+
+    const float distance = rig->PlayerCam()->Body()->cameraDistance;
+    const float pitch = rig->PlayerCam()->GetNode().LocalEulerAngles().x;
+    CharacterPopularity::CurrentPopularityPhase = PopularityPhase::Rockstar;
+    InGameEvents::Trigger(GameEventType::PopularityPhaseChanged);
+    t.Seconds(0.4);
+    EXPECT_FLOAT_EQ(rig->PlayerCam()->Body()->cameraDistance, distance);
+    EXPECT_NEAR(rig->PlayerCam()->GetNode().LocalEulerAngles().x, pitch, 1e-3f);
+
+    InGameEvents::Trigger(GameEventType::PlayerReachGoal);
+    EXPECT_FLOAT_EQ(brain->defaultBlend.time, 0.8f) << "the creative goal blend is slower";
+    t.Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), Cam("DivingCamCreative"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, CreativeCameraRigTest,
+                         ::testing::Values(CreativeAngleCase{"Front", "PlayerCamCreativeFront", "PlayerCamCreativeAngle"},
+                                           CreativeAngleCase{"AngleAbout45", "PlayerCamCreativeAngle", "PlayerCamCreativeFront"}),
+                         [](const ::testing::TestParamInfo<CreativeAngleCase>& info) { return std::string(info.param.angle); });
 
 TEST(FixedScaleTest, UndoesScalingAddedByParentsLater) {
     TestRuntime t;

@@ -120,6 +120,8 @@ TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
          "children": [{"name": "Confetti", "components": [{"type": "ParticleSystem", "_playOnAwake": false}]},
                       {"name": "Sparks", "components": [{"type": "ParticleSystem", "_playOnAwake": false}]}]},
         {"name": "Display"},
+        {"name": "Live", "components": [{"type": "StageLiveDisplay", "_displaySprite": "Live/Picture"}],
+         "children": [{"name": "Picture"}]},
         {"name": "Door", "components": [{"type": "BoxCollider", "_isTrigger": true},
                                         {"type": "StageDoor", "_leftDoor": "Door/Left", "_rightDoor": "Door/Right"}],
          "children": [{"name": "Left"}, {"name": "Right"}]},
@@ -131,13 +133,16 @@ TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
     Node* stage = data.Templates().Instantiate("TestStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->Find("Display")->ActiveSelf()) << "dark until the show";
+    EXPECT_FALSE(stage->Find("Live/Picture")->ActiveSelf());
 
     InGameEvents::Trigger(GameEventType::ReachStageFinishPos);
     t.Seconds(0.7);
     EXPECT_FALSE(stage->Find("Display")->ActiveSelf());
+    EXPECT_FALSE(stage->Find("Live/Picture")->ActiveSelf());
     EXPECT_FALSE(stage->Find("Cannon/Confetti")->GetComponent<ParticleSystem>()->IsPlaying());
     t.Seconds(0.15);
     EXPECT_TRUE(stage->Find("Display")->ActiveSelf());
+    EXPECT_TRUE(stage->Find("Live/Picture")->ActiveSelf()) << "the live display lights with the show";
     EXPECT_TRUE(stage->Find("Cannon/Confetti")->GetComponent<ParticleSystem>()->IsPlaying());
     EXPECT_TRUE(stage->Find("Cannon/Sparks")->GetComponent<ParticleSystem>()->IsPlaying());
     t.Frames(4);
