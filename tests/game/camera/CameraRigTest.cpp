@@ -26,17 +26,21 @@ protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         LoadSettings(nlohmann::json::object());
+        BuildRig();
+    }
+
+    /// The shipped rig, made with the settings loaded now.
+    void BuildRig() {
         RegisterPhysicsData(registry);
         RegisterRenderData(registry);
         RegisterVcamData(registry);
         RegisterCameraComponents(registry);
         t.runtime.GetService<DataService>().Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets"));
         CharacterPopularity::CurrentPopularityPhase = PopularityPhase::Unknown;
-        Node* node = t.runtime.GetService<DataService>().Templates().Instantiate("CameraRig");
-        ASSERT_NE(node, nullptr);
-        rigNode = node;
-        rig = node->GetComponent<CameraRigController>();
-        brain = node->Find("Brain")->GetComponent<CameraBrain>();
+        rigNode = t.runtime.GetService<DataService>().Templates().Instantiate("CameraRig");
+        ASSERT_NE(rigNode, nullptr);
+        rig = rigNode->GetComponent<CameraRigController>();
+        brain = rigNode->Find("Brain")->GetComponent<CameraBrain>();
         ASSERT_NE(rig, nullptr);
     }
 
@@ -179,7 +183,7 @@ struct CreativeAngleCase {
     const char* otherRunningCamera;
 };
 
-class CreativeCameraRigTest : public CharacterFixture, public ::testing::WithParamInterface<CreativeAngleCase> {
+class CreativeCameraRigTest : public CameraRigTest, public ::testing::WithParamInterface<CreativeAngleCase> {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
@@ -192,22 +196,9 @@ protected:
         const std::vector<std::string> faults = GameSetting::LoadSettings();
         ASSERT_TRUE(faults.empty()) << faults.front();
         ASSERT_TRUE(GameSetting::General().IsCreative());
-        RegisterPhysicsData(registry);
-        RegisterRenderData(registry);
-        RegisterVcamData(registry);
-        RegisterCameraComponents(registry);
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets"));
-        CharacterPopularity::CurrentPopularityPhase = PopularityPhase::Unknown;
-        rigNode = t.runtime.GetService<DataService>().Templates().Instantiate("CameraRig");
-        ASSERT_NE(rigNode, nullptr);
-        rig = rigNode->GetComponent<CameraRigController>();
-        brain = rigNode->Find("Brain")->GetComponent<CameraBrain>();
+        BuildRig();
     }
     VirtualCamera* Cam(const char* name) const { return rigNode->Find(name)->GetComponent<VirtualCamera>(); }
-
-    Node* rigNode = nullptr;
-    CameraRigController* rig = nullptr;
-    CameraBrain* brain = nullptr;
 };
 
 TEST_P(CreativeCameraRigTest, UsesTheCreativeSetAndIgnoresPopularity) {
