@@ -15,6 +15,7 @@
 #include "game/device/RegisterDeviceComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "game/shop/RegisterShopComponents.h"
 #include "game/ui/RegisterUiComponents.h"
 
 namespace encore::app {
@@ -37,6 +38,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterFinaleComponents(registry);
     RegisterDeviceComponents(registry);
     RegisterUiComponents(registry);
+    RegisterShopComponents(registry);
 }
 
 } // namespace encore::app
