@@ -20,7 +20,7 @@ struct RunResult {
     std::optional<RunEnding> ending;          ///< set for a cleared run that reached the stage finale
     std::optional<std::string> phaseAtGoal;   ///< popularity phase at the goal line ("Famous")
     std::optional<int> popularityAtGoal;      ///< popularity value at the goal line
-    std::optional<int> multiplier;            ///< coin multiplier of the payout
+    std::optional<int> multiplier;            ///< the finale's coin multiplier (cleared runs)
     int coinsPicked = 0;                      ///< CoinPicked events of the run
     int storedCoin = 0;                       ///< the record's coin balance after the run
     int coinsPaid = 0;                        ///< coins the run paid into the balance

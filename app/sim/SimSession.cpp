@@ -12,6 +12,7 @@
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/character/CharacterCore.h"
+#include "game/character/CharacterMoveDiveEndGame.h"
 #include "game/character/CharacterMoveGround.h"
 #include "game/character/CharacterMovePopularityLoseField.h"
 #include "game/character/CharacterPopularity.h"
@@ -19,6 +20,7 @@
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/TagName.h"
 
 #include <algorithm>
 #include <array>
@@ -177,7 +179,14 @@ void SimSession::OnEvent(std::string_view channel, std::string_view event, std::
         if (!_run.result.ending) _run.result.ending = RunEnding::Seats;
         break;
     case GameEventType::PlayerDeath: _run.died = true; break;
-    case GameEventType::NeedsShowResult: _run.resultShown = true; break;
+    case GameEventType::NeedsShowResult: {
+        _run.resultShown = true;
+        // The finale is over and has paid: its multiplier is the run's.
+        const Node* player = _runtime->FindWithTag(TagName::Player);
+        if (const auto* dive = player ? player->GetComponent<CharacterMoveDiveEndGame>() : nullptr)
+            _run.finaleMultiplier = dive->TotalCoinMultiplier();
+        break;
+    }
     case GameEventType::RestartMainScene: {
         const bool finished = _run.result.run != 0;
         if (!finished) {
@@ -202,8 +211,7 @@ void SimSession::FinishRun(RunOutcome outcome) {
         r.coinsPaid = record->StoredCoin - _run.storedCoinAtStart;
         if (r.level == 0) r.level = _run.clearCountAtStart + 1;
     }
-    // The result window pays the picked coins (at least one) times the finale's multiplier.
-    if (outcome == RunOutcome::Clear && r.coinsPaid > 0) r.multiplier = r.coinsPaid / std::max(r.coinsPicked, 1);
+    if (outcome == RunOutcome::Clear) r.multiplier = _run.finaleMultiplier;
     if (outcome != RunOutcome::Clear) r.ending.reset();
     r.frames = _frame - _run.startFrame;
     _results.push_back(r);

@@ -72,6 +72,7 @@ private:
         bool stageLoaded = false, started = false, died = false, reachedGoal = false, resultShown = false;
         RunResult result;
         int clearCountAtStart = 0, storedCoinAtStart = 0;
+        std::optional<int> finaleMultiplier; ///< TotalCoinMultiplier when the finale asked for the result
     };
 
     void OnEvent(std::string_view channel, std::string_view event, std::int32_t value);

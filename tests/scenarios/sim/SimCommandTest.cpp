@@ -2,7 +2,9 @@
 // flags, whole greedy runs through the tutorial, determinism across processes, record and
 // replay, and an overlay folder replacing one settings record.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +146,15 @@ TEST(SimCommand, GreedyClearsTheFirstTutorialAndAdvancesTheClearCount) {
     EXPECT_NE(lines[0].find("\"clearCount\":1,"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("\"level\":2,"), std::string::npos) << lines[1];
     EXPECT_NE(lines[3].find("\"summary\":true, \"runs\":3"), std::string::npos) << lines[3];
+    // Each cleared run reports the finale's multiplier, and the payout is the picked coins (at
+    // least one) times it.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const nlohmann::json r = nlohmann::json::parse(lines[i]);
+        ASSERT_TRUE(r["multiplier"].is_number_integer()) << lines[i];
+        const int multiplier = r["multiplier"].get<int>();
+        EXPECT_GE(multiplier, 1) << lines[i];
+        EXPECT_EQ(r["coinsPaid"].get<int>(), std::max(r["coinsPicked"].get<int>(), 1) * multiplier) << lines[i];
+    }
 }
 
 TEST(SimCommand, RunningStraightIntoTheLastTutorialsPitFailsAndTheRetryReplaysTheLevel) {
@@ -155,6 +166,7 @@ TEST(SimCommand, RunningStraightIntoTheLastTutorialsPitFailsAndTheRetryReplaysTh
     ASSERT_EQ(lines.size(), 5u) << o.out;
     EXPECT_NE(lines[2].find("\"level\":3, \"tutorial\":true, \"result\":\"fail\""), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find("\"clearCount\":2,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("\"multiplier\":null,"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("\"level\":3, \"tutorial\":true, \"result\":\"fail\""), std::string::npos) << lines[3];
 }
 
