@@ -2,8 +2,10 @@
 
 #include "engine/data/DataRegistry.h"
 #include "game/character/CharPhaseModelChanger.h"
+#include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterCore.h"
 #include "game/character/CharacterEffectRenderer.h"
+#include "game/character/CharacterGuitar.h"
 #include "game/character/CharacterMoveGround.h"
 #include "game/character/CharacterMoveLane.h"
 #include "game/character/CharacterMovePopularityLoseField.h"
@@ -25,6 +27,8 @@ void RegisterCharacterComponents(DataRegistry& registry) {
     LocalGravity::Register(registry);
     CharacterEffectRenderer::Register(registry);
     CharPhaseModelChanger::Register(registry);
+    CharacterAnimation::Register(registry);
+    CharacterGuitar::Register(registry);
     RagdollActivator::Register(registry);
     PopularityGauge::Register(registry);
 }

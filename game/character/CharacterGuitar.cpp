@@ -1,0 +1,78 @@
+#include "game/character/CharacterGuitar.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/scene/Node.h"
+#include "game/character/CharacterPopularity.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/Logger.h"
+
+#include <string>
+
+namespace encore {
+
+void CharacterGuitar::Register(DataRegistry& registry) {
+    registry.Component<CharacterGuitar>("CharacterGuitar")
+        .Field("_localPosAtBody", &CharacterGuitar::_localPosAtBody)
+        .Field("_localRotAtBody", &CharacterGuitar::_localRotAtBody)
+        .Field("_localPosAtRightHand", &CharacterGuitar::_localPosAtRightHand)
+        .Field("_localRotAtRightHand", &CharacterGuitar::_localRotAtRightHand)
+        .Field("_charBody", &CharacterGuitar::_charBody)
+        .Field("_charRightHand", &CharacterGuitar::_charRightHand);
+}
+
+void CharacterGuitar::OnCreate() { InGameEvents::Subscribe(this); }
+
+void CharacterGuitar::OnStart() { LoadSkin(); }
+
+void CharacterGuitar::OnDestroy() { InGameEvents::Dispose(this); }
+
+void CharacterGuitar::OnTriggerEvent(GameEventType eventType) {
+    switch (eventType) {
+    case GameEventType::SkinChanged: LoadSkin(); break;
+    case GameEventType::CharPhaseModelChanged:
+        MoveToBody();
+        ChangePhaseModel();
+        break;
+    case GameEventType::PlayerReachGoal: MoveToRightHand(); break;
+    case GameEventType::LandedAudienceSeatsGround:
+    case GameEventType::ReachStage: MoveToBody(); break;
+    default: break;
+    }
+}
+
+void CharacterGuitar::LoadSkin() {
+    const Node& node = GetNode();
+    const int count = static_cast<int>(node.ChildCount());
+    int index = 0;
+    if (SaveDataManager* save = SaveDataManager::Instance()) index = save->Data().CurrentGuitarSkinIndex;
+    if (count > 0 && (index < 0 || index >= count)) {
+        // A saved index from an older or damaged record: show the first guitar, not none.
+        Logger::Warning("CharacterGuitar: saved guitar skin " + std::to_string(index) + " does not exist (" +
+                     std::to_string(count) + " skins); showing skin 0");
+        index = 0;
+    }
+    for (int i = 0; i < count; ++i) node.Child(static_cast<std::size_t>(i))->SetActive(i == index);
+    _shownSkin = count > 0 ? index : -1;
+    InGameEvents::Trigger(GameEventType::GuitarSkinLoaded);
+}
+
+void CharacterGuitar::ChangePhaseModel() {
+    if (_shownSkin < 0 || static_cast<std::size_t>(_shownSkin) >= GetNode().ChildCount()) return;
+    const Node* skin = GetNode().Child(static_cast<std::size_t>(_shownSkin));
+    const auto phase = static_cast<std::size_t>(CharacterPopularity::CurrentPopularityPhase);
+    for (std::size_t i = 0; i < skin->ChildCount(); ++i) skin->Child(i)->SetActive(i == phase);
+}
+
+void CharacterGuitar::MoveToBody() { MoveTo(_charBody.Get(), _localPosAtBody, _localRotAtBody); }
+
+void CharacterGuitar::MoveToRightHand() { MoveTo(_charRightHand.Get(), _localPosAtRightHand, _localRotAtRightHand); }
+
+void CharacterGuitar::MoveTo(Node* parent, const Vec3& localPos, const Vec3& localRot) {
+    if (!parent) return;
+    Node& node = GetNode();
+    node.SetParent(parent, false);
+    node.SetLocalPositionAndRotation(localPos, math::Euler(localRot));
+}
+
+} // namespace encore

@@ -1,0 +1,54 @@
+// The character's guitar: its node's children are the guitar skins in skin-index order, each
+// skin's children its popularity-phase variants. Shows the selected skin in the current phase's
+// variant and hangs the guitar on the body or puts it in the right hand as the run goes on.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/core/GameEventType.h"
+#include "game/core/IEventSubscribable.h"
+
+namespace encore {
+
+class DataRegistry;
+class Node;
+
+class CharacterGuitar final : public Component, public IEventSubscribable<GameEventType> {
+public:
+    /// Shows only the skin child at SaveData's CurrentGuitarSkinIndex (the first skin when the
+    /// saved index names none), then raises GuitarSkinLoaded.
+    void LoadSkin();
+    /// Inside the shown skin, shows only the variant of the current popularity phase.
+    void ChangePhaseModel();
+    /// Re-parents the guitar under the body node at the body offsets.
+    void MoveToBody();
+    /// Re-parents the guitar under the right-hand node at the hand offsets.
+    void MoveToRightHand();
+
+    /// Index of the skin child shown by the last LoadSkin; -1 before the first.
+    int ShownSkin() const { return _shownSkin; }
+
+    void OnTriggerEvent(GameEventType eventType) override;
+
+    std::string_view TypeName() const override { return "CharacterGuitar"; }
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void MoveTo(Node* parent, const Vec3& localPos, const Vec3& localRot);
+
+    Vec3 _localPosAtBody{0.0f};      ///< local position under _charBody
+    Vec3 _localRotAtBody{0.0f};      ///< local Euler angles (degrees) under _charBody
+    Vec3 _localPosAtRightHand{0.0f}; ///< local position under _charRightHand
+    Vec3 _localRotAtRightHand{0.0f}; ///< local Euler angles (degrees) under _charRightHand
+    Ref<Node> _charBody;
+    Ref<Node> _charRightHand;
+    int _shownSkin = -1;
+};
+
+} // namespace encore
