@@ -2,18 +2,58 @@
 
 set(ENCORE_ROOT ${CMAKE_SOURCE_DIR})
 
+# The standard, glm and JSON headers nearly every file includes, parsed once per build into a
+# precompiled header that every target reuses (ENCORE_PCH). A precompiled header only serves files
+# compiled with the same options and macros, so the flags below are the same for every target.
+set(ENCORE_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream>
+  <functional> <limits> <map> <memory> <optional> <set> <sstream> <string> <string_view>
+  <system_error> <type_traits> <typeindex> <unordered_map> <utility> <vector>
+  <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/type_ptr.hpp>
+  <nlohmann/json.hpp>)
+
+# encore_apply_flags(<target> [PCH <donor>]) — warnings, sanitizers and the shared precompiled
+# header (encore_pch unless another donor is named: tests use encore_test_pch).
 function(encore_apply_flags target)
+  cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
+  # SDL's compile flags define _REENTRANT for its users. glibc reads it as a synonym of a POSIX
+  # level that _GNU_SOURCE (always on in g++) already selects, so defining it everywhere changes
+  # nothing but lets one precompiled header serve targets with and without SDL.
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 at -O3 reports false -Wrestrict overlaps inside libstdc++'s std::string.
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    if(ENCORE_PCH)
+      # With std::string coming from a precompiled header, GCC 12 no longer treats its inlined
+      # copies as system code and reports the same false overruns as -Warray-bounds and
+      # the -Wstringop-* checks (the sanitizer build checks real ones at run time).
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread
+        -Wno-stringop-overflow)
+    endif()
   endif()
   if(ENCORE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
       -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(ENCORE_PCH AND NOT target MATCHES "^encore(_test)?_pch$")
+    if(NOT ARG_PCH)
+      set(ARG_PCH encore_pch)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
+  endif()
+endfunction()
+
+# encore_pch_donor(<name> [DEPS ...]) — the target that compiles a shared precompiled header of
+# ENCORE_PCH_HEADERS plus the given extra headers; DEPS bring their include folders and macros.
+function(encore_pch_donor name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ENCORE_ROOT}/cmake/PrecompiledHeaders.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  encore_apply_flags(${name})
+  target_precompile_headers(${name} PRIVATE ${ENCORE_PCH_HEADERS} ${ARG_HEADERS})
 endfunction()
 
 # encore_library(<name> SOURCES ... [DEPS ...]) — one library per folder.
@@ -32,7 +72,7 @@ function(encore_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${ENCORE_ROOT})
   target_compile_definitions(${name} PRIVATE ENCORE_SOURCE_DIR="${ENCORE_ROOT}")
-  encore_apply_flags(${name})
+  encore_apply_flags(${name} PCH encore_test_pch)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ENCORE_ASSETS=${ENCORE_ROOT}/assets")
 endfunction()
