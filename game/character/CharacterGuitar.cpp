@@ -41,25 +41,29 @@ void CharacterGuitar::OnTriggerEvent(GameEventType eventType) {
     }
 }
 
-void CharacterGuitar::LoadSkin() {
-    const Node& node = GetNode();
-    const int count = static_cast<int>(node.ChildCount());
+int CharacterGuitar::SelectedSkin() const {
+    const int count = static_cast<int>(GetNode().ChildCount());
     int index = 0;
     if (SaveDataManager* save = SaveDataManager::Instance()) index = save->Data().CurrentGuitarSkinIndex;
     if (count > 0 && (index < 0 || index >= count)) {
         // A saved index from an older or damaged record: show the first guitar, not none.
         Logger::Warning("CharacterGuitar: saved guitar skin " + std::to_string(index) + " does not exist (" +
-                     std::to_string(count) + " skins); showing skin 0");
+                        std::to_string(count) + " skins); showing skin 0");
         index = 0;
     }
-    for (int i = 0; i < count; ++i) node.Child(static_cast<std::size_t>(i))->SetActive(i == index);
-    _shownSkin = count > 0 ? index : -1;
+    return index;
+}
+
+void CharacterGuitar::LoadSkin() {
+    const Node& node = GetNode();
+    const std::size_t selected = static_cast<std::size_t>(SelectedSkin());
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) node.Child(i)->SetActive(i == selected);
     InGameEvents::Trigger(GameEventType::GuitarSkinLoaded);
 }
 
 void CharacterGuitar::ChangePhaseModel() {
-    if (_shownSkin < 0 || static_cast<std::size_t>(_shownSkin) >= GetNode().ChildCount()) return;
-    const Node* skin = GetNode().Child(static_cast<std::size_t>(_shownSkin));
+    const Node* skin = GetNode().Child(static_cast<std::size_t>(SelectedSkin()));
+    if (!skin) return;
     const auto phase = static_cast<std::size_t>(CharacterPopularity::CurrentPopularityPhase);
     for (std::size_t i = 0; i < skin->ChildCount(); ++i) skin->Child(i)->SetActive(i == phase);
 }

@@ -19,15 +19,12 @@ public:
     /// Shows only the skin child at SaveData's CurrentGuitarSkinIndex (the first skin when the
     /// saved index names none), then raises GuitarSkinLoaded.
     void LoadSkin();
-    /// Inside the shown skin, shows only the variant of the current popularity phase.
+    /// Inside the selected skin, shows only the variant of the current popularity phase.
     void ChangePhaseModel();
     /// Re-parents the guitar under the body node at the body offsets.
     void MoveToBody();
     /// Re-parents the guitar under the right-hand node at the hand offsets.
     void MoveToRightHand();
-
-    /// Index of the skin child shown by the last LoadSkin; -1 before the first.
-    int ShownSkin() const { return _shownSkin; }
 
     void OnTriggerEvent(GameEventType eventType) override;
 
@@ -40,6 +37,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The skin child SaveData selects; 0 when the saved index names none.
+    int SelectedSkin() const;
     void MoveTo(Node* parent, const Vec3& localPos, const Vec3& localRot);
 
     Vec3 _localPosAtBody{0.0f};      ///< local position under _charBody
@@ -48,7 +47,6 @@ private:
     Vec3 _localRotAtRightHand{0.0f}; ///< local Euler angles (degrees) under _charRightHand
     Ref<Node> _charBody;
     Ref<Node> _charRightHand;
-    int _shownSkin = -1;
 };
 
 } // namespace encore
