@@ -14,6 +14,10 @@ void SkinCell::Register(DataRegistry& registry) {
         .Field("_lockedImage", &SkinCell::_lockedImage);
 }
 
+void SkinCell::OnCreate() {
+    if (Image* border = _selectedBorder.Get()) border->SetEnabled(_selected);
+}
+
 Button* SkinCell::CellButton() const { return GetNode().GetComponentInChildren<Button>(true); }
 
 void SkinCell::Unlock(const SpriteRef& skinImage, bool /*needEffect*/) {

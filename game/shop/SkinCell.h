@@ -36,6 +36,10 @@ public:
     std::string_view TypeName() const override { return "SkinCell"; }
     static void Register(DataRegistry& registry);
 
+protected:
+    /// A new cell is unselected: its border starts hidden.
+    void OnCreate() override;
+
 private:
     Ref<Image> _cellDetailImage;
     Ref<Image> _selectedBorder;
