@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 namespace encore {
 
 namespace {
@@ -78,34 +80,45 @@ void Material::SetTexture(std::string_view property, TexturePtr texture) {
     ++_version;
 }
 
+void Material::CopyFrom(const Material& other) {
+    if (this == &other) return;
+    const std::uint64_t version = std::max(_version, other._version) + 1;
+    *this = other;
+    _version = version;
+}
+
 void Material::EnableKeyword(std::string_view keyword) {
-    if (_keywords.emplace(keyword).second) ++_version;
+    if (IsKeywordEnabled(keyword)) return;
+    _keywords.emplace_back(keyword);
+    ++_version;
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
-    auto it = _keywords.find(keyword);
+    auto it = std::find(_keywords.begin(), _keywords.end(), keyword);
     if (it != _keywords.end()) {
         _keywords.erase(it);
         ++_version;
     }
 }
 
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return _keywords.contains(keyword); }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::find(_keywords.begin(), _keywords.end(), keyword) != _keywords.end();
+}
 
 void Material::SetOverrideTag(std::string_view tag, std::string_view value) {
-    auto it = _tags.find(tag);
+    auto it = std::find_if(_tags.begin(), _tags.end(), [&](const auto& t) { return t.first == tag; });
     if (value.empty()) {
         if (it != _tags.end()) _tags.erase(it);
     } else if (it == _tags.end()) {
-        _tags.emplace(std::string(tag), std::string(value));
+        _tags.emplace_back(std::string(tag), std::string(value));
     } else {
-        it->second = std::string(value);
+        it->second.assign(value);
     }
     ++_version;
 }
 
 std::string Material::GetTag(std::string_view tag, std::string_view fallback) const {
-    auto it = _tags.find(tag);
+    auto it = std::find_if(_tags.begin(), _tags.end(), [&](const auto& t) { return t.first == tag; });
     if (it != _tags.end()) return it->second;
     if (tag == "RenderType") {
         if (_shader == "Sky") return "Background";

@@ -8,9 +8,10 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace encore {
 
@@ -38,6 +39,9 @@ public:
     explicit Material(std::string shaderName);
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
+    /// Takes over every property of `other` (a renderer's copy going back to its shared
+    /// material) into this material's storage; the version moves on, never back.
+    void CopyFrom(const Material& other);
 
     /// Name of the shader ("Standard", "Unlit", "Sky", "Particles", "Text").
     const std::string& ShaderName() const { return _shader; }
@@ -105,8 +109,10 @@ private:
     std::map<std::string, Color, std::less<>> _colors;
     std::map<std::string, float, std::less<>> _floats;
     std::map<std::string, TexturePtr, std::less<>> _textures;
-    std::set<std::string, std::less<>> _keywords;
-    std::map<std::string, std::string, std::less<>> _tags;
+    // Keywords and tag overrides are few; flat lists keep their storage when a fade switches
+    // them on and off.
+    std::vector<std::string> _keywords;
+    std::vector<std::pair<std::string, std::string>> _tags;
     std::uint64_t _version = 1;
 };
 

@@ -32,4 +32,10 @@ Material& MeshRenderer::GetMaterial() {
     return *_own;
 }
 
+void MeshRenderer::RestoreMaterial() {
+    if (!_own) return;
+    _own->CopyFrom(_shared ? *_shared : Material());
+    if (!_own->name.empty()) _own->name += " (Instance)";
+}
+
 } // namespace encore

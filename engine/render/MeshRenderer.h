@@ -34,6 +34,9 @@ public:
     void SetSharedMaterial(MaterialPtr material);
     /// This renderer's own material: a copy of the shared one, made on the first call.
     Material& GetMaterial();
+    /// Puts the own copy (when there is one) back to the shared material's properties, in its
+    /// own storage: a reused renderer looks as built and its next GetMaterial() copies nothing.
+    void RestoreMaterial();
     /// True once GetMaterial() made an own copy.
     bool HasOwnMaterial() const { return _own != nullptr; }
 

@@ -74,5 +74,33 @@ TEST(Material, ShaderQueuesAndSkyColours) {
     EXPECT_TRUE(particles.IsBlended());
 }
 
+TEST(Material, CopyFromTakesEveryPropertyBackAndTheVersionOnlyGrows) {
+    Material shared;
+    shared.SetColor(Color{0.2f, 0.4f, 0.6f, 1.0f});
+    shared.EnableKeyword("_EMISSION");
+    Material own = shared;
+    // A fade changes the copy...
+    own.SetOverrideTag("RenderType", "Transparent");
+    own.EnableKeyword("_ALPHABLEND_ON");
+    own.DisableKeyword("_EMISSION");
+    own.SetColor(Color{0.2f, 0.4f, 0.6f, 0.0f});
+    own.renderQueue = render_queue::kTransparent;
+    const std::uint64_t faded = own.Version();
+
+    // ...and going back restores the shared one's look.
+    own.CopyFrom(shared);
+    EXPECT_EQ(own.GetColor().a, 1.0f);
+    EXPECT_TRUE(own.IsKeywordEnabled("_EMISSION"));
+    EXPECT_FALSE(own.IsKeywordEnabled("_ALPHABLEND_ON"));
+    EXPECT_EQ(own.GetTag("RenderType"), "Opaque");
+    EXPECT_EQ(own.renderQueue, -1);
+    EXPECT_GT(own.Version(), faded);
+    EXPECT_GT(own.Version(), shared.Version());
+    // Switching the same keyword on twice keeps one.
+    own.EnableKeyword("_EMISSION");
+    own.DisableKeyword("_EMISSION");
+    EXPECT_FALSE(own.IsKeywordEnabled("_EMISSION"));
+}
+
 } // namespace
 } // namespace encore
