@@ -19,6 +19,8 @@ Color Mix(const Color& a, const Color& b, float t) {
 } // namespace
 
 void ParticleSystem::OnCreate() {
+    // The list is sized when the effect is built, not when it first plays in a running level.
+    _particles.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
     if (playOnAwake) Play();
 }
 
@@ -46,6 +48,17 @@ void ParticleSystem::Play() {
     for (const ParticleBurst& b : bursts) {
         if (b.time <= 0.0f) Emit(b.count);
     }
+}
+
+void ParticleSystem::Reset() {
+    _particles.clear();
+    _seeded = false;
+    _playing = false;
+    _finishHandled = false;
+    _time = 0.0f;
+    _rateAccumulator = 0.0f;
+    _distanceAccumulator = 0.0f;
+    _hasLastPosition = false;
 }
 
 void ParticleSystem::Stop(bool clear) {

@@ -97,6 +97,9 @@ public:
     /// Stops emitting; live particles finish their lives (or vanish with `clear`).
     void Stop(bool clear = false);
     void Clear() { _particles.clear(); }
+    /// Back to the state of a system just built: no particles, not playing, and no random
+    /// stream (the next Play seeds one from the shared generator, as a fresh system's does).
+    void Reset();
     /// Emitting (or waiting to emit) this cycle.
     bool IsPlaying() const { return _playing; }
     /// Playing or particles still alive.

@@ -1,7 +1,7 @@
 #include "game/course/CoinController.h"
 
 #include "engine/data/DataRegistry.h"
-#include "engine/data/DataService.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -52,11 +52,15 @@ Routine CoinController::Pick() {
     fastSpin.Kill(false);
     Node& node = GetNode();
     if (!_pickedEffect.Empty()) {
-        if (Node* effect = Runtime::Get().GetService<DataService>().Templates().Instantiate(_pickedEffect, node.Parent())) {
+        // The effect comes from the pool and switches itself off when its particles are gone.
+        if (Node* effect = Runtime::Get().GetService<TemplatePool>().Spawn(_pickedEffect, node.Parent())) {
             mesh = _coinMesh.Get();
             effect->SetPosition(mesh ? mesh->Position() : node.Position());
             effect->SetLocalScale(Vec3(1.0f));
-            if (ParticleSystem* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
+            if (ParticleSystem* particles = effect->GetComponent<ParticleSystem>()) {
+                particles->Reset();
+                particles->Play();
+            }
         }
     }
     Destroy(&node);

@@ -1,8 +1,10 @@
 #include "game/course/CoinSpawner.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/data/DataService.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -22,7 +24,7 @@ namespace {
 
 constexpr Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-TemplateLibrary& Templates() { return Runtime::Get().GetService<DataService>().Templates(); }
+TemplatePool& Pool() { return Runtime::Get().GetService<TemplatePool>(); }
 
 // The angular part of a fragment's throw: a random axis inside the unit sphere, 3..10 strong.
 void Tumble(RigidBody& body) {
@@ -30,6 +32,7 @@ void Tumble(RigidBody& body) {
     body.SetAngularVelocity(body.AngularVelocity() + axis * Random::Range(3.0f, 10.0f));
 }
 
+// Fragments go back to the pool once faded: they switch off where a fresh one used to be removed.
 void VanishFragment(Node& fragment) {
     if (ObjectVanish* vanish = fragment.GetComponent<ObjectVanish>()) vanish->Vanish(1.0f, 1.0f, true);
 }
@@ -50,7 +53,7 @@ Routine CoinSpawner::SpawnChest(int spawnCount) {
     if (ParticleSystem* particle = _spawnParticle.Get()) particle->Play();
     for (int i = 0; i < spawnCount; ++i) {
         const Vec3 origin = GetNode().Position();
-        Node* coin = Templates().Instantiate(_coinTemplate, nullptr, origin, kNoRotation);
+        Node* coin = Runtime::Get().GetService<DataService>().Templates().Instantiate(_coinTemplate, nullptr, origin, kNoRotation);
         if (coin) {
             CoinController* controller = coin->GetComponent<CoinController>();
             Ref<SphereCollider> trigger = controller ? controller->Collider : Ref<SphereCollider>();
@@ -71,8 +74,13 @@ Routine CoinSpawner::SpawnChest(int spawnCount) {
 }
 
 Node* CoinSpawner::SpawnFragment(Node* parent) {
-    Node* fragment = Templates().Instantiate(_coinEffectFragmentTemplate, parent, GetNode().Position(), kNoRotation);
-    if (fragment) fragment->SetLocalScale(fragment->LocalScale() * 2.5f);
+    Node* fragment = Pool().Spawn(_coinEffectFragmentTemplate, parent, GetNode().Position(), kNoRotation);
+    if (!fragment) return nullptr;
+    fragment->SetLocalScale(fragment->LocalScale() * 2.5f);
+    // A reused fragment shows its renderers' materials as built again.
+    fragment->GetComponentsInChildren(_renderers, true);
+    for (MeshRenderer* renderer : _renderers) renderer->RestoreMaterial();
+    _renderers.clear();
     return fragment;
 }
 

@@ -1,6 +1,7 @@
 // Throws coins or coin fragments out of one point: a chest-like stream of coins that land
 // around it and can be picked once landed, or a radial or cone burst of fragments that fade
-// away. The spawner removes itself five seconds after its stream or burst.
+// away (fragments come from the template pool and go back to it). The spawner removes itself
+// five seconds after its stream or burst.
 #pragma once
 
 #include "engine/data/TemplateRef.h"
@@ -11,10 +12,12 @@
 #include "game/course/WiredEvent.h"
 
 #include <string_view>
+#include <vector>
 
 namespace encore {
 
 class DataRegistry;
+class MeshRenderer;
 class Node;
 
 class CoinSpawner final : public Component, public IWiredReceiver {
@@ -49,6 +52,7 @@ private:
     Ref<ParticleSystem> _spawnParticle;
     TemplateRef _coinTemplate;
     TemplateRef _coinEffectFragmentTemplate;
+    std::vector<MeshRenderer*> _renderers; // a spawned fragment's renderers, kept for the next
 };
 
 } // namespace encore

@@ -1,11 +1,13 @@
 #include "game/course/ObjectVanish.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
 #include "engine/tween/ValueTweens.h"
 #include "game/core/MaterialExtensions.h"
 #include "game/core/RenderMode.h"
@@ -21,9 +23,10 @@ void ObjectVanish::Vanish(float duration, float delay, bool destroy) { StartRout
 Routine ObjectVanish::Fade(float duration, float delay, bool destroy) {
     co_await WaitForSeconds(delay);
     Node& node = GetNode();
-    const std::vector<MeshRenderer*> renderers = node.GetComponentsInChildren<MeshRenderer>();
+    _renderers.clear();
+    node.GetComponentsInChildren(_renderers);
     Ref<Node> target(&node);
-    for (MeshRenderer* renderer : renderers) {
+    for (MeshRenderer* renderer : _renderers) {
         Material& material = renderer->GetMaterial();
         MaterialExtensions::ChangeRenderMode(material, RenderMode::Fade);
         Ref<MeshRenderer> owner(renderer);
@@ -39,10 +42,12 @@ Routine ObjectVanish::Fade(float duration, float delay, bool destroy) {
         fade.SetEase(Ease::Linear).SetTarget(*renderer);
         if (destroy) {
             fade.OnComplete([target] {
-                if (Node* n = target.Get()) Destroy(n);
+                // A pooled instance is switched off for reuse; anything else is removed.
+                if (Node* n = target.Get()) Runtime::Get().GetService<TemplatePool>().Release(*n);
             });
         }
     }
+    _renderers.clear();
 }
 
 } // namespace encore

@@ -1,16 +1,18 @@
 // Fades a node out: after a delay, every mesh renderer on the node and its active descendants
 // switches to the fade mode and tweens its colour's alpha to zero; optionally the node is then
-// destroyed.
+// destroyed (switched off for reuse when a template pool spawned it).
 #pragma once
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 #include <string_view>
+#include <vector>
 
 namespace encore {
 
 class DataRegistry;
+class MeshRenderer;
 
 class ObjectVanish final : public Component {
 public:
@@ -23,6 +25,8 @@ public:
 
 private:
     Routine Fade(float duration, float delay, bool destroy);
+
+    std::vector<MeshRenderer*> _renderers; // the fade's renderers, kept for the next fade
 };
 
 } // namespace encore

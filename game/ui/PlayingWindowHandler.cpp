@@ -2,6 +2,7 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/data/DataService.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -115,7 +116,8 @@ Vec2 PlayingWindowHandler::WorldToCanvasPoint(const Vec3& world) const {
 void PlayingWindowHandler::ShowStackPointUI(int point, bool isGain) {
     const TemplateRef& templ = isGain ? _gainPointTextTemplate : _losePointTextTemplate;
     Node* parent = PopupParent();
-    Node* popup = Runtime::Get().GetService<DataService>().Templates().Instantiate(templ, parent);
+    // Pop-ups switch themselves off when done: the pool hands out a finished one again.
+    Node* popup = Runtime::Get().GetService<TemplatePool>().Spawn(templ, parent);
     if (!popup) return;
     popup->SetLocalPositionAndRotation(Vec3{0.0f}, kNoRotation);
     Vec2 basePos{0.0f};

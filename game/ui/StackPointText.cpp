@@ -11,6 +11,10 @@
 
 namespace encore {
 
+void StackPointText::OnCreate() {
+    if (const TextLabel* text = _text.Get()) _textColor = text->GetColor();
+}
+
 void StackPointText::Animate(int point, Vec2 basePos) {
     const Motion motion = GetMotion();
     Node& node = GetNode();
@@ -19,6 +23,7 @@ void StackPointText::Animate(int point, Vec2 basePos) {
     RectTransform* rect = _rect.Get();
     if (rect) rect->SetAnchoredPosition(basePos);
     TextLabel* text = _text.Get();
+    if (text) text->SetColor(_textColor);
     if (text) text->SetText(std::string(motion.prefix) + std::to_string(point));
 
     TweenScale(node, 1.0f, motion.scaleUpSeconds).SetEase(Ease::OutCubic);

@@ -1,8 +1,10 @@
 // The shared motion of the popularity pop-ups: grow in, jump off by a random offset with one
 // arc, fade and shrink out after 0.7 s, then switch the node off. The gain and loss texts differ
 // only in their sign, growth time and the offset ranges (StackGainPointText, StackLosePointText).
+// A switched-off pop-up can be animated again (the template pool reuses it).
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -36,6 +38,7 @@ public:
     void Animate(int point, Vec2 basePos) override;
 
 protected:
+    void OnCreate() override;
     virtual Motion GetMotion() const = 0;
     /// Registers the two fields under the concrete type's name.
     template <class T>
@@ -44,6 +47,8 @@ protected:
 private:
     Ref<TextLabel> _text;
     Ref<RectTransform> _rect;
+    /// The label's colour as built: a pop-up used again starts from it, not from its faded end.
+    Color _textColor = colors::kWhite;
 };
 
 } // namespace encore

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Random.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,35 @@ TEST(ParticleSystem, DestroysItsNodeWhenFinished) {
     EXPECT_TRUE(node);
     t.Seconds(0.6);
     EXPECT_FALSE(node);
+}
+
+TEST(ParticleSystem, AResetSystemPlaysLikeAFreshOne) {
+    test::TestRuntime t;
+    ParticleSystem& used = MakeBurst(t, 6, 0); // no fixed seed: the shared generator seeds it
+    used.stopAction = ParticleStopAction::Disable;
+    used.Play();
+    t.Seconds(1.2);
+    EXPECT_FALSE(used.GetNode().ActiveSelf()); // finished and switched itself off
+
+    Random::Seed(99);
+    ParticleSystem& fresh = MakeBurst(t, 6, 0);
+    fresh.Play();
+    const std::vector<Particle> expected = fresh.Particles();
+    const std::uint32_t nextAfterFresh = Random::Next();
+
+    Random::Seed(99);
+    used.GetNode().SetActive(true);
+    used.Reset();
+    EXPECT_EQ(used.ParticleCount(), 0);
+    EXPECT_FALSE(used.IsPlaying());
+    used.Play();
+    ASSERT_EQ(used.ParticleCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(used.Particles()[i].velocity, expected[i].velocity) << i;
+        EXPECT_EQ(used.Particles()[i].lifetime, expected[i].lifetime) << i;
+    }
+    // Both drew the same from the shared generator.
+    EXPECT_EQ(Random::Next(), nextAfterFresh);
 }
 
 TEST(ParticleSystem, StopLetsParticlesLiveOutAndClearRemovesThem) {

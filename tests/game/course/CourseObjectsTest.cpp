@@ -276,11 +276,27 @@ TEST_F(CourseObjectsTest, RadialFragmentsFlyInTheXYPlaneAndVanish) {
     EXPECT_NEAR(fragments[0]->LocalScale().x, 2.5f, 1e-5f);
     t.Seconds(0.5);
     for (const auto& f : fragments) EXPECT_NEAR(f->Position().z, 0.0f, 1e-3f);
-    t.Seconds(1.6); // visible for 1 s, fades over 1 s
-    for (const auto& f : fragments) EXPECT_FALSE(f);
+    t.Seconds(1.6); // visible for 1 s, fades over 1 s, then back to the pool (switched off)
+    for (const auto& f : fragments) EXPECT_FALSE(f->ActiveSelf());
     EXPECT_TRUE(burst);
+
+    // A second burst takes the same fragments, looking and sized as built.
+    Ref<Node> next(Spawn("TBurst"));
+    next->GetComponent<CoinSpawner>()->SpawnRadial(4);
+    ASSERT_EQ(next->ChildCount(), 4u);
+    EXPECT_EQ(burst->ChildCount(), 0u);
+    for (const auto& f : fragments) {
+        EXPECT_EQ(f->Parent(), next.Get());
+        EXPECT_TRUE(f->ActiveInHierarchy());
+        EXPECT_NEAR(f->LocalScale().x, 2.5f, 1e-5f);
+        EXPECT_EQ(f->GetComponent<MeshRenderer>()->SharedMaterial()->GetColor().a, 1.0f);
+    }
     t.Seconds(3.0);
     EXPECT_FALSE(burst);
+    for (const auto& f : fragments) EXPECT_TRUE(f); // they belong to the second burst now
+    t.Seconds(3.0);
+    EXPECT_FALSE(next);
+    for (const auto& f : fragments) EXPECT_FALSE(f);
 }
 
 TEST_F(CourseObjectsTest, VanishWithoutRenderersNeverDestroys) {

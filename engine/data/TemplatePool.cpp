@@ -1,0 +1,72 @@
+#include "engine/data/TemplatePool.h"
+
+#include "engine/data/DataService.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace encore {
+
+TemplatePool::TemplatePool(Runtime& runtime) : _runtime(runtime) {}
+
+Node* TemplatePool::Spawn(const TemplateRef& ref, Node* parent) { return Take(ref, parent, nullptr, nullptr); }
+
+Node* TemplatePool::Spawn(const TemplateRef& ref, Node* parent, const Vec3& position, const Quat& rotation) {
+    return Take(ref, parent, &position, &rotation);
+}
+
+Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* position, const Quat* rotation) {
+    auto shelf = _shelves.find(ref.name);
+    if (shelf == _shelves.end()) shelf = _shelves.emplace(ref.name, Shelf{}).first;
+    Shelf& instances = shelf->second;
+    // Instances destroyed with their parent or their scene leave the shelf.
+    std::erase_if(instances, [](const Instance& i) { return !i.node; });
+
+    const auto free = std::find_if(instances.begin(), instances.end(), [](const Instance& i) { return !i.node->ActiveSelf(); });
+    if (free != instances.end()) {
+        Node& node = *free->node;
+        node.SetParent(parent, false);
+        node.SetLocalPositionAndRotation(free->localPosition, free->localRotation);
+        node.SetLocalScale(free->localScale);
+        if (position) node.SetPositionAndRotation(*position, *rotation);
+        node.SetActive(true);
+        return &node;
+    }
+
+    TemplateLibrary& library = _runtime.GetService<DataService>().Templates();
+    Node* node = position ? library.Instantiate(ref, parent, *position, *rotation) : library.Instantiate(ref, parent);
+    if (node) instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
+    return node;
+}
+
+void TemplatePool::Release(Node& node) {
+    if (Owns(node)) {
+        node.SetActive(false);
+    } else {
+        Destroy(&node);
+    }
+}
+
+bool TemplatePool::Owns(const Node& node) const {
+    for (const auto& [name, instances] : _shelves) {
+        for (const Instance& i : instances) {
+            if (i.node.Get() == &node) return true;
+        }
+    }
+    return false;
+}
+
+std::size_t TemplatePool::InstanceCount(std::string_view name) const {
+    const auto shelf = _shelves.find(name);
+    if (shelf == _shelves.end()) return 0;
+    return static_cast<std::size_t>(std::count_if(shelf->second.begin(), shelf->second.end(), [](const Instance& i) { return bool(i.node); }));
+}
+
+std::size_t TemplatePool::FreeCount(std::string_view name) const {
+    const auto shelf = _shelves.find(name);
+    if (shelf == _shelves.end()) return 0;
+    return static_cast<std::size_t>(std::count_if(shelf->second.begin(), shelf->second.end(),
+                                                  [](const Instance& i) { return i.node && !i.node->ActiveSelf(); }));
+}
+
+} // namespace encore
