@@ -31,6 +31,11 @@ void HomeWindowHandler::OnCreate() {
 
 void HomeWindowHandler::OnDestroy() { InGameEvents::Dispose(this); }
 
+void HomeWindowHandler::OnTriggerEvent(GameEventType eventType) {
+    if (eventType != GameEventType::DefaultWeightUpgraded && eventType != GameEventType::HorizontalMoveSpeedUpgraded) return;
+    if (StoredCoinArea* coins = _storedCoinArea.Get()) coins->Refresh();
+}
+
 void HomeWindowHandler::OnUpdate() {
     if (GameManager::LevelStarted() || !GameManager::PlayerSpawned()) return;
     InputManager* input = InputManager::Instance();

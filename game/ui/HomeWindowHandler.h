@@ -27,7 +27,8 @@ public:
     /// The skin shop is not reachable from the home window; the button does nothing.
     void OnClickSkinShopButton() {}
 
-    void OnTriggerEvent(GameEventType) override {}
+    /// An upgrade bought on this window rereads the saved balance into the coin counter.
+    void OnTriggerEvent(GameEventType eventType) override;
 
     std::string_view TypeName() const override { return "HomeWindowHandler"; }
     static void Register(DataRegistry& registry);

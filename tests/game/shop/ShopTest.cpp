@@ -119,12 +119,16 @@ json RewardWindow() {
 }
 
 json TestTree() {
+    json homeCoins = {{"name", "Coins"},
+                      {"components", {RectOf({0, 800}, {300, 100}), {{"type", "StoredCoinArea"}, {"_coinImageRect", "Home/Coins/Icon"}, {"_coinText", "Home/Coins/Text:TextLabel"}}}},
+                      {"children", {Leaf("Icon", {RectOf({-100, 0}, {80, 80}), {{"type", "Image"}}}), Leaf("Text", {RectOf({50, 0}, {200, 80}), {{"type", "TextLabel"}}})}}};
     json upgrades = {{"name", "Upgrades"},
                      {"components", {RectOf()}},
                      {"children", {UpgradeCard("Weight", "DefaultWeight", -200), UpgradeCard("Speed", "HorizontalMoveSpeed", 200)}}};
     return {{"name", "UIRoot"},
             {"components", {RectOf(), {{"type", "Canvas"}}, {{"type", "UIManager"}, {"_homeWindow", "Home:HomeWindowHandler"}}}},
-            {"children", {Window("Home", {{{"type", "HomeWindowHandler"}}}), upgrades, ShopWindow(), RewardWindow()}}};
+            {"children", {Window("Home", {{{"type", "HomeWindowHandler"}, {"_storedCoinArea", "Home/Coins:StoredCoinArea"}}}, {homeCoins}),
+                          upgrades, ShopWindow(), RewardWindow()}}};
 }
 
 json DisplayTree() {
@@ -316,6 +320,8 @@ TEST(UpgradeButton, PurchaseChargesRaisesTheLevelAnnouncesAndRefreshesBothButton
     EXPECT_FALSE(shop.N("Upgrades/Weight").GetComponent<Button>()->Interactable());
     // The other button reread the balance: 200 < 250.
     EXPECT_FALSE(shop.N("Upgrades/Speed").GetComponent<Button>()->Interactable());
+    // The home window's counter shows the balance left.
+    EXPECT_EQ(shop.Text("Home/Coins/Text"), "200");
     // The impact goes through the phone wrapper, which plays nothing in this build.
     EXPECT_TRUE(shop.haptics->played.empty());
 
