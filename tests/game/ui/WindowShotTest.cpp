@@ -23,6 +23,7 @@
 #include "game/core/RegisterFlowComponents.h"
 #include "game/input/InputManager.h"
 #include "game/input/RegisterInputComponents.h"
+#include "game/shop/RegisterShopComponents.h"
 #include "game/ui/NoticeWindowHandler.h"
 #include "game/ui/PlayingWindowHandler.h"
 #include "game/ui/RegisterUiComponents.h"
@@ -102,6 +103,7 @@ struct Shots {
         RegisterInputComponents(registry);
         RegisterFlowComponents(registry);
         RegisterUiComponents(registry);
+        RegisterShopComponents(registry);
         t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
         t.runtime.GetService<Localization>().Load(kShipped / "localization");
         t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped));
