@@ -44,7 +44,21 @@ bool DataDirectory::Set(std::string_view folder, std::string* error) {
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(folder), ec);
     if (ec) path = std::filesystem::path(folder);
-    _path = path.lexically_normal();
+    path = path.lexically_normal();
+    // The folder itself may not exist yet (the stores create it on their first write), but the
+    // nearest part of the path that does must be a folder: under a file no save could be written.
+    for (std::filesystem::path existing = path; !existing.empty(); existing = existing.parent_path()) {
+        if (!std::filesystem::exists(existing, ec)) {
+            if (existing == existing.parent_path()) break;
+            continue;
+        }
+        if (!std::filesystem::is_directory(existing, ec)) {
+            if (error) *error = "--data-dir: cannot keep saves in '" + path.string() + "': '" + existing.string() + "' is not a folder";
+            return false;
+        }
+        break;
+    }
+    _path = path;
     _resolved = true;
     return true;
 }

@@ -20,7 +20,8 @@ public:
     static std::filesystem::path PlatformDefault(std::string* error = nullptr);
 
     /// Sets the folder from a command-line value; a relative path is taken from the working
-    /// folder. False (and `error` set) for an empty value.
+    /// folder. The folder need not exist yet. False (and `error` set, the folder unchanged) for
+    /// an empty value or a path that is, or lies under, something other than a folder.
     bool Set(std::string_view folder, std::string* error = nullptr);
     /// The folder in use: the one set, else the platform default (may be empty when the
     /// environment names none; the stores then refuse to write and say so).

@@ -149,6 +149,32 @@ TEST(KeyValueStore, SaveIntoAFolderThatCannotBeCreatedFailsAndSaysSo) {
     EXPECT_TRUE(f.LogContains("cannot create the data folder"));
 }
 
+TEST(DataDirectory, SetRefusesPathsNoSaveCouldBeWrittenIn) {
+    Fixture f;
+    f.folder.Write("file", "x");
+    const struct {
+        std::string folder;
+        bool accepted;
+    } cases[] = {
+        {(f.folder.path / "new" / "nested").string(), true}, // created on the first write
+        {f.folder.path.string(), true},
+        {(f.folder.path / "file").string(), false},
+        {(f.folder.path / "file" / "sub").string(), false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        DataDirectory& directory = f.t.runtime.GetService<DataDirectory>();
+        const std::filesystem::path before = directory.Path();
+        std::string error;
+        EXPECT_EQ(directory.Set(c.folder, &error), c.accepted) << error;
+        EXPECT_EQ(error.empty(), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(directory.Path(), before) << "a refused value leaves the folder as it was";
+        }
+    }
+}
+
 TEST(DataDirectory, DefaultFollowsTheUserDataFolderRules) {
     struct Case {
         const char* xdg;
