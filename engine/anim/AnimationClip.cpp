@@ -64,9 +64,29 @@ Vec3 EvaluateCurve(const ClipCurve& curve, float time, const Vec3& fallback) {
 void ClipBinding::Bind(const AnimationClip& clip, Node& root) {
     _clip = &clip;
     _targets.clear();
-    for (const ClipCurve& curve : clip.curves) {
-        Node* target = curve.path.empty() ? &root : root.Find(curve.path);
-        _targets.emplace_back(target);
+    for (std::size_t c = 0; c < clip.curves.size(); ++c) {
+        const ClipCurve& curve = clip.curves[c];
+        if (curve.path.empty()) {
+            _targets.push_back({c, Ref<Node>(&root)});
+        } else {
+            BindPath(root, curve.path, c);
+        }
+    }
+}
+
+void ClipBinding::BindPath(Node& from, std::string_view path, std::size_t curve) {
+    const std::size_t slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (std::size_t i = 0; i < from.ChildCount(); ++i) {
+        Node* child = from.Child(i);
+        if (!child || child->IsDestroyed() || (segment != "*" && child->Name() != segment)) continue;
+        if (rest.empty()) {
+            _targets.push_back({curve, Ref<Node>(child)});
+        } else {
+            BindPath(*child, rest, curve);
+        }
+        if (segment != "*") return; // a named segment takes the first child of that name
     }
 }
 
@@ -79,24 +99,28 @@ void ClipBinding::Apply(float time, float weight) const {
     if (!_clip || !(weight > 0.0f)) return;
     weight = math::Clamp01(weight);
     const float t = _clip->WrapTime(time);
-    for (std::size_t i = 0; i < _targets.size() && i < _clip->curves.size(); ++i) {
-        Node* node = _targets[i].Get();
-        const ClipCurve& curve = _clip->curves[i];
+    // Bindings are in curve order: a curve is evaluated once for all the nodes it drives.
+    std::size_t evaluated = _clip->curves.size();
+    Vec3 value{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    for (const Target& target : _targets) {
+        Node* node = target.node.Get();
+        if (target.curve >= _clip->curves.size()) continue;
+        const ClipCurve& curve = _clip->curves[target.curve];
         if (!node || curve.keys.empty()) continue;
-        switch (curve.property) {
-        case ClipProperty::Position:
-            node->SetLocalPosition(math::Lerp(node->LocalPosition(), EvaluateCurve(curve, t, {}), weight));
-            break;
-        case ClipProperty::Scale:
-            node->SetLocalScale(math::Lerp(node->LocalScale(), EvaluateCurve(curve, t, {}), weight));
-            break;
-        case ClipProperty::Rotation: {
+        if (target.curve != evaluated) {
+            evaluated = target.curve;
+            value = EvaluateCurve(curve, t, {});
             // Euler keys interpolate as angles, so 0 -> 360 is a full turn and 0 -> 180 a half
             // turn in the written direction (rotations alone could not tell them apart).
-            const Quat pose = math::Euler(EvaluateCurve(curve, t, {}));
-            node->SetLocalRotation(weight >= 1.0f ? pose : math::Slerp(node->LocalRotation(), pose, weight));
-            break;
+            if (curve.property == ClipProperty::Rotation) rotation = math::Euler(value);
         }
+        switch (curve.property) {
+        case ClipProperty::Position: node->SetLocalPosition(math::Lerp(node->LocalPosition(), value, weight)); break;
+        case ClipProperty::Scale: node->SetLocalScale(math::Lerp(node->LocalScale(), value, weight)); break;
+        case ClipProperty::Rotation:
+            node->SetLocalRotation(weight >= 1.0f ? rotation : math::Slerp(node->LocalRotation(), rotation, weight));
+            break;
         }
     }
 }

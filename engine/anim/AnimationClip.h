@@ -1,12 +1,14 @@
 // A transform animation clip for simple models: position, rotation (Euler degrees) and scale
 // keyframes on nodes below the animated node, named by path ("Arm/Hand"; empty: the node
-// itself), linearly interpolated, looping or not. Clips are shared, immutable assets.
+// itself; a "*" segment stands for every child, so "Looks/*/Arm" drives the arm of each look),
+// linearly interpolated, looping or not. Clips are shared, immutable assets.
 #pragma once
 
 #include "engine/math/Math.h"
 #include "engine/scene/Object.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace encore {
@@ -24,7 +26,7 @@ struct ClipKeyframe {
 };
 
 struct ClipCurve {
-    std::string path;                       ///< node path below the animated node; empty: itself
+    std::string path;                       ///< node path below the animated node ("*": every child); empty: itself
     ClipProperty property = ClipProperty::Position;
     std::vector<ClipKeyframe> keys;         ///< in increasing time order
 };
@@ -49,7 +51,8 @@ Vec3 EvaluateCurve(const ClipCurve& curve, float time, const Vec3& fallback);
 /// A clip bound to the nodes of one animated hierarchy; reuses its storage when rebound.
 class ClipBinding {
 public:
-    /// Resolves every curve's path below `root` (missing nodes are skipped when applying).
+    /// Resolves every curve's path below `root`: one node per named path, every match of a
+    /// path with "*" segments, none for a path that names no node.
     void Bind(const AnimationClip& clip, Node& root);
     /// Writes the pose at clip time `time` (seconds, wrapped by the clip), blended over the
     /// current local transforms by `weight` in [0, 1] (1: the clip's pose exactly).
@@ -58,8 +61,14 @@ public:
     void Clear();
 
 private:
+    struct Target {
+        std::size_t curve; // index into the clip's curves
+        Ref<Node> node;
+    };
+    void BindPath(Node& from, std::string_view path, std::size_t curve);
+
     const AnimationClip* _clip = nullptr;
-    std::vector<Ref<Node>> _targets; // one per curve
+    std::vector<Target> _targets; // in curve order; storage reused when rebound
 };
 
 } // namespace encore

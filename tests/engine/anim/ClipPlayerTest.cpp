@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace encore {
 namespace {
@@ -70,6 +71,25 @@ TEST_F(ClipPlayerTest, UnknownClipKeepsTheCurrentOneAndADestroyedTargetIsSkipped
     Destroy(&head);
     player->Advance(0.5f); // the bound head is gone: no fault, the rest still plays
     EXPECT_NEAR(model.LocalPosition().y, 1.0f, 1e-5f);
+}
+
+TEST(ClipBinding, AStarSegmentDrivesThatPathUnderEveryChild) {
+    test::TestRuntime t;
+    Node& model = t.scene().CreateNode("guitarist");
+    Node& looks = model.CreateChild("Looks");
+    Node* arms[3];
+    for (int i = 0; i < 3; ++i) arms[i] = &looks.CreateChild("Look" + std::to_string(i)).CreateChild("Arm");
+    looks.CreateChild("Empty"); // a child without the rest of the path binds nothing
+    Node& other = model.CreateChild("Other").CreateChild("Arm");
+    AnimationClip clip;
+    clip.name = "Wave";
+    clip.length = 1.0f;
+    clip.curves = {{"Looks/*/Arm", ClipProperty::Rotation, {{0.0f, {0, 0, 0}}, {1.0f, {0, 0, 90}}}}};
+    ClipBinding binding;
+    binding.Bind(clip, model);
+    binding.Apply(0.5f, 1.0f);
+    for (Node* arm : arms) EXPECT_NEAR(arm->LocalEulerAngles().z, 45.0f, 1e-2f);
+    EXPECT_NEAR(other.LocalEulerAngles().z, 0.0f, 1e-4f);
 }
 
 } // namespace
