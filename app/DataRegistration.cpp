@@ -13,6 +13,7 @@
 #include "game/finale/RegisterFinaleComponents.h"
 #include "game/course/RegisterCourseComponents.h"
 #include "game/device/RegisterDeviceComponents.h"
+#include "game/devmenu/RegisterDevmenuComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/shop/RegisterShopComponents.h"
@@ -39,6 +40,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterDeviceComponents(registry);
     RegisterUiComponents(registry);
     RegisterShopComponents(registry);
+    RegisterDevmenuComponents(registry);
 }
 
 } // namespace encore::app
