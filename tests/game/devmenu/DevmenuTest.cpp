@@ -1,0 +1,538 @@
+// The developer menu on the shipped window template and the main scene's view wiring, placed in
+// a small scene with stand-ins for the screens, the camera and the scenery. The presets live in
+// a recording key-value store, so what is written can be read back.
+#include "engine/data/DataService.h"
+#include "engine/math/Color.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/KeyValueStoreRecording.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderData.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiData.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vcam/CameraImpulseSource.h"
+#include "engine/vcam/FramingBody.h"
+#include "engine/vcam/VcamData.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "game/config/ConfigData.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/RegisterFlowComponents.h"
+#include "game/devmenu/DebugCameraView.h"
+#include "game/devmenu/DebugColorPreviewButton.h"
+#include "game/devmenu/DebugGeneralView.h"
+#include "game/devmenu/DebugObjectView.h"
+#include "game/devmenu/DebugUIView.h"
+#include "game/devmenu/DebugWindowHandler.h"
+#include "game/devmenu/PresetNameRule.h"
+#include "game/devmenu/RegisterDevmenuComponents.h"
+#include "game/input/RegisterInputComponents.h"
+#include "game/ui/RegisterUiComponents.h"
+#include "game/ui/UIManager.h"
+#include "tests/support/TestRuntime.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace encore {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+constexpr const char* kPages = "UI/DebugWindow/SafeArea/Panel/Pages/";
+
+// Stand-ins for what the views govern outside the window, by the main scene's field names.
+const std::vector<std::pair<std::string, json>> kStandIns = {
+    {"_settingsButton", "UI/Screens/Settings"},
+    {"_coinViews", json::array({"UI/Screens/CoinA", "UI/Screens/CoinB"})},
+    {"_currentLevelText", "UI/Screens/Level"},
+    {"_upgradeButtons", json::array({"UI/Screens/UpgradeA", "UI/Screens/UpgradeB"})},
+    {"_skinShopButton", "UI/Screens/Shop"},
+    {"_controlNavUI", "UI/Screens/Nav"},
+    {"_onboardingTexts", json::array({"UI/Screens/Onboarding"})},
+    {"_failWindow", "UI/Screens/Fail"},
+    {"_endWindow", "UI/Screens/End"},
+    {"_playingCam", "Rig/Cam:VirtualCamera"},
+    {"_playingCamImpulseSource", "Rig/Brain:CameraImpulseSource"},
+    {"_envRoot", "Env"},
+};
+
+// The main scene's DebugViews node, its outside references moved to the stand-ins.
+json ShippedViewsOnStandIns() {
+    std::ifstream in(kShipped / "scenes" / "Main.json");
+    const json main = json::parse(in);
+    for (json views : main.at("nodes")) {
+        if (views.value("name", "") != "DebugViews") continue;
+        for (json& child : views.at("children")) {
+            for (json& component : child.at("components")) {
+                for (const auto& [field, value] : kStandIns) {
+                    if (component.contains(field)) component[field] = value;
+                }
+            }
+        }
+        return views;
+    }
+    ADD_FAILURE() << "Main.json has no DebugViews node";
+    return json::object();
+}
+
+json FixtureScene() {
+    json screens = {{"name", "Screens"}, {"children", json::array()}};
+    for (const char* name : {"Settings", "CoinA", "CoinB", "Level", "UpgradeA", "UpgradeB", "Shop", "Nav", "Onboarding", "Fail", "End"}) {
+        screens["children"].push_back({{"name", name}});
+    }
+    screens["children"][1]["components"] = json::array({{{"type", "StoredCoinArea"}, {"_coinText", "UI/Screens/CoinA/Text:TextLabel"}}});
+    screens["children"][1]["children"] = json::array({{{"name", "Text"}, {"components", json::array({{{"type", "TextLabel"}, {"_text", "0"}}})}}});
+    return {{"nodes", json::array({
+        {{"name", "UI"},
+         {"components", json::array({{{"type", "UIManager"}, {"_debugWindow", "UI/DebugWindow:DebugWindowHandler"}}})},
+         {"children", json::array({{{"template", "DebugWindow"}, {"name", "DebugWindow"}}, screens})}},
+        {{"name", "Rig"}, {"children", json::array({
+            {{"name", "Cam"}, {"rotation", {30, 0, 0}},
+             {"components", json::array({{{"type", "VirtualCamera"}, {"_lens", {{"_fieldOfView", 55}}}}, {{"type", "FramingBody"}}})}},
+            {{"name", "Brain"}, {"components", json::array({{{"type", "CameraImpulseSource"}}})}}})}},
+        {{"name", "Env"}},
+        ShippedViewsOnStandIns(),
+    })}};
+}
+
+class Devmenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugWindowHandler::EditingSettings = DebugSettings{};
+        DebugWindowHandler::HasEditingSettings = false;
+        overlay = fs::temp_directory_path() / ("encore_devmenu_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(overlay / "scenes");
+        std::ofstream(overlay / "scenes" / "DevmenuFixture.json") << FixtureScene().dump(1);
+        RegisterRenderData(registry);
+        RegisterVcamData(registry);
+        RegisterConfigData(registry);
+        RegisterUiData(registry);
+        RegisterInputComponents(registry);
+        RegisterFlowComponents(registry);
+        RegisterUiComponents(registry);
+        RegisterDevmenuComponents(registry);
+        auto backend = std::make_unique<KeyValueStoreRecording>();
+        store = backend.get();
+        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(backend));
+        t.runtime.GetService<Localization>().Load(kShipped / "localization");
+        t.runtime.GetService<Localization>().SetCurrentLanguage("English");
+        DataService& data = t.runtime.GetService<DataService>();
+        data.Configure(registry, AssetFolders(kShipped, overlay));
+        data.Templates().InstallSceneLoader(t.runtime);
+        GameSetting::UseStore(&registry, &data.Settings());
+        GameSetting::LoadSettings();
+        t.runtime.GetService<UiSystem>().Screen().SetSize({540.0f, 960.0f});
+        Node& singletons = t.scene().CreateNode("Singletons");
+        saves = &singletons.AddComponent<SaveDataManager>();
+        LoadFixture();
+    }
+    void TearDown() override {
+        GameSetting::Unload();
+        std::error_code ec;
+        fs::remove_all(overlay, ec);
+    }
+
+    void LoadFixture() {
+        ASSERT_TRUE(t.runtime.LoadSceneNow("DevmenuFixture"));
+        t.Frames(2);
+        InGameEvents::Trigger(GameEventType::SuccessCameraInit); // the rig has bound the camera
+        t.Seconds(0.4);                                           // past the views' start-up syncs
+    }
+
+    Node& N(const std::string& path) {
+        Node* n = t.scene().Find(path);
+        EXPECT_NE(n, nullptr) << path;
+        return *n;
+    }
+    template <class T>
+    T& C(const std::string& path) {
+        T* c = N(path).GetComponent<T>();
+        EXPECT_NE(c, nullptr) << path;
+        return *c;
+    }
+    DebugWindowHandler& Menu() { return C<DebugWindowHandler>("UI/DebugWindow"); }
+    DebugGeneralView& General() { return C<DebugGeneralView>(std::string(kPages) + "General"); }
+    std::string Message() { return C<TextLabel>(std::string(kPages) + "General/Message").Text(); }
+    TextInput& NameInput() { return C<TextInput>(std::string(kPages) + "General/PresetNameInput"); }
+    Toggle& UIToggle(const std::string& row) { return C<Toggle>(std::string(kPages) + "UI/" + row + "/Box"); }
+    Slider& CamSlider(const std::string& row) { return C<Slider>(std::string(kPages) + "Camera/" + row + "/Slider"); }
+    PresetSaveData& Presets() { return saves->PresetData(); }
+    json StoredPresets() { return store->records.count("PresetSaveData") ? store->records["PresetSaveData"] : json(); }
+    // Shows the window as its button does; the preset list refreshes a frame after the sync.
+    void Open() {
+        C<UIManager>("UI").SetWindowVisible(WindowType::DebugMenu, true, 0.0f, 0.0f);
+        t.Frames(2);
+    }
+    void CreatePreset(const std::string& name) {
+        NameInput().SetText(name);
+        General().OnClickCreatePresetButton();
+        t.Frames(2);
+    }
+
+    std::unique_ptr<Window> glWindow; // outlives the runtime, whose UI holds GL objects
+    test::TestRuntime t;
+    DataRegistry registry;
+    fs::path overlay;
+    KeyValueStoreRecording* store = nullptr;
+    SaveDataManager* saves = nullptr;
+};
+
+TEST_F(Devmenu, FirstOpeningCreatesDefaultFromTheLiveGameAndASecondChangesNothing) {
+    Open();
+    EXPECT_EQ(Menu().CurrentTab(), DebugMenuTab::General);
+    ASSERT_TRUE(DebugWindowHandler::HasEditingSettings);
+    EXPECT_EQ(Presets().CurrentPresetName, "Default");
+    ASSERT_EQ(Presets().DebugSettingPresets.size(), 1u);
+    const DebugSettings& live = DebugWindowHandler::EditingSettings;
+    EXPECT_EQ(Presets().GetDebugPreset("Default"), live);
+    // The views contributed the live game: every screen shown, the camera as bound, fog and scenery on.
+    EXPECT_TRUE(live.ShowAllUI && live.ShowCoin && live.ShowEndUI && live.ShowCoinPick);
+    EXPECT_NEAR(live.PlayingCamRotX, 30.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(live.PlayingCamFOV, 55.0f);
+    EXPECT_TRUE(live.EnableCamShake && live.EnableFog && live.ShowEnv);
+    EXPECT_EQ(StoredPresets().at("CurrentPresetName"), "Default");
+    EXPECT_TRUE(StoredPresets().at("DebugSettingPresets").contains("Default"));
+    EXPECT_EQ(C<Dropdown>(std::string(kPages) + "General/PresetDropdown").Options(), std::vector<std::string>{"Default"});
+
+    // Opening again in the same run neither rebuilds the defaults nor reloads the preset.
+    CamSlider("FOV").SetValue(80.0f);
+    Open();
+    EXPECT_FLOAT_EQ(DebugWindowHandler::EditingSettings.PlayingCamFOV, 80.0f);
+    EXPECT_FLOAT_EQ(Presets().GetDebugPreset("Default").PlayingCamFOV, 55.0f);
+}
+
+TEST_F(Devmenu, WindowAndViewsExchangeEventsInOrder) {
+    std::vector<std::string> seen;
+    auto previous = InGameEvents::SetObserver([&](std::string_view channel, std::string_view event, std::int32_t) {
+        if (channel == "DebugEventType") seen.emplace_back(event);
+    });
+    Open();
+    CreatePreset("Fast");
+    General().OnClickDeletePresetButton();
+    InGameEvents::SetObserver(std::move(previous));
+    // Creating and deleting each make the window load the current preset and sync the views.
+    EXPECT_EQ(seen, (std::vector<std::string>{"NeedsDefaultValues", "NeedsSyncSettings", "PresetCreated", "NeedsSyncSettings",
+                                              "PresetDeleted", "NeedsSyncSettings"}));
+}
+
+TEST_F(Devmenu, PresetRules) {
+    Open();
+    struct Case {
+        const char* action;
+        std::string name;
+        const char* message;
+        bool changesStore;
+    };
+    const Case cases[] = {
+        {"create", "   ", "<color=red>Empty</color>", false},
+        {"create", "Default", "<color=red>Already exists</color>", false},
+        {"create", "a/../b", "<color=red>Invalid name</color>", false},
+        {"create", "caf\xc3\xa9", "<color=red>Invalid name</color>", false},
+        {"create", " Fast", "<color=red>Invalid name</color>", false},
+        {"create", "Fast\"}", "<color=red>Invalid name</color>", false},
+        {"overwrite", "", "<color=red>Default is not editable</color>", false},
+        {"delete", "", "<color=red>Default is not editable</color>", false},
+        {"create", "Fast", "<color=green>Created!</color>", true},
+        {"create", "fast", "<color=green>Created!</color>", true}, // names compare exactly, case included
+        {"overwrite", "", "<color=green>Saved!</color>", true},
+        {"delete", "", "<color=green>Deleted!</color>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " '" + c.name + "'");
+        const json before = StoredPresets();
+        const PresetSaveData memoryBefore = Presets();
+        if (std::string(c.action) == "create") {
+            CreatePreset(c.name);
+        } else if (std::string(c.action) == "overwrite") {
+            DebugWindowHandler::EditingSettings.PlayingCamFOV = 90.0f;
+            General().OnClickOverwritePresetButton();
+        } else {
+            General().OnClickDeletePresetButton();
+        }
+        EXPECT_EQ(Message(), c.message);
+        if (!c.changesStore) {
+            EXPECT_EQ(StoredPresets(), before);
+            EXPECT_EQ(Presets(), memoryBefore);
+            if (std::string(c.action) == "create") {
+                EXPECT_EQ(NameInput().Text(), c.name); // the typed name stays for correcting
+            }
+        }
+    }
+    // "Fast" and "fast" were created, "fast" (current) overwritten with the edited lens, then deleted.
+    EXPECT_EQ(Presets().CurrentPresetName, "Default");
+    EXPECT_TRUE(Presets().DebugSettingPresets.contains("Fast"));
+    EXPECT_FALSE(Presets().DebugSettingPresets.contains("fast"));
+    EXPECT_TRUE(StoredPresets().at("DebugSettingPresets").contains("Fast"));
+}
+
+TEST_F(Devmenu, ChoosingOrDeletingAPresetAppliesItAtOnce) {
+    Open();
+    CamSlider("FOV").SetValue(90.0f);
+    UIToggle("Coin").SetIsOn(false);
+    CreatePreset("Wide");
+    EXPECT_EQ(Presets().CurrentPresetName, "Wide");
+    Dropdown& presets = C<Dropdown>(std::string(kPages) + "General/PresetDropdown");
+    ASSERT_EQ(presets.Options(), (std::vector<std::string>{"Default", "Wide"}));
+    EXPECT_EQ(presets.Value(), 1);
+
+    presets.SetValue(0); // choose "Default"
+    EXPECT_EQ(Presets().CurrentPresetName, "Default");
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
+    EXPECT_TRUE(N("UI/Screens/CoinA").ActiveSelf());
+
+    presets.SetValue(1); // back to "Wide"
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 90.0f);
+    EXPECT_FALSE(N("UI/Screens/CoinA").ActiveSelf());
+
+    General().OnClickDeletePresetButton(); // "Default" comes back at once
+    EXPECT_EQ(Presets().CurrentPresetName, "Default");
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
+    EXPECT_TRUE(N("UI/Screens/CoinA").ActiveSelf());
+    EXPECT_EQ(DebugWindowHandler::EditingSettings, Presets().GetDebugPreset("Default"));
+}
+
+TEST_F(Devmenu, AStoredCurrentNameWithoutItsPresetFallsBackToDefault) {
+    Open();
+    DebugSettings defaults = DebugWindowHandler::EditingSettings;
+    Presets().CurrentPresetName = "Gone";
+    DebugWindowHandler::HasEditingSettings = false;
+    Open();
+    EXPECT_EQ(Presets().CurrentPresetName, "Default");
+    EXPECT_EQ(DebugWindowHandler::EditingSettings, defaults);
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
+}
+
+TEST_F(Devmenu, MasterSwitchHidesEveryPartAndRestoresExactlyTheSwitchedOnOnes) {
+    Open();
+    UIToggle("Coin").SetIsOn(false);
+    EXPECT_FALSE(N("UI/Screens/CoinA").ActiveSelf());
+    EXPECT_FALSE(N("UI/Screens/CoinB").ActiveSelf());
+    EXPECT_FALSE(DebugWindowHandler::EditingSettings.ShowCoin);
+
+    UIToggle("AllUI").SetIsOn(false);
+    for (const char* part : {"Settings", "Level", "UpgradeA", "UpgradeB", "Nav", "Onboarding", "Fail", "End"}) {
+        EXPECT_FALSE(N(std::string("UI/Screens/") + part).ActiveSelf()) << part;
+    }
+    EXPECT_FALSE(UIToggle("Settings").Interactable());
+    EXPECT_TRUE(DebugWindowHandler::EditingSettings.ShowSettingsButton); // the flags keep their states
+    EXPECT_FALSE(DebugWindowHandler::EditingSettings.ShowAllUI);
+
+    UIToggle("AllUI").SetIsOn(true);
+    EXPECT_TRUE(N("UI/Screens/Settings").ActiveSelf());
+    EXPECT_TRUE(N("UI/Screens/Fail").ActiveSelf());
+    EXPECT_FALSE(N("UI/Screens/CoinA").ActiveSelf()); // its own switch is still off
+    EXPECT_TRUE(UIToggle("Coin").Interactable());
+
+    C<DebugUIView>("DebugViews/UIView").OnClickResetButton();
+    EXPECT_TRUE(N("UI/Screens/CoinA").ActiveSelf());
+    EXPECT_TRUE(DebugWindowHandler::EditingSettings.ShowCoin);
+}
+
+TEST_F(Devmenu, CameraSyncClampsToTheSliderRangesAndWritesTheClampedValueBack) {
+    Open();
+    DebugWindowHandler::EditingSettings.PlayingCamRotY = 270.0f;
+    DebugWindowHandler::EditingSettings.PlayingCamDampingZ = 3.25f;
+    DebugWindowHandler::EditingSettings.PlayingCamFOV = 70.0f;
+    DebugWindowHandler::EditingSettings.EnableCamShake = false;
+    InGameEvents::Trigger(DebugEventType::NeedsSyncSettings);
+    EXPECT_FLOAT_EQ(DebugWindowHandler::EditingSettings.PlayingCamRotY, 180.0f);
+    EXPECT_NEAR(N("Rig/Cam").LocalEulerAngles().y, 180.0f, 1e-3f);
+    EXPECT_NEAR(N("Rig/Cam").LocalEulerAngles().x, 30.0f, 1e-3f); // pitch kept
+    EXPECT_FLOAT_EQ(C<FramingBody>("Rig/Cam").zDamping, 3.25f);
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 70.0f);
+    EXPECT_FALSE(C<CameraImpulseSource>("Rig/Brain").Enabled());
+    EXPECT_EQ(C<TextLabel>(std::string(kPages) + "Camera/RotY/Value").Text(), "180.0");
+    EXPECT_EQ(C<TextLabel>(std::string(kPages) + "Camera/DampingZ/Value").Text(), "3.2"); // one decimal
+
+    C<DebugCameraView>("DebugViews/CameraView").OnClickResetFOVButton();
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
+    EXPECT_FLOAT_EQ(DebugWindowHandler::EditingSettings.PlayingCamFOV, 55.0f);
+}
+
+TEST_F(Devmenu, LanguageDropdownSetsTheLanguageWithoutAReload) {
+    Open();
+    Dropdown& languages = C<Dropdown>(std::string(kPages) + "General/LangDropdown");
+    const std::vector<std::string>& names = t.runtime.GetService<Localization>().Languages();
+    ASSERT_EQ(languages.Options(), names);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[static_cast<std::size_t>(languages.Value())], "English");
+    const int other = names[0] == "English" ? 1 : 0;
+    languages.SetValue(other);
+    EXPECT_EQ(t.runtime.GetService<Localization>().CurrentLanguage(), names[static_cast<std::size_t>(other)]);
+    EXPECT_FALSE(t.runtime.HasPendingSceneLoad());
+}
+
+TEST_F(Devmenu, CoinFieldTakesOnlyAWholeNonNegativeNumber) {
+    Open();
+    saves->Data().StoredCoin = 40;
+    TextInput& coins = C<TextInput>(std::string(kPages) + "General/CoinValueInput");
+    for (const char* bad : {"-5", "abc", "12x", "99999999999"}) {
+        coins.SetText(bad);
+        coins.Focus();
+        coins.PressKey(UiKey::Enter);
+        EXPECT_EQ(saves->Data().StoredCoin, 40) << bad;
+        EXPECT_EQ(coins.Text(), bad);
+    }
+    coins.SetText("");
+    coins.Focus();
+    coins.Type("250");
+    coins.PressKey(UiKey::Enter);
+    EXPECT_EQ(saves->Data().StoredCoin, 250);
+    EXPECT_EQ(C<TextLabel>("UI/Screens/CoinA/Text").Text(), "250");
+    EXPECT_EQ(coins.Text(), "");
+}
+
+TEST_F(Devmenu, TabsShowOnePageAndTheOthersIgnoreTouches) {
+    Open();
+    const char* pages[] = {"General", "Object", "UI", "Camera"};
+    const char* tabs = "UI/DebugWindow/SafeArea/Panel/Tabs/";
+    for (int selected = 3; selected >= 0; --selected) {
+        C<Button>(std::string(tabs) + pages[selected]).OnClick().Invoke(); // the tab's button
+        EXPECT_EQ(Menu().CurrentTab(), static_cast<DebugMenuTab>(selected));
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(pages[i]);
+            const GroupFader& page = C<GroupFader>(std::string(kPages) + pages[i]);
+            EXPECT_EQ(page.Alpha(), i == selected ? 1.0f : 0.0f);
+            EXPECT_EQ(page.Interactable(), i == selected);
+            EXPECT_EQ(page.BlocksPointerHits(), i == selected);
+            const Image& tab = C<Image>(std::string(tabs) + pages[i]);
+            EXPECT_EQ(tab.GetColor(), i == selected ? *Color::Parse("#ffb020ff") : *Color::Parse("#d9cff5ff"));
+        }
+    }
+}
+
+TEST_F(Devmenu, SyncingTheObjectViewNeverChangesTheFog) {
+    Open();
+    RenderSettings& render = t.runtime.GetService<RenderSettings>();
+    C<Toggle>(std::string(kPages) + "Object/Fog/Box").SetIsOn(false);
+    EXPECT_FALSE(render.fog);
+    C<Toggle>(std::string(kPages) + "Object/Scenery/Box").SetIsOn(false);
+    EXPECT_FALSE(N("Env").ActiveSelf());
+    render.fog = true;
+    DebugWindowHandler::EditingSettings.ShowEnv = true;
+    InGameEvents::Trigger(DebugEventType::NeedsSyncSettings);
+    EXPECT_TRUE(render.fog);
+    EXPECT_TRUE(N("Env").ActiveSelf());
+}
+
+TEST_F(Devmenu, AReloadedSceneGetsTheEditedValuesAgain) {
+    Open();
+    UIToggle("Nav").SetIsOn(false);
+    CamSlider("FOV").SetValue(100.0f);
+    C<Toggle>(std::string(kPages) + "Object/Scenery/Box").SetIsOn(false);
+    LoadFixture(); // a fresh scene: new views, new screens, new camera
+    EXPECT_FALSE(N("UI/Screens/Nav").ActiveSelf());
+    EXPECT_TRUE(N("UI/Screens/Settings").ActiveSelf());
+    EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 100.0f);
+    EXPECT_FALSE(N("Env").ActiveSelf());
+    EXPECT_FALSE(UIToggle("Nav").IsOn());
+}
+
+TEST(PresetNameRule, JudgesTypedNames) {
+    const struct {
+        std::string name;
+        PresetNameVerdict verdict;
+    } cases[] = {
+        {"", PresetNameVerdict::Empty},
+        {" \t ", PresetNameVerdict::Empty},
+        {"Fast run 2", PresetNameVerdict::Valid},
+        {"wide_fov-1.5 (test)", PresetNameVerdict::Valid},
+        {std::string(32, 'x'), PresetNameVerdict::Valid},
+        {std::string(33, 'x'), PresetNameVerdict::Invalid},
+        {"../../etc", PresetNameVerdict::Invalid},
+        {"a\\b", PresetNameVerdict::Invalid},
+        {"tab\tinside", PresetNameVerdict::Invalid},
+        {"trailing ", PresetNameVerdict::Invalid},
+        {"caf\xc3\xa9", PresetNameVerdict::Invalid},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(PresetNameRule::Check(c.name, &why), c.verdict) << c.name;
+        EXPECT_EQ(why.empty(), c.verdict != PresetNameVerdict::Invalid) << c.name;
+    }
+}
+
+TEST(DebugColorPreviewButton, HexShowsRedGreenBlueWithoutAlpha) {
+    EXPECT_EQ(DebugColorPreviewButton::HexOf(Color{1.0f, 0.5f, 0.0f, 0.2f}), "FF8000");
+    EXPECT_EQ(DebugColorPreviewButton::HexOf(Color{0.0f, 0.0f, 0.0f, 1.0f}), "000000");
+    EXPECT_EQ(DebugColorPreviewButton::HexOf(Color{2.0f, -1.0f, 0.0627f, 1.0f}), "FF0010");
+}
+
+// The window drawn per tab to devmenu_<Tab>.png beside the test binary, to be looked at.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
+TEST_F(Devmenu, EveryTabIsDrawnToAPicture) {
+    [[maybe_unused]] const DriverAllocations driver;
+    constexpr int kW = 540, kH = 960;
+    WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.offscreen = true;
+    options.resizable = false;
+    std::string error;
+    glWindow = Window::Create(options, &error);
+    if (!glWindow) GTEST_SKIP() << "no GL context: " << error;
+    UiSystem& ui = t.runtime.GetService<UiSystem>();
+    ui.LoadSpriteAssets(AssetFolders(kShipped));
+    ASSERT_TRUE(ui.LoadFont());
+    ui.EnableDrawing();
+    Open();
+    C<GroupFader>("UI/DebugWindow").SetAlpha(1.0f);
+    N("UI/Screens").SetActive(false);
+    CreatePreset("Tuned");
+    const char* pages[] = {"General", "Object", "UI", "Camera"};
+    for (int i = 0; i < 4; ++i) {
+        Menu().OnClickTabButton(i);
+        t.Seconds(0.2);
+        glViewport(0, 0, kW, kH);
+        glClearColor(0.45f, 0.72f, 0.98f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Draw();
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        stbi_flip_vertically_on_write(1);
+        EXPECT_NE(stbi_write_png((std::string("devmenu_") + pages[i] + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+    }
+}
+
+} // namespace
+} // namespace encore
