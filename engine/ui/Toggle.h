@@ -1,4 +1,5 @@
-// An on/off control: a click flips it; the check graphic's node is active only while it is on.
+// An on/off control: a click flips it; the check graphic's node is active only while it is on
+// (from creation on, so a toggle loaded off hides a check mark its data left active).
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -23,6 +24,9 @@ public:
 
     void OnPointerClick(const PointerEventData&) override;
     static void Register(DataRegistry& registry);
+
+protected:
+    void OnCreate() override { ShowCheck(); }
 
 private:
     void ShowCheck();

@@ -33,6 +33,7 @@
 #include "game/devmenu/DebugCameraView.h"
 #include "game/devmenu/DebugColorPreviewButton.h"
 #include "game/devmenu/DebugGeneralView.h"
+#include "game/devmenu/DebugMenuController.h"
 #include "game/devmenu/DebugObjectView.h"
 #include "game/devmenu/DebugUIView.h"
 #include "game/devmenu/DebugWindowHandler.h"
@@ -461,6 +462,45 @@ TEST_F(Devmenu, AReloadedSceneGetsTheEditedValuesAgain) {
     EXPECT_FALSE(UIToggle("Nav").IsOn());
 }
 
+TEST_F(Devmenu, DeveloperSceneSwitchesStartFromTheStaticsAndCheatsChangeTheRecord) {
+    DebugMenuController::ShowBannerAds = false;
+    DebugMenuController::SendAnalyticsEvent = false;
+    ASSERT_TRUE(t.runtime.LoadSceneNow("DebugMenu"));
+    t.Frames(2);
+    const std::string panel = "Canvas/SafeArea/Panel/";
+    EXPECT_FALSE(C<Toggle>(panel + "Banner/Box").IsOn());
+    EXPECT_TRUE(C<Toggle>(panel + "Interstitial/Box").IsOn());
+    // Off from the data on: its check mark is hidden although the data leaves it active.
+    EXPECT_FALSE(C<Toggle>(panel + "Analytics/Box").IsOn());
+    EXPECT_FALSE(N(panel + "Analytics/Box/Check").ActiveSelf());
+    EXPECT_FALSE(N(panel + "Banner/Box/Check").ActiveSelf());
+    C<Toggle>(panel + "Analytics/Box").SetIsOn(true);
+    EXPECT_TRUE(DebugMenuController::SendAnalyticsEvent);
+    DebugMenuController::ShowBannerAds = true;
+    DebugMenuController::SendAnalyticsEvent = false;
+
+    C<Button>(panel + "MaxCoin").OnClick().Invoke();
+    EXPECT_EQ(saves->Data().StoredCoin, 999999);
+    C<Button>(panel + "UnlockSkins").OnClick().Invoke();
+    const SkinSetting& skins = GameSetting::Skin();
+    EXPECT_EQ(saves->Data().UnlockedRareCharSkins.size(), skins.CharSkinsRare().size());
+    EXPECT_EQ(saves->Data().UnlockedEpicBarbellSkins.size(), skins.BarbellSkinsEpic().size());
+    ASSERT_FALSE(saves->Data().UnlockedCommonCharSkins.empty());
+    EXPECT_EQ(saves->Data().UnlockedCommonCharSkins.back(), static_cast<int>(skins.CharSkinsCommon().size()) - 1);
+
+    C<Button>(panel + "SelectLanguage").OnClick().Invoke();
+    t.Frames(2); // the load happens at the end of the frame
+    const std::vector<std::string>& languages = t.runtime.GetService<Localization>().Languages();
+    Node& grid = N("Canvas/SafeArea/Panel/Grid");
+    ASSERT_EQ(grid.ChildCount(), languages.size());
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        EXPECT_EQ(grid.Child(i)->Child(0)->GetComponent<TextLabel>()->Text(), languages[i]);
+    }
+    grid.Child(languages.size() - 1)->GetComponent<Button>()->OnClick().Invoke();
+    EXPECT_EQ(t.runtime.GetService<Localization>().CurrentLanguage(), languages.back());
+    EXPECT_TRUE(t.runtime.HasPendingSceneLoad()); // a new run starts
+}
+
 TEST(PresetNameRule, JudgesTypedNames) {
     const struct {
         std::string name;
@@ -531,6 +571,16 @@ TEST_F(Devmenu, EveryTabIsDrawnToAPicture) {
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         stbi_flip_vertically_on_write(1);
         EXPECT_NE(stbi_write_png((std::string("devmenu_") + pages[i] + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+    }
+    for (const char* scene : {"DebugMenu", "SelectLanguage"}) {
+        ASSERT_TRUE(t.runtime.LoadSceneNow(scene));
+        t.Frames(2);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Draw();
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        stbi_flip_vertically_on_write(1);
+        EXPECT_NE(stbi_write_png((std::string("devmenu_scene_") + scene + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
     }
 }
 
