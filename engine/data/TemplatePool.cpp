@@ -15,12 +15,17 @@ Node* TemplatePool::Spawn(const TemplateRef& ref, Node* parent, const Vec3& posi
     return Take(ref, parent, &position, &rotation);
 }
 
-Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* position, const Quat* rotation) {
-    auto shelf = _shelves.find(ref.name);
-    if (shelf == _shelves.end()) shelf = _shelves.emplace(ref.name, Shelf{}).first;
+TemplatePool::Shelf& TemplatePool::ShelfOf(const std::string& name) {
+    auto shelf = _shelves.find(name);
+    if (shelf == _shelves.end()) shelf = _shelves.emplace(name, Shelf{}).first;
     Shelf& instances = shelf->second;
     // Instances destroyed with their parent or their scene leave the shelf.
     std::erase_if(instances, [](const Instance& i) { return !i.node; });
+    return instances;
+}
+
+Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* position, const Quat* rotation) {
+    Shelf& instances = ShelfOf(ref.name);
 
     const auto free = std::find_if(instances.begin(), instances.end(), [](const Instance& i) { return !i.node->ActiveSelf(); });
     if (free != instances.end()) {
@@ -37,6 +42,38 @@ Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* posit
     Node* node = position ? library.Instantiate(ref, parent, *position, *rotation) : library.Instantiate(ref, parent);
     if (node) instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
     return node;
+}
+
+void TemplatePool::Warm(const TemplateRef& ref, std::size_t count) {
+    if (ref.Empty()) return;
+    Shelf& instances = ShelfOf(ref.name);
+    TemplateLibrary& library = _runtime.GetService<DataService>().Templates();
+    instances.reserve(count);
+    while (instances.size() < count) {
+        Node* node = library.Instantiate(ref, nullptr);
+        if (!node) return;
+        instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
+        node->SetActive(false);
+    }
+}
+
+void TemplatePool::Reclaim(Node& node) {
+    // Moving a child changes the child list: start over after each move (few children).
+    while (ReclaimUnder(node)) {
+    }
+}
+
+bool TemplatePool::ReclaimUnder(Node& node) {
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        Node& child = *node.Child(i);
+        if (Owns(child)) {
+            child.SetActive(false);
+            child.SetParent(nullptr, false);
+            return true;
+        }
+        if (ReclaimUnder(child)) return true;
+    }
+    return false;
 }
 
 void TemplatePool::Release(Node& node) {

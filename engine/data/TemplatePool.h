@@ -1,7 +1,8 @@
 // Reusable template instances for things spawned again and again while a level runs (coin
 // fragments, pick effects, pop-ups). An instance is free while its root is switched off: Spawn
 // takes a free one, puts it back in the template's own root pose, places it and switches it on;
-// only when none is free is a new instance built. Releasing is switching the root off.
+// only when none is free is a new instance built. Releasing is switching the root off. A level
+// fills the shelves it needs when it is built (Warm), so a running frame builds nothing.
 //
 // A reused instance runs its components' enable callbacks, not their creation callbacks: the
 // caller resets whatever it changed on the instance (a fresh one is built as before).
@@ -35,6 +36,13 @@ public:
     /// Switches a spawned instance off so that a later Spawn reuses it; a node the pool did not
     /// spawn is destroyed instead.
     void Release(Node& node);
+    /// Builds switched-off instances (roots of the active scene) until the template has at least
+    /// `count` live ones; stops early (after the library logged why) when one cannot be built.
+    void Warm(const TemplateRef& ref, std::size_t count);
+    /// Moves the pool's instances found under `node` (not `node` itself) to the active scene's
+    /// root, switched off, so that destroying `node` keeps them for later spawns.
+    void Reclaim(Node& node);
+
     /// True when `node` is the root of an instance this pool spawned (and it still exists).
     bool Owns(const Node& node) const;
 
@@ -53,6 +61,8 @@ private:
     using Shelf = std::vector<Instance>;
 
     Node* Take(const TemplateRef& ref, Node* parent, const Vec3* position, const Quat* rotation);
+    Shelf& ShelfOf(const std::string& name);
+    bool ReclaimUnder(Node& node);
 
     Runtime& _runtime;
     std::map<std::string, Shelf, std::less<>> _shelves; // by template name

@@ -70,7 +70,7 @@ Routine CoinSpawner::SpawnChest(int spawnCount) {
     }
     if (ParticleSystem* particle = _spawnParticle.Get()) particle->Stop();
     co_await WaitForSeconds(kLingerSeconds);
-    if (self) Destroy(&GetNode());
+    if (self) Remove();
 }
 
 Node* CoinSpawner::SpawnFragment(Node* parent) {
@@ -113,10 +113,16 @@ void CoinSpawner::SpawnCone(int spawnCount) {
 }
 
 void CoinSpawner::DestroyLater() {
-    Ref<Node> node(&GetNode());
-    ComponentExtensions::ExecWithDelay(*this, kLingerSeconds, [node] {
-        if (Node* n = node.Get()) Destroy(n);
+    Ref<CoinSpawner> self(this);
+    ComponentExtensions::ExecWithDelay(*this, kLingerSeconds, [self] {
+        if (CoinSpawner* spawner = self.Get()) spawner->Remove();
     });
+}
+
+// Faded fragments under the spawner go back to the pool instead of going down with it.
+void CoinSpawner::Remove() {
+    Pool().Reclaim(GetNode());
+    Destroy(&GetNode());
 }
 
 bool CoinSpawner::ReceiveWired(std::string_view operation, int argument) {

@@ -48,6 +48,7 @@ public:
 private:
     Node* SpawnFragment(Node* parent);
     void DestroyLater();
+    void Remove();
 
     Ref<ParticleSystem> _spawnParticle;
     TemplateRef _coinTemplate;

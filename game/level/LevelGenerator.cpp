@@ -2,6 +2,7 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/data/DataService.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
@@ -30,13 +31,17 @@ TemplateLibrary& Templates() { return Runtime::Get().GetService<DataService>().T
 void LevelGenerator::Register(DataRegistry& registry) {
     registry.Enum<SegmentJointType>("SegmentJointType", {{"LeftCorner", SegmentJointType::LeftCorner},
                                                          {"RightCorner", SegmentJointType::RightCorner}});
+    registry.Struct<LevelGenerator::PooledTemplate>("PooledTemplate")
+        .Field("_template", &LevelGenerator::PooledTemplate::templ)
+        .Field("_count", &LevelGenerator::PooledTemplate::count);
     registry.Component<LevelGenerator>("LevelGenerator")
         .Field("_segmentCountPerLevel", &LevelGenerator::_segmentCountPerLevel)
         .Field("_levelStartArea", &LevelGenerator::_levelStartArea)
         .Field("_levelEndArea", &LevelGenerator::_levelEndArea)
         .Field("_segmentJointRight", &LevelGenerator::_segmentJointRight)
         .Field("_segmentJointLeft", &LevelGenerator::_segmentJointLeft)
-        .Field("_shortLengthSegments", &LevelGenerator::_shortLengthSegments);
+        .Field("_shortLengthSegments", &LevelGenerator::_shortLengthSegments)
+        .Field("_pooledTemplates", &LevelGenerator::_pooledTemplates);
 }
 
 void LevelGenerator::GenerateTutorial(const std::function<void()>& onGenerated) {
@@ -47,6 +52,7 @@ void LevelGenerator::GenerateTutorial(const std::function<void()>& onGenerated) 
     } else {
         Logger::Error("LevelGenerator: no tutorial level " + std::to_string(index) + " in the level settings");
     }
+    WarmPools();
     if (onGenerated) onGenerated();
 }
 
@@ -70,7 +76,17 @@ void LevelGenerator::GenerateRandom(const std::function<void()>& onGenerated) {
         }
     }
     Place(_levelEndArea, n % 2 == 0);
+    WarmPools();
     if (onGenerated) onGenerated();
+}
+
+// The scene is built anew for every run, and the pooled instances with it: the pool is filled
+// here, while the level is built, so that no running frame builds one.
+void LevelGenerator::WarmPools() const {
+    TemplatePool& pool = Runtime::Get().GetService<TemplatePool>();
+    for (const PooledTemplate& pooled : _pooledTemplates) {
+        if (pooled.count > 0) pool.Warm(pooled.templ, static_cast<std::size_t>(pooled.count));
+    }
 }
 
 // Uniform over the pool, redrawn while it repeats the previous pick. A pool of one template

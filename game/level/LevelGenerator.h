@@ -20,11 +20,19 @@ class Node;
 
 class LevelGenerator final : public Component {
 public:
+    /// A template the course spawns while it runs (fragments, pick effects, pop-ups) and how
+    /// many instances the template pool holds ready once the level is built.
+    struct PooledTemplate {
+        TemplateRef templ;
+        int count = 0;
+    };
+
     /// Instantiates tutorial level SaveData::ClearCount from the level settings at its template
-    /// pose, then runs `onGenerated` (optional). A count outside the list builds nothing (logged)
-    /// but still runs `onGenerated`.
+    /// pose, fills the template pool, then runs `onGenerated` (optional). A count outside the
+    /// list builds nothing (logged) but still runs `onGenerated`.
     void GenerateTutorial(const std::function<void()>& onGenerated);
-    /// Builds a random level of SegmentCountPerLevel() pool segments, then runs `onGenerated`.
+    /// Builds a random level of SegmentCountPerLevel() pool segments, fills the template pool,
+    /// then runs `onGenerated`.
     void GenerateRandom(const std::function<void()>& onGenerated);
     /// Moves the segment's node so that its entrance point lands on `snapPos` (world space);
     /// the rotation stays.
@@ -44,6 +52,7 @@ public:
 
 private:
     int PickSegmentIndex();
+    void WarmPools() const;
     LevelSegment* Place(const TemplateRef& piece, bool turnY90);
 
     int _segmentCountPerLevel = 6;
@@ -52,6 +61,7 @@ private:
     TemplateRef _segmentJointRight;
     TemplateRef _segmentJointLeft;
     std::vector<TemplateRef> _shortLengthSegments;
+    std::vector<PooledTemplate> _pooledTemplates;
     int _prevShortSegmentIndex = -1;
     Ref<LevelSegment> _prevGeneratedSegment;
     std::vector<Ref<LevelSegment>> _generated;

@@ -1,7 +1,8 @@
 // The template pool: a switched-off instance is handed out again in the template's own root
 // pose without being built (or created) a second time; instances still in use, and instances
 // destroyed with their parent, are never handed out; releasing a node the pool did not spawn
-// destroys it.
+// destroys it; warming builds switched-off instances up to a count that later spawns take;
+// reclaimed instances outlive the node they were under.
 #include "tests/engine/data/DataTestTypes.h"
 
 #include "engine/data/DataService.h"
@@ -84,6 +85,55 @@ TEST_F(PoolFixture, InstancesDestroyedWithTheirParentLeaveThePool) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->ActiveInHierarchy());
     EXPECT_EQ(Probe::Log().size(), 2u); // built anew
+}
+
+TEST_F(PoolFixture, WarmingBuildsSwitchedOffInstancesThatSpawnsTakeWithoutBuilding) {
+    pool->Warm(spark, 3);
+    EXPECT_EQ(pool->InstanceCount("Spark"), 3u);
+    EXPECT_EQ(pool->FreeCount("Spark"), 3u);
+    EXPECT_EQ(Probe::Log().size(), 3u);
+    pool->Warm(spark, 2); // already enough
+    EXPECT_EQ(pool->InstanceCount("Spark"), 3u);
+
+    Node& holder = rt.scene().CreateNode("Holder");
+    std::vector<Node*> taken;
+    for (int i = 0; i < 3; ++i) taken.push_back(pool->Spawn(spark, &holder, Vec3{float(i), 0, 0}, math::Euler(0, 0, 0)));
+    EXPECT_EQ(Probe::Log().size(), 3u); // none built
+    for (Node* n : taken) {
+        ASSERT_NE(n, nullptr);
+        EXPECT_TRUE(n->ActiveInHierarchy());
+        EXPECT_EQ(n->Parent(), &holder);
+        EXPECT_EQ(n->LocalScale(), Vec3{2.0f});
+    }
+    EXPECT_NE(taken[0], taken[1]);
+    EXPECT_LT(math::Distance(taken[2]->Position(), Vec3{2, 0, 0}), 1e-5f);
+    EXPECT_NE(pool->Spawn(spark, nullptr), nullptr); // the fourth is built
+    EXPECT_EQ(Probe::Log().size(), 4u);
+
+    pool->Warm(TemplateRef{"Nowhere"}, 2);
+    EXPECT_EQ(pool->InstanceCount("Nowhere"), 0u);
+}
+
+TEST_F(PoolFixture, ReclaimedInstancesOutliveTheNodeTheyWereUnder) {
+    Node& holder = rt.scene().CreateNode("Holder");
+    Node& deep = holder.CreateChild("Deep");
+    Node& stranger = holder.CreateChild("Stranger");
+    Ref<Node> a(pool->Spawn(spark, &holder));
+    Ref<Node> b(pool->Spawn(spark, &deep));
+    pool->Release(*a);
+    pool->Reclaim(holder);
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(b->ActiveSelf()); // in use until reclaimed
+    EXPECT_EQ(stranger.Parent(), &holder);
+
+    Destroy(&holder);
+    rt.Frames(1);
+    EXPECT_TRUE(a && b);
+    EXPECT_EQ(pool->FreeCount("Spark"), 2u);
+    EXPECT_EQ(pool->Spawn(spark, nullptr), a.Get());
+    EXPECT_EQ(Probe::Log().size(), 2u);
 }
 
 TEST_F(PoolFixture, ReleasingANodeThePoolDidNotSpawnDestroysIt) {

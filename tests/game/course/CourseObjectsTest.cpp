@@ -296,7 +296,15 @@ TEST_F(CourseObjectsTest, RadialFragmentsFlyInTheXYPlaneAndVanish) {
     for (const auto& f : fragments) EXPECT_TRUE(f); // they belong to the second burst now
     t.Seconds(3.0);
     EXPECT_FALSE(next);
-    for (const auto& f : fragments) EXPECT_FALSE(f);
+    // The spawner gave its faded fragments back before it went: a third burst builds none.
+    for (const auto& f : fragments) {
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Parent(), nullptr);
+        EXPECT_FALSE(f->ActiveSelf());
+    }
+    Ref<Node> third(Spawn("TBurst"));
+    third->GetComponent<CoinSpawner>()->SpawnRadial(4);
+    for (const auto& f : fragments) EXPECT_EQ(f->Parent(), third.Get());
 }
 
 TEST_F(CourseObjectsTest, VanishWithoutRenderersNeverDestroys) {

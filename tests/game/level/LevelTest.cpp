@@ -1,7 +1,9 @@
 // Level construction: random layouts and their joints, the pool rules, tutorial levels, biomes
-// by progress, corner backgrounds and reactions, and the spawn point.
+// by progress, corner backgrounds and reactions, the spawn point, and the template pool filled
+// with the level.
 #include "tests/game/course/CourseFixture.h"
 
+#include "engine/data/TemplatePool.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterPopularity.h"
@@ -140,6 +142,37 @@ TEST_F(LevelTest, TooSmallPoolsStillBuildAJoinedLevel) {
     ASSERT_EQ(pieces.size(), 4u); // start, right corner, left corner, end
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         EXPECT_LT(math::Distance(pieces[i]->EntrancePoint()->Position(), pieces[i - 1]->ExitPoint()->Position()), 1e-4f);
+    }
+}
+
+TEST_F(LevelTest, BuildingALevelFillsTheTemplatePoolBeforeItsCallback) {
+    WriteTemplate("TSpark", {{"components", json::array()}});
+    WriteTemplate("TPopup", {{"components", json::array()}});
+    WriteTemplate("TTutorialA", {{"components", json::array()}});
+    EditSetting("LevelSetting", {{"_tutorialLevels", {"@TTutorialA"}}});
+    WritePieces();
+    json generator = Generator(2, {"@TSegA", "@TSegB"});
+    generator["components"][0]["_pooledTemplates"] = {{{"_template", "@TSpark"}, {"_count", 3}},
+                                                      {{"_template", "@TPopup"}, {"_count", 0}}};
+    WriteTemplate("TGenPooled", generator);
+    Start();
+    TemplatePool& pool = t.runtime.GetService<TemplatePool>();
+    for (bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial);
+        LevelGenerator& level = MakeGenerator("TGenPooled");
+        std::size_t readyAtCallback = 0;
+        const auto onGenerated = [&] { readyAtCallback = pool.FreeCount("TSpark"); };
+        if (tutorial) {
+            level.GenerateTutorial(onGenerated);
+        } else {
+            level.GenerateRandom(onGenerated);
+        }
+        EXPECT_EQ(readyAtCallback, 3u);
+        EXPECT_EQ(pool.InstanceCount("TPopup"), 0u);
+        // Gone with the scene, as when the main scene is loaded for the next run.
+        for (int i = 0; i < 3; ++i) Destroy(pool.Spawn(TemplateRef{"TSpark"}, nullptr));
+        t.Frames(1);
+        ASSERT_EQ(pool.InstanceCount("TSpark"), 0u);
     }
 }
 
