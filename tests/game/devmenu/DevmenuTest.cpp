@@ -416,6 +416,24 @@ TEST_F(Devmenu, CoinFieldTakesOnlyAWholeNonNegativeNumber) {
     EXPECT_EQ(coins.Text(), "");
 }
 
+TEST_F(Devmenu, UnlockGivesEveryCommonGuitarAndResetEmptiesTheStoreBeforeANewRun) {
+    Open();
+    General().OnClickUnlockAllSkinButton();
+    const std::size_t guitars = GameSetting::Skin().BarbellSkinsCommon().size();
+    ASSERT_GT(guitars, 1u);
+    EXPECT_EQ(saves->Data().UnlockedCommonBarbellSkins.size(), guitars);
+    EXPECT_EQ(saves->Data().UnlockedRareBarbellSkins, std::vector<int>{}); // only the common guitars
+    saves->Data().StoredCoin = 500;
+    saves->Save();
+    ASSERT_TRUE(store->records.count("PresetSaveData"));
+
+    General().OnClickResetAllDataButton();
+    EXPECT_EQ(saves->Data(), SaveData{});
+    EXPECT_FALSE(store->records.count("PresetSaveData"));
+    EXPECT_EQ(store->records.at("SaveData").at("StoredCoin"), 0); // the reload saved the defaults
+    EXPECT_TRUE(t.runtime.HasPendingSceneLoad());
+}
+
 TEST_F(Devmenu, TabsShowOnePageAndTheOthersIgnoreTouches) {
     Open();
     const char* pages[] = {"General", "Object", "UI", "Camera"};
