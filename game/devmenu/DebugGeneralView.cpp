@@ -18,6 +18,7 @@
 #include "game/core/InGameEvents.h"
 #include "game/core/Logger.h"
 #include "game/device/IosVibrationManager.h"
+#include "game/devmenu/DebugControlBinding.h"
 #include "game/devmenu/DebugWindowHandler.h"
 #include "game/devmenu/PresetNameRule.h"
 #include "game/ui/ButtonBinding.h"
@@ -80,16 +81,10 @@ void DebugGeneralView::OnCreate() {
     BindButton(_unlockAllSkinButton.Get(), *this, &DebugGeneralView::OnClickUnlockAllSkinButton);
     BindButton(_cohortMenuButton.Get(), *this, &DebugGeneralView::OnClickCohortMenuButton);
     BindButton(_resetAllDataButton.Get(), *this, &DebugGeneralView::OnClickResetAllDataButton);
+    BindValueChanged(_presetDropdown.Get(), *this, &DebugGeneralView::OnPresetDropdownValueChanged);
+    BindValueChanged(_langDropdown.Get(), *this, &DebugGeneralView::OnLangDropdownValueChanged);
+    BindValueChanged(_levelDropdown.Get(), *this, &DebugGeneralView::OnLevelDropdownValueChanged);
     Ref<DebugGeneralView> self(this);
-    auto bindDropdown = [&self](Dropdown* dropdown, void (DebugGeneralView::*handler)(int)) {
-        if (!dropdown) return;
-        dropdown->OnValueChanged().Add([self, handler](int index) {
-            if (DebugGeneralView* v = self.Get()) (v->*handler)(index);
-        });
-    };
-    bindDropdown(_presetDropdown.Get(), &DebugGeneralView::OnPresetDropdownValueChanged);
-    bindDropdown(_langDropdown.Get(), &DebugGeneralView::OnLangDropdownValueChanged);
-    bindDropdown(_levelDropdown.Get(), &DebugGeneralView::OnLevelDropdownValueChanged);
     if (TextInput* coins = _coinValueInput.Get()) {
         coins->OnEndEdit().Add([self](const std::string& text, bool cancelled) {
             if (DebugGeneralView* v = self.Get()) v->OnCoinValueEndEdit(text, cancelled);
