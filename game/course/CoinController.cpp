@@ -21,7 +21,26 @@ void CoinController::Register(DataRegistry& registry) {
         .Field("_pickedEffect", &CoinController::_pickedEffect);
 }
 
-void CoinController::OnStart() {
+void CoinController::OnCreate() {
+    if (Node* mesh = _coinMesh.Get()) {
+        _meshPosition = mesh->LocalPosition();
+        _meshRotation = mesh->LocalRotation();
+    }
+}
+
+void CoinController::OnStart() { StartIdleSpin(); }
+
+// A picked coin the pool hands out again has started already: it gets its built pose and its
+// idle spin back here.
+void CoinController::OnEnable() {
+    if (!_picked) return;
+    _picked = false;
+    if (Node* mesh = _coinMesh.Get()) mesh->SetLocalPositionAndRotation(_meshPosition, _meshRotation);
+    if (SphereCollider* own = Collider.Get()) own->SetEnabled(true);
+    StartIdleSpin();
+}
+
+void CoinController::StartIdleSpin() {
     if (Node* mesh = _coinMesh.Get()) {
         _rotateTween = TweenLocalRotate(*mesh, Vec3(0.0f, 360.0f, 0.0f), kIdleTurnSeconds, RotateMode::FullWay)
                            .SetEase(Ease::Linear)
@@ -38,6 +57,7 @@ void CoinController::OnTriggerEnter(encore::Collider& other) {
 }
 
 Routine CoinController::Pick() {
+    _picked = true;
     if (SphereCollider* own = Collider.Get()) own->SetEnabled(false);
     _rotateTween.Kill(false);
     Node* mesh = _coinMesh.Get();
@@ -46,7 +66,7 @@ Routine CoinController::Pick() {
         fastSpin = TweenLocalRotate(*mesh, Vec3(0.0f, 360.0f, 0.0f), kFastTurnSeconds, RotateMode::FullWay)
                        .SetEase(Ease::Linear)
                        .SetLoops(-1, LoopType::Restart);
-        TweenMoveY(*mesh, mesh->Position().y + kRiseHeight, kRiseSeconds).SetEase(Ease::OutCirc);
+        _riseTween = TweenMoveY(*mesh, mesh->Position().y + kRiseHeight, kRiseSeconds).SetEase(Ease::OutCirc);
     }
     co_await WaitForSeconds(kRiseSeconds);
     fastSpin.Kill(false);
@@ -63,7 +83,8 @@ Routine CoinController::Pick() {
             }
         }
     }
-    Destroy(&node);
+    _riseTween.Kill(false);
+    Runtime::Get().GetService<TemplatePool>().Release(node);
 }
 
 } // namespace encore

@@ -1,6 +1,7 @@
 // A coin on the course: spins while it waits; when the character (a collider on the player
 // layer) touches it, it raises CoinPicked, shoots up in a fast spin, bursts into its picked
-// effect and is removed.
+// effect and is removed (a coin from the template pool goes back to it and, spawned again, sits
+// and spins as built).
 #pragma once
 
 #include "engine/data/TemplateRef.h"
@@ -35,15 +36,22 @@ public:
     static void Register(DataRegistry& registry);
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
+    void OnEnable() override;
     void OnTriggerEnter(encore::Collider& other) override;
 
 private:
     Routine Pick();
+    void StartIdleSpin();
 
     Ref<Node> _coinMesh;
     TemplateRef _pickedEffect;
     Tween _rotateTween;
+    Tween _riseTween;
+    Vec3 _meshPosition{0.0f}; // the mesh's local pose as built
+    Quat _meshRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _picked = false; // picked since it was last switched on
 };
 
 } // namespace encore

@@ -2,7 +2,6 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/data/TemplatePool.h"
-#include "engine/data/DataService.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/physics/SphereCollider.h"
@@ -53,7 +52,7 @@ Routine CoinSpawner::SpawnChest(int spawnCount) {
     if (ParticleSystem* particle = _spawnParticle.Get()) particle->Play();
     for (int i = 0; i < spawnCount; ++i) {
         const Vec3 origin = GetNode().Position();
-        Node* coin = Runtime::Get().GetService<DataService>().Templates().Instantiate(_coinTemplate, nullptr, origin, kNoRotation);
+        Node* coin = Pool().Spawn(_coinTemplate, nullptr, origin, kNoRotation);
         if (coin) {
             CoinController* controller = coin->GetComponent<CoinController>();
             Ref<SphereCollider> trigger = controller ? controller->Collider : Ref<SphereCollider>();

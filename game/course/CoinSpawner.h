@@ -1,6 +1,6 @@
 // Throws coins or coin fragments out of one point: a chest-like stream of coins that land
 // around it and can be picked once landed, or a radial or cone burst of fragments that fade
-// away (fragments come from the template pool and go back to it). The spawner removes itself
+// away (coins and fragments come from the template pool and go back to it). The spawner removes itself
 // five seconds after its stream or burst.
 #pragma once
 

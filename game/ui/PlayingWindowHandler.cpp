@@ -1,7 +1,6 @@
 #include "game/ui/PlayingWindowHandler.h"
 
 #include "engine/data/DataRegistry.h"
-#include "engine/data/DataService.h"
 #include "engine/data/TemplatePool.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/Camera.h"
@@ -136,7 +135,8 @@ void PlayingWindowHandler::ShowStackPointUI(int point, bool isGain) {
 
 void PlayingWindowHandler::ShowCoinCorrectUI(const Vec3& coinWorldPos) {
     Node* parent = PopupParent();
-    Node* image = Runtime::Get().GetService<DataService>().Templates().Instantiate(_coinCorrectImageTemplate, parent);
+    // The image goes back to the pool when it arrives; the next coin reuses it.
+    Node* image = Runtime::Get().GetService<TemplatePool>().Spawn(_coinCorrectImageTemplate, parent);
     if (!image) return;
     image->SetLocalPositionAndRotation(Vec3{0.0f}, kNoRotation);
     RectTransform* rect = image->GetComponent<RectTransform>();
@@ -159,7 +159,7 @@ void PlayingWindowHandler::ShowCoinCorrectUI(const Vec3& coinWorldPos) {
     if (!rect) return;
     Ref<Node> self(image);
     TweenAnchoredPos(*rect, end, 0.8f).SetEase(Ease::InCubic).OnComplete([self] {
-        if (Node* n = self.Get()) Destroy(n);
+        if (Node* n = self.Get()) Runtime::Get().GetService<TemplatePool>().Release(*n);
     });
 }
 

@@ -186,6 +186,39 @@ TEST_F(CourseObjectsTest, CoinRaisesCoinPickedOnceRisesAndLeavesItsEffect) {
     EXPECT_EQ(Count("CoinPicked"), 1);
 }
 
+TEST_F(CourseObjectsTest, APickedChestCoinIsThrownAgainAsBuilt) {
+    WriteTemplate("TSparkle", {{"components", json::array()}});
+    json coinTemplate = CoinTemplate();
+    coinTemplate["children"][0]["position"] = {0, 0.8, 0};
+    WriteTemplate("TCoin", coinTemplate);
+    WriteTemplate("TChest", {{"components", json::array({{{"type", "CoinSpawner"}, {"_coinTemplate", "@TCoin"}}})}});
+    Start();
+    const auto throwOne = [&] {
+        Ref<Node> chest(Spawn("TChest"));
+        StartRoutine(*chest->GetComponent<CoinSpawner>(), chest->GetComponent<CoinSpawner>()->SpawnChest(1));
+        t.Seconds(0.7); // landed
+        for (std::size_t i = 0; i < t.scene().RootCount(); ++i) {
+            if (auto* c = t.scene().Root(i)->GetComponent<CoinController>(); c && c->GetNode().ActiveSelf()) return c;
+        }
+        return static_cast<CoinController*>(nullptr);
+    };
+    CoinController* first = throwOne();
+    ASSERT_NE(first, nullptr);
+    Node* mesh = first->CoinMesh();
+    first->GetNode().SendTriggerEnter(PlayerBody());
+    t.Seconds(0.4);
+    EXPECT_FALSE(first->GetNode().ActiveSelf()); // back in the pool, not destroyed
+    EXPECT_FALSE(first->GetNode().IsDestroyed());
+
+    CoinController* again = throwOne();
+    ASSERT_EQ(again, first);
+    EXPECT_TRUE(again->Collider->Enabled());
+    EXPECT_TRUE(again->RotateTween().IsPlaying());
+    EXPECT_LT(math::Distance(mesh->LocalPosition(), Vec3(0.0f, 0.8f, 0.0f)), 1e-4f); // risen no more
+    again->GetNode().SendTriggerEnter(PlayerBody());
+    EXPECT_EQ(Count("CoinPicked"), 2);
+}
+
 json DiamondTemplate() {
     return {{"rotation", {40, 0, 0}},
             {"components", json::array({{{"type", "SphereCollider"}, {"_isTrigger", true}},

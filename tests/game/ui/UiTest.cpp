@@ -1,7 +1,9 @@
 // The windows of a run, built from a small interface tree read through the data layer: the
 // window manager's start-up hides, life-cycle calls, same-update order rule and routines; the
-// home window's start; the coin counter, the payout and the settings hold; the animated buttons.
+// home window's start; the coin counter, the pooled coin arrival image, the payout and the
+// settings hold; the animated buttons.
 #include "engine/data/DataService.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/platform/HapticsRecording.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreRecording.h"
@@ -27,6 +29,7 @@
 #include "game/ui/FunctionalButton.h"
 #include "game/ui/IWindowLifecycle.h"
 #include "game/ui/EnterDoorText.h"
+#include "game/ui/PlayingWindowHandler.h"
 #include "game/ui/PraiseText.h"
 #include "game/ui/SystemMessageText.h"
 #include "game/ui/RegisterUiComponents.h"
@@ -95,7 +98,7 @@ json TestTree() {
     json nodes = json::array({
         Window("Home", {{{"type", "HomeWindowHandler"}, {"_settingButton", "Home/Setting:Button"}}},
                {{{"name", "Setting"}, {"components", {RectOf({400, 800}, {200, 200}), {{"type", "Image"}}, {{"type", "Button"}}}}}}),
-        Window("Playing", {{{"type", "PlayingWindowHandler"}, {"_storedCoinArea", "Playing/Coins:StoredCoinArea"}}}, {coin}),
+        Window("Playing", {{{"type", "PlayingWindowHandler"}, {"_storedCoinArea", "Playing/Coins:StoredCoinArea"}, {"_coinCorrectImageTemplate", "@CoinImage"}}}, {coin}),
         Window("Setting", {{{"type", "LifecycleProbe"}}, {{"type", "SettingWindowHandler"}, {"_popupBase", "Setting/Popup"}}},
                {{{"name", "Popup"}, {"components", {RectOf({0, 0}, {800, 800})}}}}),
         Window("Result", {{{"type", "LifecycleProbe"}}, {{"type", "ResultWindowHandler"}, {"_storedCoinArea", "Result/Coins:StoredCoinArea"}}}, {resultCoins}),
@@ -137,6 +140,8 @@ struct Ui {
         fs::create_directories(overlay / "templates" / "test");
         fs::create_directories(overlay / "settings");
         std::ofstream(overlay / "templates" / "test" / "TestUi.json") << TestTree().dump();
+        std::ofstream(overlay / "templates" / "test" / "CoinImage.json")
+            << json{{"name", "CoinImage"}, {"components", {RectOf({0, 0}, {80, 80}), {{"type", "Image"}}}}}.dump();
         if (creative) {
             std::ifstream in(kShipped / "settings" / "GeneralSetting.json");
             json general = json::parse(in);
@@ -375,6 +380,25 @@ TEST(PlayingWindow, PickedCoinsGrowTheShownCountWhileTheSavedBalanceWaits) {
     for (int i = 0; i < 3; ++i) InGameEvents::Trigger(GameEventType::CoinPicked);
     EXPECT_EQ(ui.W("Playing").Find("Coins/Text")->GetComponent<TextLabel>()->Text(), "23");
     EXPECT_EQ(ui.Record().StoredCoin, 20);
+}
+
+TEST(PlayingWindow, TheCoinArrivalImageGoesBackToThePoolAndTheNextCoinReusesIt) {
+    Ui ui;
+    auto& playing = *ui.W("Playing").GetComponent<PlayingWindowHandler>();
+    TemplatePool& pool = ui.t.runtime.GetService<TemplatePool>();
+    playing.ShowCoinCorrectUI(Vec3{0.0f});
+    Node* image = ui.W("Playing").Find("Coins/CoinImage"); // under the window's first child
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->LocalScale(), Vec3{1.4f});
+    ui.t.Seconds(1.0); // arrived after 0.8 s
+    EXPECT_FALSE(image->ActiveSelf());
+    EXPECT_FALSE(image->IsDestroyed());
+    EXPECT_EQ(pool.FreeCount("CoinImage"), 1u);
+
+    playing.ShowCoinCorrectUI(Vec3{0.0f});
+    EXPECT_TRUE(image->ActiveInHierarchy());
+    EXPECT_EQ(image->LocalScale(), Vec3{1.4f});
+    EXPECT_EQ(pool.InstanceCount("CoinImage"), 1u);
 }
 
 TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingAndSavesAtOnce) {
