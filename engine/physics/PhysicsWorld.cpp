@@ -20,6 +20,8 @@ namespace encore {
 namespace {
 
 constexpr float kDefaultMargin = 0.04f;
+// Ancestors a new entry has room for: deeper nodes are rare, so re-placing reaches no heap.
+constexpr std::size_t kReservedChain = 16;
 
 std::uint32_t Bit(int layer) { return 1u << static_cast<unsigned>(layer & 31); }
 
@@ -330,6 +332,7 @@ struct PhysicsWorld::Impl {
         if (spareColliders.empty()) {
             ColliderMap staging;
             staging.emplace(id, std::make_unique<ColliderState>());
+            staging.begin()->second->chain.reserve(kReservedChain);
             return staging.extract(staging.begin());
         }
         ColliderMap::node_type entry = std::move(spareColliders.back());
@@ -444,12 +447,18 @@ struct PhysicsWorld::Impl {
         AddBodyObjects(b);
     }
 
+    /// Empties a body's compound shape; emptied, it is as a new one (children come back in
+    /// the same order and build the same tree).
+    static void ClearCompound(btCompoundShape& compound) {
+        for (int i = compound.getNumChildShapes() - 1; i >= 0; --i) compound.removeChildShapeByIndex(i);
+    }
+
     void RebuildCompound(BodyState& b) {
         RemoveBodyObjects(b);
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-        for (ColliderState* s : b.solids) compound->addChildShape(s->relative, s->shape.get());
-        b.rigid->setCollisionShape(compound.get());
-        b.compound = std::move(compound);
+        btCompoundShape& compound = *b.compound;
+        ClearCompound(compound);
+        for (ColliderState* s : b.solids) compound.addChildShape(s->relative, s->shape.get());
+        b.rigid->setCollisionShape(&compound);
         ApplyBodySettings(b);
         AddBodyObjects(b);
     }
@@ -460,6 +469,7 @@ struct PhysicsWorld::Impl {
         if (spareBodies.empty()) {
             BodyMap staging;
             staging.emplace(id, std::make_unique<BodyState>());
+            staging.begin()->second->chain.reserve(kReservedChain);
             return staging.extract(staging.begin());
         }
         BodyMap::node_type entry = std::move(spareBodies.back());
@@ -480,21 +490,53 @@ struct PhysicsWorld::Impl {
         return entry;
     }
 
+    /// The entry a body left when it was switched off, with its simulation objects and lists;
+    /// everything else is as in a new entry.
+    BodyMap::node_type Unpark(BodyMap::iterator parked) {
+        BodyMap::node_type entry = parkedBodies.extract(parked);
+        BodyState& b = *entry.mapped();
+        std::unique_ptr<btCompoundShape> compound = std::move(b.compound);
+        std::unique_ptr<btRigidBody> rigid = std::move(b.rigid);
+        std::vector<ColliderState*> solids = std::move(b.solids);
+        std::vector<ColliderState*> followers = std::move(b.followers);
+        std::vector<Node*> chain = std::move(b.chain);
+        b = BodyState{};
+        b.compound = std::move(compound);
+        b.rigid = std::move(rigid);
+        b.solids = std::move(solids);
+        b.followers = std::move(followers);
+        b.chain = std::move(chain);
+        b.solids.clear();
+        b.followers.clear();
+        b.chain.clear();
+        return entry;
+    }
+
     void AddBody(RigidBody& rb) {
         Node& node = rb.GetNode();
         if (bodyByNode.count(&node)) {
             Log::Error("RigidBody on node '" + node.Name() + "': the node already has a rigid body; this one is ignored");
             return;
         }
-        BodyMap::node_type entry = TakeBodyEntry(rb.Id());
+        const auto parked = rb._parked ? parkedBodies.find(rb.Id()) : parkedBodies.end();
+        BodyMap::node_type entry = parked != parkedBodies.end() ? Unpark(parked) : TakeBodyEntry(rb.Id());
+        rb._parked = false;
         BodyState& b = *entry.mapped();
         b.body = &rb;
         b.node = &node;
         b.id = rb.Id();
         b.motion.pose = NodeWorldTransform(node);
-        b.compound = std::make_unique<btCompoundShape>(true, 0);
+        if (!b.compound) b.compound = std::make_unique<btCompoundShape>(true, 0);
         btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.Mass(), 0.0001f), &b.motion, b.compound.get());
-        b.rigid = std::make_unique<btRigidBody>(info);
+        if (b.rigid) {
+            // The body this component had before: built again in place, it starts exactly as a
+            // new one would, without reaching the heap.
+            btRigidBody* rigid = b.rigid.get();
+            rigid->~btRigidBody();
+            new (rigid) btRigidBody(info);
+        } else {
+            b.rigid = std::make_unique<btRigidBody>(info);
+        }
         b.info = ObjectInfo{ObjectInfo::Kind::Body, nullptr, &b, false, node.Layer()};
         b.rigid->setUserPointer(&b.info);
         b.kinematic = !rb.IsKinematic(); // forces the mode switch below to run in full
@@ -523,6 +565,8 @@ struct PhysicsWorld::Impl {
         if (it == bodies.end()) return;
         BodyState& b = *it->second;
         RemoveBodyObjects(b);
+        ClearCompound(*b.compound); // its children's shapes are freed below
+        b.rigid->setCollisionShape(b.compound.get());
         spareBodyNodes.push_back(bodyByNode.extract(b.node));
         // Its colliders move to the next body above, or become static.
         std::vector<ColliderState*>& parts = partsScratch;
@@ -538,7 +582,22 @@ struct PhysicsWorld::Impl {
             Place(*s);
         }
         rb._state = nullptr;
-        spareBodies.push_back(bodies.extract(it));
+        // Kept for this component: switched on again, it takes back its simulation objects.
+        rb._parked = true;
+        parkedBodies.insert(bodies.extract(it));
+    }
+
+    /// A body component goes away: what was kept for it serves the next body to come in.
+    void ForgetBody(RigidBody& rb) {
+        if (!rb._parked) return;
+        rb._parked = false;
+        const auto parked = parkedBodies.find(rb.Id());
+        if (parked == parkedBodies.end()) return;
+        BodyMap::node_type entry = parkedBodies.extract(parked);
+        BodyState& b = *entry.mapped();
+        b.rigid.reset(); // before the shape it uses
+        b.compound.reset();
+        spareBodies.push_back(std::move(entry));
     }
 
     // --- syncing from the scene ----------------------------------------------------------------
@@ -800,6 +859,7 @@ struct PhysicsWorld::Impl {
     // Entries of colliders and bodies that left the world, kept for the next ones to come in.
     std::vector<ColliderMap::node_type> spareColliders;
     std::vector<BodyMap::node_type> spareBodies;
+    BodyMap parkedBodies; // by the id of the switched-off body component they belong to
     std::vector<BodyByNode::node_type> spareBodyNodes;
     std::vector<ColliderState*> partsScratch; // RemoveBody's list of the colliders to re-place
     std::vector<Contact> contacts; // touching pairs after the last step, key order
@@ -884,6 +944,8 @@ void PhysicsWorld::Add(RigidBody& body) {
 }
 
 void PhysicsWorld::Remove(RigidBody& body) { _impl->RemoveBody(body); }
+
+void PhysicsWorld::Forget(RigidBody& body) { _impl->ForgetBody(body); }
 
 void PhysicsWorld::BodyPropertiesChanged(RigidBody& body) {
     if (body._state) _impl->ResetBody(*body._state);

@@ -75,6 +75,9 @@ private:
     void Remove(Collider& collider);
     void Add(RigidBody& body);
     void Remove(RigidBody& body);
+    /// A body component is going away: the simulation objects kept for it since it was
+    /// switched off go back to the world's spares.
+    void Forget(RigidBody& body);
     void BodyPropertiesChanged(RigidBody& body);
 
     struct Impl;

@@ -17,8 +17,10 @@ PhysicsWorld* WorldOf() {
 } // namespace
 
 RigidBody::~RigidBody() {
-    if (_state) {
-        if (PhysicsWorld* world = WorldOf()) world->Remove(*this);
+    if (!_state && !_parked) return;
+    if (PhysicsWorld* world = WorldOf()) {
+        if (_state) world->Remove(*this);
+        world->Forget(*this);
     }
 }
 

@@ -97,6 +97,7 @@ private:
     int _constraints = kFreezeNone;
 
     BodyState* _state = nullptr; // owned by the world while registered
+    bool _parked = false;        // switched off: the world keeps its simulation objects
 };
 
 } // namespace encore

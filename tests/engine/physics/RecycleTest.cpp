@@ -78,5 +78,79 @@ TEST(PhysicsRecycleTest, AColliderLeavingWithItsBodyBecomesStaticAndComesBack) {
     EXPECT_EQ(test::Count(log, "walker.enter:gate"), 2);
 }
 
+// A crate with two solid boxes (one on a child) dropped from `height` with a sideways push.
+Node& MakeCrate(Scene& scene, float height) {
+    Node& n = scene.CreateNode("crate");
+    n.SetPosition({0.3f, height, 0.0f});
+    n.SetEulerAngles({0.0f, 0.0f, 20.0f});
+    n.AddComponent<RigidBody>();
+    n.AddComponent<BoxCollider>();
+    Node& lid = n.CreateChild("lid");
+    lid.SetLocalPosition({0.0f, 0.6f, 0.0f});
+    lid.AddComponent<BoxCollider>().SetSize({1.2f, 0.2f, 1.2f});
+    return n;
+}
+
+// A body switched off and on keeps its simulation objects; it must then move exactly as a body
+// built afresh in the same place: same fall, same bounces, same contacts.
+TEST(PhysicsRecycleTest, ABodySwitchedOffAndOnMovesExactlyAsANewOne) {
+    struct Run {
+        std::vector<std::string> log;
+        std::vector<Vec3> path;
+    };
+    const auto play = [](bool recycled) {
+        test::TestRuntime t;
+        Run run;
+        MakeBox(t.scene(), "floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+        Node* crate = &MakeCrate(t.scene(), 3.0f);
+        if (recycled) {
+            // It falls and bounces a while, is switched off, put back at the start and on again.
+            t.Frames(40);
+            crate->SetActive(false);
+            t.Frames(1);
+            crate->SetPosition({0.3f, 3.0f, 0.0f});
+            crate->SetEulerAngles({0.0f, 0.0f, 20.0f});
+            crate->SetActive(true);
+        } else {
+            crate->SetActive(false);
+            t.Frames(41);
+            Destroy(crate);
+            crate = &MakeCrate(t.scene(), 3.0f);
+        }
+        crate->AddComponent<ContactRecorder>(run.log);
+        crate->GetComponent<RigidBody>()->AddForce({2.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
+        for (int i = 0; i < 90; ++i) {
+            t.Frames(1);
+            run.path.push_back(crate->Position());
+        }
+        return run;
+    };
+    const Run fresh = play(false);
+    const Run recycled = play(true);
+    EXPECT_FALSE(fresh.log.empty());
+    EXPECT_EQ(recycled.log, fresh.log);
+    ASSERT_EQ(recycled.path.size(), fresh.path.size());
+    for (std::size_t i = 0; i < fresh.path.size(); ++i) EXPECT_EQ(recycled.path[i], fresh.path[i]) << i;
+}
+
+// A body switched off and then destroyed gives what was kept for it back: bodies that come
+// later work as before.
+TEST(PhysicsRecycleTest, ABodyDestroyedWhileSwitchedOffLeavesNothingBehind) {
+    test::TestRuntime t;
+    MakeBox(t.scene(), "floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+    for (int round = 0; round < 3; ++round) {
+        Node& crate = MakeCrate(t.scene(), 2.0f);
+        t.Frames(2);
+        crate.SetActive(false);
+        t.Frames(1);
+        Destroy(&crate);
+        t.Frames(1);
+    }
+    EXPECT_EQ(t.runtime.GetService<PhysicsWorld>().BodyCount(), 0u);
+    Node& last = MakeCrate(t.scene(), 2.0f);
+    t.Frames(100);
+    EXPECT_NEAR(last.Position().y, 0.5f, 0.1f); // resting on the floor
+}
+
 } // namespace
 } // namespace encore
