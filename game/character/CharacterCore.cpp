@@ -38,6 +38,9 @@ void CharacterCore::Register(DataRegistry& registry) {
 
 void CharacterCore::OnCreate() {
     InGameEvents::Subscribe(this);
+    // Sized here so that neither the mud check nor a corner allocates while the runner runs.
+    _overlaps.reserve(kReservedOverlaps);
+    _turnPath.reserve(kReservedTurnPoints);
     Node& node = GetNode();
     _laneMovement = node.GetComponentInParent<CharacterMoveLane>();
     _groundMovement = node.GetComponent<CharacterMoveGround>();
@@ -145,13 +148,13 @@ void CharacterCore::EnterSegmentJoint(Node& other) {
     Node* entrance = segment->EntrancePoint();
     Node* exit = segment->ExitPoint();
     if (!entrance || !exit) return;
-    std::vector<Vec3> path;
-    path.push_back(entrance->Position());
+    _turnPath.clear();
+    _turnPath.push_back(entrance->Position());
     if (Node* movePath = segment->MovePath()) {
-        for (std::size_t i = 0; i < movePath->ChildCount(); ++i) path.push_back(movePath->Child(i)->Position());
+        for (std::size_t i = 0; i < movePath->ChildCount(); ++i) _turnPath.push_back(movePath->Child(i)->Position());
     }
-    path.push_back(exit->Position());
-    lane->Turn(path, *entrance, *exit);
+    _turnPath.push_back(exit->Position());
+    lane->Turn(_turnPath, *entrance, *exit);
 }
 
 // --- movement -----------------------------------------------------------------------------------

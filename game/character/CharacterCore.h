@@ -14,6 +14,7 @@
 #include "game/core/IEventSubscribable.h"
 #include "game/finale/EndGameType.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace encore {
@@ -41,6 +42,9 @@ public:
     /// Popularity lost per drain tick, and seconds between ticks.
     static constexpr int kLoseFieldLoseValue = 1;
     static constexpr float kLoseFieldLoseInterval = 0.33f;
+    /// Room kept for the colliders under the mud probe and for the points of a corner's path.
+    static constexpr std::size_t kReservedOverlaps = 16;
+    static constexpr std::size_t kReservedTurnPoints = 16;
     /// Seconds the character stands still after touching a rival or supporter.
     static constexpr float kContactFreezeSeconds = 1.0f;
 
@@ -102,6 +106,7 @@ private:
     RoutineHandle _loseFieldCheckRoutine;
     RoutineHandle _loseOverTimeRoutine;
     std::vector<Collider*> _overlaps; // reused by the mud check, so it does not allocate
+    std::vector<Vec3> _turnPath;      // reused by every corner (world space)
 };
 
 } // namespace encore
