@@ -65,6 +65,12 @@ void PlayingWindowHandler::OnCreate() {
     _safeArea = GetNode().Child(0);
     if (TextLabel* caption = _nowLevelText.Get()) caption->SetText("");
     BindButton(_reloadButton.Get(), *this, &PlayingWindowHandler::OnClickReloadButton);
+    // The window is built anew for every run, and its pooled pop-ups with it: a few of each are
+    // built here so that a running frame builds none.
+    TemplatePool& pool = Runtime::Get().GetService<TemplatePool>();
+    for (const TemplateRef* popup : {&_gainPointTextTemplate, &_losePointTextTemplate, &_coinCorrectImageTemplate}) {
+        pool.Warm(*popup, kReadyPopups);
+    }
 }
 
 void PlayingWindowHandler::OnDestroy() { InGameEvents::Dispose(this); }

@@ -3,6 +3,8 @@
 // diamond to the coin icon. Its node carries the tag "PlayingWindow".
 #pragma once
 
+#include <cstddef>
+
 #include "engine/data/TemplateRef.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -24,6 +26,10 @@ class RectTransform;
 
 class PlayingWindowHandler final : public Component, public IEventSubscribable<GameEventType> {
 public:
+    /// Pop-ups of each kind (points gained, points lost, coin arrival) ready in the template
+    /// pool once the window is built.
+    static constexpr std::size_t kReadyPopups = 4;
+
     /// Shows a popularity gain (isGain) or loss of `point` flying from the character.
     void ShowStackPointUI(int point, bool isGain);
     /// Flies a coin image from a picked diamond (world position) to the coin counter.

@@ -1,6 +1,6 @@
 // The windows of a run, built from a small interface tree read through the data layer: the
 // window manager's start-up hides, life-cycle calls, same-update order rule and routines; the
-// home window's start; the coin counter, the pooled coin arrival image, the payout and the
+// home window's start; the coin counter, the pooled coin arrival images, the payout and the
 // settings hold; the animated buttons.
 #include "engine/data/DataService.h"
 #include "engine/data/TemplatePool.h"
@@ -382,23 +382,26 @@ TEST(PlayingWindow, PickedCoinsGrowTheShownCountWhileTheSavedBalanceWaits) {
     EXPECT_EQ(ui.Record().StoredCoin, 20);
 }
 
-TEST(PlayingWindow, TheCoinArrivalImageGoesBackToThePoolAndTheNextCoinReusesIt) {
+TEST(PlayingWindow, CoinArrivalImagesAreBuiltWithTheWindowAndGoBackToThePool) {
     Ui ui;
     auto& playing = *ui.W("Playing").GetComponent<PlayingWindowHandler>();
     TemplatePool& pool = ui.t.runtime.GetService<TemplatePool>();
+    EXPECT_EQ(pool.FreeCount("CoinImage"), PlayingWindowHandler::kReadyPopups);
     playing.ShowCoinCorrectUI(Vec3{0.0f});
     Node* image = ui.W("Playing").Find("Coins/CoinImage"); // under the window's first child
     ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->ActiveInHierarchy());
     EXPECT_EQ(image->LocalScale(), Vec3{1.4f});
+    EXPECT_EQ(pool.FreeCount("CoinImage"), PlayingWindowHandler::kReadyPopups - 1);
     ui.t.Seconds(1.0); // arrived after 0.8 s
     EXPECT_FALSE(image->ActiveSelf());
     EXPECT_FALSE(image->IsDestroyed());
-    EXPECT_EQ(pool.FreeCount("CoinImage"), 1u);
+    EXPECT_EQ(pool.FreeCount("CoinImage"), PlayingWindowHandler::kReadyPopups);
 
     playing.ShowCoinCorrectUI(Vec3{0.0f});
-    EXPECT_TRUE(image->ActiveInHierarchy());
+    EXPECT_TRUE(image->ActiveInHierarchy()); // the same one again
     EXPECT_EQ(image->LocalScale(), Vec3{1.4f});
-    EXPECT_EQ(pool.InstanceCount("CoinImage"), 1u);
+    EXPECT_EQ(pool.InstanceCount("CoinImage"), PlayingWindowHandler::kReadyPopups);
 }
 
 TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingAndSavesAtOnce) {
