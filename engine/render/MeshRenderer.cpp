@@ -34,7 +34,13 @@ Material& MeshRenderer::GetMaterial() {
 
 void MeshRenderer::RestoreMaterial() {
     if (!_own) return;
-    _own->CopyFrom(_shared ? *_shared : Material());
+    // Copied straight from the shared material: `shared ? *shared : Material()` would copy it
+    // into a temporary first.
+    if (_shared) {
+        _own->CopyFrom(*_shared);
+    } else {
+        _own->CopyFrom(Material());
+    }
     if (!_own->name.empty()) _own->name += " (Instance)";
 }
 

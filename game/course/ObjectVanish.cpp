@@ -18,6 +18,17 @@ namespace encore {
 
 void ObjectVanish::Register(DataRegistry& registry) { registry.Component<ObjectVanish>("ObjectVanish"); }
 
+void ObjectVanish::OnCreate() {
+    // Each renderer gets its own material now, shaped once for the fade and put back as built:
+    // it looks the same, and the fade later only changes values in place.
+    GetNode().GetComponentsInChildren(_renderers, true);
+    for (MeshRenderer* renderer : _renderers) {
+        MaterialExtensions::ChangeRenderMode(renderer->GetMaterial(), RenderMode::Fade);
+        renderer->RestoreMaterial();
+    }
+    _renderers.clear();
+}
+
 void ObjectVanish::Vanish(float duration, float delay, bool destroy) { StartRoutine(*this, Fade(duration, delay, destroy)); }
 
 Routine ObjectVanish::Fade(float duration, float delay, bool destroy) {

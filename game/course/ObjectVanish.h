@@ -1,6 +1,8 @@
 // Fades a node out: after a delay, every mesh renderer on the node and its active descendants
 // switches to the fade mode and tweens its colour's alpha to zero; optionally the node is then
-// destroyed (switched off for reuse when a template pool spawned it).
+// destroyed (switched off for reuse when a template pool spawned it). The renderers' own
+// materials are made when the node is built, with room for the fade's settings, so a fade in a
+// running level reaches no heap.
 #pragma once
 
 #include "engine/routine/Routine.h"
@@ -22,6 +24,9 @@ public:
 
     std::string_view TypeName() const override { return "ObjectVanish"; }
     static void Register(DataRegistry& registry);
+
+protected:
+    void OnCreate() override;
 
 private:
     Routine Fade(float duration, float delay, bool destroy);
