@@ -22,6 +22,10 @@ namespace {
 constexpr float kDefaultMargin = 0.04f;
 // Ancestors a new entry has room for: deeper nodes are rare, so re-placing reaches no heap.
 constexpr std::size_t kReservedChain = 16;
+// Touching pairs and contact events a step has room for before its lists grow.
+constexpr std::size_t kReservedContacts = 256;
+// Bodies the node index has buckets for before it rehashes.
+constexpr std::size_t kReservedBodies = 1024;
 
 std::uint32_t Bit(int layer) { return 1u << static_cast<unsigned>(layer & 31); }
 
@@ -149,11 +153,17 @@ struct PhysicsWorld::Impl {
         for (auto& row : matrix) row = 0xFFFFFFFFu;
         filter.impl = this;
         CreateSimulation();
+        // Contact lists sized once: a busy step does not grow them while the game runs.
+        for (auto* list : {&contacts, &current, &found}) list->reserve(kReservedContacts);
+        events.reserve(kReservedContacts);
+        delivering.reserve(kReservedContacts);
+        bodyByNode.reserve(kReservedBodies); // no rehash while bodies come and go
     }
 
     ~Impl() {
         for (auto& [id, s] : colliders) s->collider->_state = nullptr;
         for (auto& [id, b] : bodies) b->body->_state = nullptr;
+        for (auto& [id, b] : parkedBodies) b->body->_parked = false;
         for (auto& [id, s] : colliders) {
             if (s->object) world->removeCollisionObject(s->object.get());
         }
