@@ -34,13 +34,10 @@ Material& MeshRenderer::GetMaterial() {
 
 void MeshRenderer::RestoreMaterial() {
     if (!_own) return;
-    // Copied straight from the shared material: `shared ? *shared : Material()` would copy it
-    // into a temporary first.
-    if (_shared) {
-        _own->CopyFrom(*_shared);
-    } else {
-        _own->CopyFrom(Material());
-    }
+    // Copied straight from the shared material (or one blank material made once): neither a
+    // temporary copy nor a new blank one reaches the heap.
+    static const Material blank;
+    _own->CopyFrom(_shared ? *_shared : blank);
     if (!_own->name.empty()) _own->name += " (Instance)";
 }
 
