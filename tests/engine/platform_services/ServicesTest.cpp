@@ -8,6 +8,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HapticsRecording.h"
 #include "tests/engine/platform_services/TempFolder.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,14 @@ TEST(Haptics, DesktopBackendLogsEachRequestByName) {
     ASSERT_GE(t.logs.size(), 2u);
     EXPECT_EQ(t.logs[t.logs.size() - 2], "Haptics: HeavyImpact");
     EXPECT_EQ(t.logs.back(), "Haptics: Selection");
+
+    // A haptic in the middle of a run stores nothing (the test's own log sink does, so it is
+    // swapped for a silent one while counting).
+    Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    const std::uint64_t before = test::AllocationCount();
+    haptics.Play(HapticFeedback::MediumImpact);
+    EXPECT_EQ(test::AllocationCount(), before);
+    Log::SetSink(std::move(previous));
 }
 
 TEST(Analytics, DesktopAppendsOneJsonLinePerCallToTheDataFolder) {
