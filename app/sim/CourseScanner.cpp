@@ -72,7 +72,8 @@ float CourseScanner::WorthOf(const Node& node) {
 
 void CourseScanner::Rescan(Runtime& runtime) {
     _targets.clear();
-    for (Collider* collider : runtime.FindComponents<Collider>()) {
+    runtime.FindComponents(_colliders);
+    for (Collider* collider : _colliders) {
         const float worth = WorthOf(collider->GetNode());
         if (worth != 0.0f) _targets.push_back({Ref<Collider>(collider), worth});
     }

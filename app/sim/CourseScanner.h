@@ -2,7 +2,7 @@
 // belong to doors, items, rivals and supporters, coins and diamonds, mud and dead zones, what
 // each is worth, and where they lie in the runner's own frame. The list of colliders is
 // gathered now and then (Rescan); every frame only their positions are read (Observe), into
-// storage that is reused, so steady frames allocate nothing.
+// storage that is reused, so neither allocates once the lists have grown.
 #pragma once
 
 #include "app/sim/AutoplayPolicy.h"
@@ -37,6 +37,7 @@ private:
         float worth;
     };
     std::vector<Target> _targets;
+    std::vector<Collider*> _colliders; // the scene's colliders at the last rescan (storage reused)
 };
 
 } // namespace encore::app

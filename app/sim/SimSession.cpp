@@ -248,7 +248,11 @@ void SimSession::Apply(const PointerFrame& frame) {
 }
 
 Node* SimSession::Runner() const {
-    CharacterCore* core = _runtime->FindComponent<CharacterCore>();
+    // The runner lives until the scene reloads: searched once per character, not every frame.
+    if (!_runner.Get()) {
+        if (CharacterCore* core = _runtime->FindComponent<CharacterCore>()) _runner = Ref<CharacterCore>(core);
+    }
+    const CharacterCore* core = _runner.Get();
     return core ? &core->GetNode() : nullptr;
 }
 

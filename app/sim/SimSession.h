@@ -12,6 +12,7 @@
 #include "app/sim/ReplayFile.h"
 #include "app/sim/RunResult.h"
 #include "app/sim/SimOptions.h"
+#include "engine/scene/Object.h"
 #include "game/core/InGameEvents.h"
 
 #include <cstdio>
@@ -27,6 +28,10 @@ class DataRegistry;
 class Runtime;
 class Node;
 } // namespace encore
+
+namespace encore {
+class CharacterCore;
+}
 
 namespace encore::app {
 
@@ -97,6 +102,7 @@ private:
 
     AutoplayPolicy _policy;
     CourseScanner _scanner;
+    mutable Ref<CharacterCore> _runner; // found on first use after each scene load
     std::vector<CourseThing> _things;
     std::optional<ReplayFile> _input;
     std::optional<ReplayFile::Cursor> _inputCursor;

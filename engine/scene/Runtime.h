@@ -82,12 +82,18 @@ public:
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindComponents(out, includeInactive);
+        return out;
+    }
+    /// The same into `out` (cleared first), reusing its storage.
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : _components) {
             if (!c || c->IsDestroyed()) continue;
             if (!includeInactive && !c->GetNode().ActiveInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
-        return out;
     }
     /// First active node with the tag, in scene order (active scene, then the surviving one).
     Node* FindWithTag(std::string_view tag) const;
