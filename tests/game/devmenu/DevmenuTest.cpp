@@ -43,18 +43,11 @@
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/UiPicture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <filesystem>
 #include <fstream>
@@ -580,25 +573,12 @@ TEST_F(Devmenu, EveryTabIsDrawnToAPicture) {
     for (int i = 0; i < 4; ++i) {
         Menu().OnClickTabButton(i);
         t.Seconds(0.2);
-        glViewport(0, 0, kW, kH);
-        glClearColor(0.45f, 0.72f, 0.98f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ui.Draw();
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        stbi_flip_vertically_on_write(1);
-        EXPECT_NE(stbi_write_png((std::string("devmenu_") + pages[i] + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+        EXPECT_TRUE(test::WriteUiPicture(ui, kW, kH, std::string("devmenu_") + pages[i] + ".png"));
     }
     for (const char* scene : {"DebugMenu", "SelectLanguage"}) {
         ASSERT_TRUE(t.runtime.LoadSceneNow(scene));
         t.Frames(2);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ui.Draw();
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        stbi_flip_vertically_on_write(1);
-        EXPECT_NE(stbi_write_png((std::string("devmenu_scene_") + scene + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+        EXPECT_TRUE(test::WriteUiPicture(ui, kW, kH, std::string("devmenu_scene_") + scene + ".png"));
     }
 }
 

@@ -27,17 +27,10 @@
 #include "game/shop/SkinShopWindowHandler.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/UiPicture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <filesystem>
 #include <string>
@@ -130,15 +123,7 @@ TEST(ShopWindowTemplates, ShopAndRewardLoadWithThePreviewAndAreDrawnToPictures) 
             EXPECT_NE(previews[0]->Texture(), 0u);
             renderer->RenderFrame();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, kW, kH);
-            glClearColor(0.45f, 0.72f, 0.98f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ui.Draw();
-            std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
-            glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            stbi_flip_vertically_on_write(1);
-            EXPECT_NE(stbi_write_png((std::string("shop_") + name + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+            EXPECT_TRUE(test::WriteUiPicture(ui, kW, kH, std::string("shop_") + name + ".png"));
         }
         Destroy(window);
         t.Frames(1);

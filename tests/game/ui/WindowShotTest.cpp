@@ -30,18 +30,11 @@
 #include "game/ui/SafeAreaPadding.h"
 #include "game/ui/SettingWindowHandler.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/UiPicture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <filesystem>
 #include <fstream>
@@ -186,15 +179,7 @@ TEST(WindowTemplates, EveryWindowLoadsAndIsDrawnToAPicture) {
         window->GetComponentsInChildren<TextLabel>(labels);
         for (const TextLabel* label : labels) EXPECT_EQ(label->Text().find("UI/"), std::string::npos) << label->Text();
         if (glWindow) {
-            glViewport(0, 0, kW, kH);
-            glClearColor(0.45f, 0.72f, 0.98f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ui.Draw();
-            std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
-            glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            stbi_flip_vertically_on_write(1);
-            EXPECT_NE(stbi_write_png((std::string("window_") + c.name + ".png").c_str(), kW, kH, 4, px.data(), kW * 4), 0);
+            EXPECT_TRUE(test::WriteUiPicture(ui, kW, kH, std::string("window_") + c.name + ".png"));
         }
         Destroy(window);
         s.t.Frames(1);
