@@ -35,6 +35,7 @@
 #include "game/shop/UpgradeButton.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "tests/support/LoadComponent.h"
+#include "tests/game/ui/UiGameHarness.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -166,13 +167,8 @@ struct Settings {
     json speedCosts = {250};
 };
 
-struct Shop {
-    explicit Shop(const Settings& settings = {}) {
-        overlay = fs::temp_directory_path() / ("encore-shop-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(overlay);
-        fs::create_directories(overlay / "templates" / "test");
-        fs::create_directories(overlay / "settings");
+struct Shop : test::UiGameHarness {
+    explicit Shop(const Settings& settings = {}) : UiGameHarness("encore-shop-") {
         std::ofstream(overlay / "templates" / "test" / "TestUi.json") << TestTree().dump();
         std::ofstream(overlay / "templates" / "test" / "TestDisplay.json") << DisplayTree().dump();
         std::ofstream(overlay / "templates" / "test" / "TestCell.json") << CellTree().dump();
@@ -193,39 +189,9 @@ struct Shop {
         skin["_charSkinsCommon"] = Skins("SkinCharCommon", 4, 4);
         std::ofstream(overlay / "settings" / "SkinSetting.json") << skin.dump();
 
-        RegisterConfigData(registry);
         RegisterRenderData(registry);
-        RegisterUiData(registry);
-        registry.SetAssetResolver("sprite", [](std::string_view) { return true; });
-        RegisterInputComponents(registry);
-        RegisterFlowComponents(registry);
-        RegisterUiComponents(registry);
         RegisterShopComponents(registry);
-
-        auto kv = std::make_unique<KeyValueStoreRecording>();
-        store = kv.get();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
-        auto h = std::make_unique<HapticsRecording>();
-        haptics = h.get();
-        t.runtime.GetService<Haptics>().SetBackend(std::move(h));
-        t.runtime.GetService<Localization>().Load(kShipped / "localization");
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped, overlay));
-        GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        t.runtime.GetService<UiSystem>().Screen().SetSize({1080.0f, 1920.0f});
-
-        Node& singletons = t.scene().CreateNode("Singletons");
-        singletons.AddComponent<SaveDataManager>();
-        singletons.AddComponent<InputManager>();
-        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
-            events.push_back(std::string(channel) + "." + std::string(event));
-        });
-    }
-    ~Shop() {
-        InGameEvents::SetObserver(std::move(previousObserver));
-        GameSetting::Unload();
-        fs::remove_all(overlay);
+        Start();
     }
 
     // Builds the preview and the windows (after the test has prepared the record).
@@ -236,7 +202,6 @@ struct Shop {
         ASSERT_NE(root, nullptr);
     }
 
-    SaveData& Record() const { return SaveDataManager::Instance()->Data(); }
     Node& N(const char* path) const { return *root->Find(path); }
     UpgradeButton& Upgrade(const char* name) const { return *N((std::string("Upgrades/") + name).c_str()).GetComponent<UpgradeButton>(); }
     std::string Text(const std::string& path) const { return N(path.c_str()).GetComponent<TextLabel>()->Text(); }
@@ -251,17 +216,9 @@ struct Shop {
         }
         return out;
     }
-    std::size_t Count(const std::string& event) const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), event)); }
 
-    test::TestRuntime t;
-    DataRegistry registry;
-    fs::path overlay;
-    KeyValueStoreRecording* store = nullptr;
-    HapticsRecording* haptics = nullptr;
     Node* display = nullptr;
     Node* root = nullptr;
-    std::vector<std::string> events;
-    InGameEvents::Observer previousObserver;
 };
 
 // --- upgrades ------------------------------------------------------------------------------------

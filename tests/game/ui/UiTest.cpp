@@ -39,6 +39,7 @@
 #include "game/ui/StoredCoinArea.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/ZimRoundedButton.h"
+#include "tests/game/ui/UiGameHarness.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +133,8 @@ json TestTree() {
             {"children", nodes}};
 }
 
-struct Ui {
-    explicit Ui(bool creative = false) {
-        overlay = fs::temp_directory_path() / ("encore-ui-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(overlay);
-        fs::create_directories(overlay / "templates" / "test");
-        fs::create_directories(overlay / "settings");
+struct Ui : test::UiGameHarness {
+    explicit Ui(bool creative = false) : UiGameHarness("encore-ui-") {
         std::ofstream(overlay / "templates" / "test" / "TestUi.json") << TestTree().dump();
         std::ofstream(overlay / "templates" / "test" / "CoinImage.json")
             << json{{"name", "CoinImage"}, {"components", {RectOf({0, 0}, {80, 80}), {{"type", "Image"}}}}}.dump();
@@ -148,39 +144,9 @@ struct Ui {
             general["_isCreative"] = true;
             std::ofstream(overlay / "settings" / "GeneralSetting.json") << general.dump();
         }
-        RegisterConfigData(registry);
-        RegisterUiData(registry);
-        registry.SetAssetResolver("sprite", [](std::string_view) { return true; });
-        RegisterInputComponents(registry);
-        RegisterFlowComponents(registry);
-        RegisterUiComponents(registry);
         registry.Component<LifecycleProbe>("LifecycleProbe");
-
-        auto kv = std::make_unique<KeyValueStoreRecording>();
-        store = kv.get();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
-        auto h = std::make_unique<HapticsRecording>();
-        haptics = h.get();
-        t.runtime.GetService<Haptics>().SetBackend(std::move(h));
-        t.runtime.GetService<Localization>().Load(kShipped / "localization");
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped, overlay));
-        GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        t.runtime.GetService<UiSystem>().Screen().SetSize({1080.0f, 1920.0f});
-
-        Node& singletons = t.scene().CreateNode("Singletons");
-        singletons.AddComponent<SaveDataManager>();
-        singletons.AddComponent<InputManager>();
-        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
-            events.push_back(std::string(channel) + "." + std::string(event));
-        });
+        Start();
         root = t.runtime.GetService<DataService>().Templates().Instantiate("TestUi");
-    }
-    ~Ui() {
-        InGameEvents::SetObserver(std::move(previousObserver));
-        GameSetting::Unload();
-        fs::remove_all(overlay);
     }
 
     Node& W(const char* name) const { return *root->Find(name); }
@@ -192,17 +158,8 @@ struct Ui {
         return f.Alpha() == 1.0f && f.Interactable() && f.BlocksPointerHits();
     }
     UIManager& Manager() const { return *root->GetComponent<UIManager>(); }
-    SaveData& Record() const { return SaveDataManager::Instance()->Data(); }
-    std::size_t Count(const std::string& event) const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), event)); }
 
-    test::TestRuntime t;
-    DataRegistry registry;
-    fs::path overlay;
-    KeyValueStoreRecording* store = nullptr;
-    HapticsRecording* haptics = nullptr;
     Node* root = nullptr;
-    std::vector<std::string> events;
-    InGameEvents::Observer previousObserver;
 };
 
 using Calls = std::vector<std::string>;
