@@ -6,6 +6,8 @@
 #include "engine/data/AssetFolders.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Node.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
@@ -19,10 +21,25 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace encore::test {
+
+/// A box collider on its own node: ground (layer 8), a trigger volume or a tagged obstacle.
+inline Node& MakeBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, bool trigger, int layer,
+              std::string_view tag = "Untagged") {
+    Node& n = scene.CreateNode(name);
+    n.SetLayer(layer);
+    n.SetTag(std::string(tag));
+    n.SetLocalPosition(position);
+    auto& box = n.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(trigger);
+    return n;
+}
+
 
 class CharacterFixture : public ::testing::Test {
 protected:

@@ -25,18 +25,6 @@
 namespace encore::test {
 namespace {
 
-Node& MakeBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, bool trigger, int layer,
-              std::string_view tag = "Untagged") {
-    Node& n = scene.CreateNode(name);
-    n.SetLayer(layer);
-    n.SetTag(std::string(tag));
-    n.SetLocalPosition(position);
-    auto& box = n.AddComponent<BoxCollider>();
-    box.SetSize(size);
-    box.SetIsTrigger(trigger);
-    return n;
-}
-
 class StageDiveTest : public CharacterFixture {
 protected:
     void SetUp() override {
