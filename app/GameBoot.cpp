@@ -10,8 +10,8 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
 #include "game/config/GameSetting.h"
-#include "game/core/LaunchSceneHandler.h"
 #include "game/core/SceneName.h"
+#include "game/flow/LaunchSceneHandler.h"
 
 namespace encore::app {
 

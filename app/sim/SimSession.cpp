@@ -19,8 +19,8 @@
 #include "game/config/CharacterSetting.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagName.h"
+#include "game/flow/GameManager.h"
 
 #include <algorithm>
 #include <array>

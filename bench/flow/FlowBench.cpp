@@ -9,8 +9,8 @@
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/RegisterFlowComponents.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 

@@ -12,8 +12,8 @@
 #include "app/sim/SimSession.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/GameEventType.h"
-#include "game/core/GameManager.h"
 #include "game/core/InGameEvents.h"
+#include "game/flow/GameManager.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 #include "engine/ui/Toggle.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/SceneName.h"
 #include "game/devmenu/DebugControlBinding.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
 
 #include <numeric>

@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/TextLabel.h"
-#include "game/core/GameManager.h"
 #include "game/core/SceneName.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
 
 #include <vector>

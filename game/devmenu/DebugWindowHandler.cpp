@@ -6,9 +6,9 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/Logger.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/UIManager.h"
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagName.h"
+#include "game/flow/GameManager.h"
 #include "game/shop/SkinDisplay.h"
 #include "game/ui/ButtonBinding.h"
 

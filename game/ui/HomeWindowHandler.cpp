@@ -2,8 +2,8 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
-#include "game/core/GameManager.h"
 #include "game/core/InGameEvents.h"
+#include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/MoveNavigationHorizontalSwipe.h"

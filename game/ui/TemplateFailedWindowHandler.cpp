@@ -7,7 +7,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/TemplateWindowHeader.h"
 #include "game/ui/UiTweens.h"

@@ -4,12 +4,11 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/ValueTweens.h"
-#include "game/ui/UiTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupFader.h"
 #include "game/config/GameSetting.h"
-#include "game/core/GameManager.h"
 #include "game/core/InGameEvents.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/DebugButtonWindowHandler.h"
 #include "game/ui/FailedWindowHandler.h"
 #include "game/ui/HomeWindowHandler.h"
@@ -17,6 +16,7 @@
 #include "game/ui/PlayingWindowHandler.h"
 #include "game/ui/ResultWindowHandler.h"
 #include "game/ui/SettingWindowHandler.h"
+#include "game/ui/UiTweens.h"
 
 namespace encore {
 

@@ -19,7 +19,7 @@
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/RegisterFlowComponents.h"
+#include "game/flow/RegisterFlowComponents.h"
 #include "game/input/InputManager.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/shop/RegisterShopComponents.h"

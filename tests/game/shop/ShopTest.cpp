@@ -24,7 +24,7 @@
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
-#include "game/core/RegisterFlowComponents.h"
+#include "game/flow/RegisterFlowComponents.h"
 #include "game/input/InputManager.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/shop/RegisterShopComponents.h"
@@ -34,8 +34,8 @@
 #include "game/shop/SkinShopWindowHandler.h"
 #include "game/shop/UpgradeButton.h"
 #include "game/ui/RegisterUiComponents.h"
-#include "tests/support/LoadComponent.h"
 #include "tests/game/ui/UiGameHarness.h"
+#include "tests/support/LoadComponent.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>

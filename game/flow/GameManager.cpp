@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/Advertising.h"
@@ -9,9 +9,9 @@
 #include "game/config/SaveDataManager.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/InGameEvents.h"
-#include "game/core/LoadingWindow.h"
 #include "game/core/SceneName.h"
 #include "game/devmenu/DebugMenuController.h"
+#include "game/flow/LoadingWindow.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelSegment.h" // LevelGenerator.h reads Ref<LevelSegment> inline
 

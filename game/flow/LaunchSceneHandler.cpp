@@ -1,4 +1,4 @@
-#include "game/core/LaunchSceneHandler.h"
+#include "game/flow/LaunchSceneHandler.h"
 
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/Localization.h"
@@ -6,9 +6,9 @@
 #include "engine/scene/Time.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
-#include "game/core/LoadingWindow.h"
 #include "game/core/SceneName.h"
 #include "game/device/Vibration.h"
+#include "game/flow/LoadingWindow.h"
 // The stage fan pool joins the launch with its library (game_finale, see CMakeLists.txt).
 #ifdef ENCORE_HAS_STAGE_FAN_POOL
 #include "game/finale/StageFanPool.h"

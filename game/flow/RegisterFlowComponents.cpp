@@ -1,9 +1,9 @@
-#include "game/core/RegisterFlowComponents.h"
+#include "game/flow/RegisterFlowComponents.h"
 
-#include "game/core/GameManager.h"
-#include "game/core/LaunchSceneHandler.h"
-#include "game/core/LaunchWindowHandler.h"
-#include "game/core/LoadingWindow.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LaunchSceneHandler.h"
+#include "game/flow/LaunchWindowHandler.h"
+#include "game/flow/LoadingWindow.h"
 
 namespace encore {
 

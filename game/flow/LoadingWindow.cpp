@@ -1,4 +1,4 @@
-#include "game/core/LoadingWindow.h"
+#include "game/flow/LoadingWindow.h"
 
 #include "engine/data/DataRegistry.h"
 #include "engine/math/Ease.h"

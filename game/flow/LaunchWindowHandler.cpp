@@ -1,8 +1,8 @@
-#include "game/core/LaunchWindowHandler.h"
+#include "game/flow/LaunchWindowHandler.h"
 
 #include "engine/data/DataRegistry.h"
-#include "game/core/GameManager.h"
-#include "game/core/LoadingWindow.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LoadingWindow.h"
 
 namespace encore {
 
