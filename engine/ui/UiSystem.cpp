@@ -2,6 +2,7 @@
 
 #include "engine/data/DataService.h"
 #include "engine/platform/RawInput.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -48,8 +49,20 @@ bool UiSystem::LoadFont(std::string_view name, int pixels) {
 }
 
 void UiSystem::SetWorldCamera(const Mat4& viewProjection, const Quat& rotation) {
+    _followMainCamera = false;
     _worldViewProjection = viewProjection;
     _cameraRotation = rotation;
+}
+
+// The main camera's view of the world at the screen's aspect, as the renderer draws it. Without
+// a main camera the last view stays.
+void UiSystem::TakeMainCamera() {
+    const Camera* camera = Camera::Main();
+    if (!camera) return;
+    const Vec2 screen = _screen.Size();
+    const float aspect = screen.x / std::max(screen.y, 1.0f);
+    _worldViewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    _cameraRotation = camera->GetNode().Rotation();
 }
 
 void UiSystem::RegisterCanvas(Canvas& canvas) { _canvases.emplace_back(&canvas); }
@@ -95,6 +108,7 @@ void UiSystem::Layout() {
     _layerCount = 0;
     _elements.clear();
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
+    if (_followMainCamera) TakeMainCamera();
     const Vec2 screen = _screen.Size();
     const Mat4 screenClip = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1000.0f, 1000.0f);
     for (const Ref<Canvas>& ref : _canvases) {

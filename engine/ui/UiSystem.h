@@ -63,8 +63,12 @@ public:
     /// false (logged by the font) when it cannot be found.
     bool LoadFont(std::string_view name = "DejaVuSans-Bold", int pixels = 48);
 
-    /// The camera world-space canvases are seen through: view-projection and rotation.
+    /// The camera world-space canvases are seen through: view-projection and rotation. Until
+    /// this is called (and again after FollowMainCamera) they are seen through the main camera
+    /// as it stands when the interface is laid out, that is the camera the scene renders with.
     void SetWorldCamera(const Mat4& viewProjection, const Quat& rotation);
+    /// World-space canvases follow the main camera again (the default).
+    void FollowMainCamera() { _followMainCamera = true; }
 
     // --- layout --------------------------------------------------------------------------------
     /// Lays out every canvas and rebuilds the draw order (hit tests and drawing do it too).
@@ -144,6 +148,9 @@ private:
     std::vector<Layer> _layers;    // the first _layerCount are this layout's; the rest keep their storage
     std::size_t _layerCount = 0;
     std::vector<UiElement> _elements;
+    void TakeMainCamera();
+
+    bool _followMainCamera = true;
     Mat4 _worldViewProjection{1.0f};
     Quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
 

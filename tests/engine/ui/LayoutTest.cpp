@@ -2,6 +2,7 @@
 // grid and world-space canvases.
 #include "UiFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SafeAreaLayout.h"
@@ -121,6 +122,34 @@ TEST(RectLayout, WorldCanvasIsHitThroughTheCamera) {
     EXPECT_TRUE(f.ui.IsPointerOverUI({500 + 80, 500}));
     EXPECT_FALSE(f.ui.IsPointerOverUI({500 + 95, 500}));
     EXPECT_FALSE(f.ui.IsPointerOverUI({500, 500 + 50}));
+}
+
+// Without a camera given, world canvases are laid out through the main camera as it stands at
+// each layout: the canvas lands where the camera projects its node, also after the camera moved.
+TEST(RectLayout, WorldCanvasFollowsTheMainCamera) {
+    UiFixture f({540, 960});
+    Node& camNode = f.t.scene().CreateNode("Camera");
+    Camera& camera = camNode.AddComponent<Camera>();
+    Node& carrier = f.t.scene().CreateNode("Gauge");
+    carrier.SetPosition(Vec3{1.0f, 2.0f, 0.0f});
+    carrier.SetLocalScale(Vec3{0.01f});
+    carrier.AddComponent<RectTransform>().SetSizeDelta({40, 40});
+    auto& canvas = carrier.AddComponent<Canvas>();
+    canvas.SetRenderMode(CanvasRenderMode::WorldSpace);
+    canvas.SetFaceCamera(true);
+    carrier.AddComponent<Image>();
+    const struct {
+        Vec3 position, euler;
+    } poses[] = {{{0, 4, -8}, {20, 0, 0}}, {{3, 1, -5}, {0, -15, 0}}, {{-2, 6, -3}, {45, 30, 0}}};
+    for (const auto& pose : poses) {
+        camNode.SetPosition(pose.position);
+        camNode.SetEulerAngles(pose.euler);
+        const Vec3 expected = camera.WorldToScreenPoint(carrier.Position(), {540, 960});
+        ASSERT_GT(expected.z, 0.0f);
+        EXPECT_TRUE(f.ui.IsPointerOverUI({expected.x, expected.y})) << expected.x << "," << expected.y;
+        // The canvas is small: a point well beside it is free.
+        EXPECT_FALSE(f.ui.IsPointerOverUI({expected.x + 120.0f, expected.y}));
+    }
 }
 
 } // namespace
