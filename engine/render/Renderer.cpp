@@ -135,6 +135,33 @@ struct Frustum {
     }
 };
 
+/// What every camera pass of a frame shares: the settings, the light and the screen's target.
+struct FrameInfo {
+    const RenderSettings& settings;
+    const QualityLevel& level;
+    RenderStats& stats;
+    const Light* light = nullptr;
+    Vec3 lightDir{0.0f, -1.0f, 0.0f};
+    Color lightColor = colors::kBlack;
+    FontPtr particleFont;                 ///< the glyph atlas of glyph particles, while there are particles
+    int screenW = 1, screenH = 1;         ///< the screen's framebuffer, pixels
+    int sceneW = 1, sceneH = 1;           ///< the scene's target, pixels (scaled by the quality level)
+    int samples = 0;                      ///< multisampling of the scene's target
+    bool offscreenScene = false;          ///< the screen's cameras draw into the scene target, then a blit
+    bool shadows = false;                 ///< the quality level and the light ask for a shadow map
+};
+
+/// Everything one camera pass needs besides the items.
+struct PassInfo {
+    Camera* camera = nullptr;
+    RenderTexture* target = nullptr; ///< the camera's render texture; nullptr for the screen
+    int width = 1, height = 1;       ///< of the pass's target, pixels
+    Mat4 view, projection, viewProjection, lightViewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f}; ///< the camera's view direction, world space
+    bool shadows = false;
+};
+
 } // namespace
 
 struct Renderer::Impl {
@@ -159,6 +186,41 @@ struct Renderer::Impl {
     // Keeps meshes alive while items point at them during a frame.
     std::vector<MeshPtr> frameMeshes;
     std::vector<TexturePtr> frameTextures;
+
+    // Each frame's component lists, their storage reused from frame to frame.
+    std::vector<Camera*> cameras; ///< enabled, render-texture cameras first, then by depth
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleSystem*> effects;
+    std::vector<TextMesh3D*> texts;
+    std::vector<Light*> lights;
+
+    // --- the frame's passes, in order (defined below) -------------------------------------------
+    FrameInfo BeginFrame(Runtime& runtime, Vec2 screen, RenderStats& stats);
+    /// The scene target the screen's cameras draw into when scaled or multisampled.
+    void PrepareSceneTarget(const FrameInfo& f);
+    void PrepareShadowMap(const FrameInfo& f);
+    PassInfo BeginPass(const FrameInfo& f, Camera& camera) const;
+    /// Gathering: the pass's meshes, particles and 3D text as items.
+    void GatherMeshes(FrameInfo& f, PassInfo& pass);
+    void GatherParticles(FrameInfo& f, PassInfo& pass);
+    void GatherTexts(PassInfo& pass);
+    /// Orders the items and lays the billboard quads out in that order.
+    void SortItems();
+    /// The shadow map from the light, over the shadow casters near the camera.
+    void ShadowPass(FrameInfo& f, PassInfo& pass);
+    /// Binds the pass's target, clears it and draws the sky when the camera asks for it.
+    void ClearAndSky(FrameInfo& f, PassInfo& pass);
+    /// Draws the sorted items: batched instanced meshes and billboard ranges.
+    void DrawItems(FrameInfo& f, PassInfo& pass);
+    /// One draw of consecutive billboard items from `i` sharing an atlas and a blend; returns the
+    /// index after them. `program` is the bound program, switched when needed.
+    std::size_t DrawBillboardRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program);
+    /// One instanced draw of consecutive items from `i` with the same queue, mesh and state.
+    std::size_t DrawMeshRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program);
+    /// The scaled or multisampled scene onto the screen.
+    void ResolveToScreen(const FrameInfo& f);
+    /// Forgets GPU copies of meshes that no longer exist and of textures unused for ten seconds.
+    void ForgetUnusedGpuCopies();
 
     GLint U(GLuint program, const char* name) {
         std::string key = std::to_string(program) + name;
@@ -301,532 +363,566 @@ bool Renderer::Initialize(std::string* error) {
 
 std::uint32_t Renderer::TextureName(const Texture& texture) { return _impl ? _impl->TextureName(texture) : 0; }
 
-namespace {
-
-/// Everything one camera pass needs besides the items.
-struct PassInfo {
-    Mat4 view, projection, viewProjection, lightViewProjection{1.0f};
-    Vec3 cameraPosition;
-    bool shadows = false;
-};
-
-} // namespace
-
 void Renderer::RenderFrame() {
     if (!_impl) return;
     Impl& d = *_impl;
     _stats = {};
-    ++d.frame;
-    const RenderSettings& settings = _runtime.GetService<RenderSettings>();
-    const QualitySettings& quality = _runtime.GetService<QualitySettings>();
-    const QualityLevel& level = quality.Current();
-
-    std::vector<Camera*> cameras;
-    for (Camera* c : _runtime.FindComponents<Camera>()) {
-        if (c->Enabled()) cameras.push_back(c);
+    FrameInfo f = d.BeginFrame(_runtime, _screen, _stats);
+    d.PrepareSceneTarget(f);
+    d.PrepareShadowMap(f);
+    for (Camera* camera : d.cameras) {
+        PassInfo pass = d.BeginPass(f, *camera);
+        d.GatherMeshes(f, pass);
+        d.GatherParticles(f, pass);
+        d.GatherTexts(pass);
+        d.SortItems();
+        d.ShadowPass(f, pass);
+        d.ClearAndSky(f, pass);
+        d.DrawItems(f, pass);
     }
+    d.ResolveToScreen(f);
+    d.frameMeshes.clear();
+    d.frameTextures.clear();
+    d.ForgetUnusedGpuCopies();
+}
+
+FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, RenderStats& stats) {
+    ++frame;
+    const QualitySettings& quality = runtime.GetService<QualitySettings>();
+    FrameInfo f{runtime.GetService<RenderSettings>(), quality.Current(), stats};
+
+    runtime.FindComponents(cameras);
+    std::erase_if(cameras, [](const Camera* c) { return !c->Enabled(); });
     // Render-texture cameras first (the screen may show them), then by depth.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
 
-    const std::vector<MeshRenderer*> renderers = _runtime.FindComponents<MeshRenderer>();
-    const std::vector<ParticleSystem*> effects = _runtime.FindComponents<ParticleSystem>();
-    const std::vector<TextMesh3D*> texts = _runtime.FindComponents<TextMesh3D>();
-    const Light* light = nullptr;
-    for (Light* l : _runtime.FindComponents<Light>()) {
+    runtime.FindComponents(renderers);
+    runtime.FindComponents(effects);
+    runtime.FindComponents(texts);
+    runtime.FindComponents(lights);
+    for (const Light* l : lights) {
         if (l->Enabled()) {
-            light = l;
+            f.light = l;
             break;
         }
     }
-    const Vec3 lightDir = light ? math::Normalized(light->Direction()) : Vec3{0.0f, -1.0f, 0.0f};
-    const Color lightColor = light ? Color{light->color.r * light->intensity, light->color.g * light->intensity,
-                                           light->color.b * light->intensity}
-                                   : colors::kBlack;
-    const FontPtr particleFont = effects.empty() ? nullptr : Font::Default(48);
+    if (const Light* light = f.light) {
+        f.lightDir = math::Normalized(light->Direction());
+        f.lightColor = Color{light->color.r * light->intensity, light->color.g * light->intensity,
+                             light->color.b * light->intensity};
+    }
+    if (!effects.empty()) f.particleFont = Font::Default(48);
 
     // Scene target for the screen: scaled and/or multisampled when the level asks for it.
-    const int screenW = std::max(1, static_cast<int>(_screen.x)), screenH = std::max(1, static_cast<int>(_screen.y));
-    const int sceneW = std::max(1, static_cast<int>(screenW * level.resolutionScale));
-    const int sceneH = std::max(1, static_cast<int>(screenH * level.resolutionScale));
+    f.screenW = std::max(1, static_cast<int>(screen.x));
+    f.screenH = std::max(1, static_cast<int>(screen.y));
+    f.sceneW = std::max(1, static_cast<int>(f.screenW * f.level.resolutionScale));
+    f.sceneH = std::max(1, static_cast<int>(f.screenH * f.level.resolutionScale));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(level.antiAliasing, static_cast<int>(maxSamples));
-    const bool offscreenScene = sceneW != screenW || sceneH != screenH || samples > 0;
-    if (offscreenScene && (d.sceneW != sceneW || d.sceneH != sceneH || d.sceneSamples != samples)) {
-        if (!d.sceneFbo) {
-            glGenFramebuffers(1, &d.sceneFbo);
-            glGenRenderbuffers(1, &d.sceneColor);
-            glGenRenderbuffers(1, &d.sceneDepth);
-            glGenFramebuffers(1, &d.resolveFbo);
-            glGenTextures(1, &d.resolveColor);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, d.sceneColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneW, sceneH);
-        glBindRenderbuffer(GL_RENDERBUFFER, d.sceneDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sceneW, sceneH);
-        glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.sceneColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.sceneDepth);
-        glBindTexture(GL_TEXTURE_2D, d.resolveColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.resolveColor, 0);
-        d.sceneW = sceneW;
-        d.sceneH = sceneH;
-        d.sceneSamples = samples;
+    f.samples = std::min(f.level.antiAliasing, static_cast<int>(maxSamples));
+    f.offscreenScene = f.sceneW != f.screenW || f.sceneH != f.screenH || f.samples > 0;
+    f.shadows = f.level.shadows && f.light != nullptr && f.light->shadowStrength > 0.0f;
+    return f;
+}
+
+void Renderer::Impl::PrepareSceneTarget(const FrameInfo& f) {
+    if (!f.offscreenScene || (sceneW == f.sceneW && sceneH == f.sceneH && sceneSamples == f.samples)) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glGenFramebuffers(1, &resolveFbo);
+        glGenTextures(1, &resolveColor);
     }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, f.samples, GL_RGBA8, f.sceneW, f.sceneH);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, f.samples, GL_DEPTH_COMPONENT24, f.sceneW, f.sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    glBindTexture(GL_TEXTURE_2D, resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, f.sceneW, f.sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    sceneW = f.sceneW;
+    sceneH = f.sceneH;
+    sceneSamples = f.samples;
+}
 
-    // Shadow map texture for the level.
-    const bool shadows = level.shadows && light != nullptr && light->shadowStrength > 0.0f;
-    if (shadows && d.shadowSize != level.shadowResolution) {
-        if (!d.shadowTex) {
-            glGenTextures(1, &d.shadowTex);
-            glGenFramebuffers(1, &d.shadowFbo);
-        }
-        glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, level.shadowResolution, level.shadowResolution, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowTex, 0);
-        d.shadowSize = level.shadowResolution;
+void Renderer::Impl::PrepareShadowMap(const FrameInfo& f) {
+    if (!f.shadows || shadowSize == f.level.shadowResolution) return;
+    if (!shadowTex) {
+        glGenTextures(1, &shadowTex);
+        glGenFramebuffers(1, &shadowFbo);
     }
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, f.level.shadowResolution, f.level.shadowResolution, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    shadowSize = f.level.shadowResolution;
+}
 
-    for (Camera* camera : cameras) {
-        RenderTexture* target = camera->targetTexture.get();
-        const int w = target ? target->Width() : (offscreenScene ? sceneW : screenW);
-        const int h = target ? target->Height() : (offscreenScene ? sceneH : screenH);
-        PassInfo pass;
-        pass.view = camera->ViewMatrix();
-        pass.projection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
-        pass.viewProjection = pass.projection * pass.view;
-        pass.cameraPosition = camera->GetNode().Position();
-        const Frustum frustum(pass.viewProjection);
-        const Vec3 camForward = camera->GetNode().Forward();
+PassInfo Renderer::Impl::BeginPass(const FrameInfo& f, Camera& camera) const {
+    PassInfo pass;
+    pass.camera = &camera;
+    pass.target = camera.targetTexture.get();
+    pass.width = pass.target ? pass.target->Width() : (f.offscreenScene ? f.sceneW : f.screenW);
+    pass.height = pass.target ? pass.target->Height() : (f.offscreenScene ? f.sceneH : f.screenH);
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix(static_cast<float>(pass.width) / static_cast<float>(pass.height));
+    pass.viewProjection = pass.projection * pass.view;
+    pass.cameraPosition = camera.GetNode().Position();
+    pass.forward = camera.GetNode().Forward();
+    return pass;
+}
 
-        // --- gather -------------------------------------------------------------------------
-        d.items.clear();
-        d.billboardVertices.clear();
-        d.frameMeshes.clear();
-        d.frameTextures.clear();
-        for (MeshRenderer* r : renderers) {
-            if (!r->Enabled() || !r->mesh || r->mesh->indices.empty()) continue;
-            const Node& node = r->GetNode();
-            if (!(camera->cullingMask & (1u << node.Layer()))) continue;
-            const MaterialPtr& material = r->SharedMaterial();
-            const Material fallback;
-            const Material& m = material ? *material : fallback;
-            const Mat4 model = node.LocalToWorld();
-            const Vec3 lo = r->mesh->BoundsMin(), hi = r->mesh->BoundsMax();
-            const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1.0f));
-            const Vec3 s = node.LossyScale();
-            const float radius = glm::length(hi - lo) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-            const bool visible = frustum.Sphere(centre, radius);
-            if (!visible && !(shadows && r->castShadows)) {
-                ++_stats.culled;
-                continue;
-            }
-            Item it;
-            it.queue = m.RenderQueue();
-            it.distance = glm::dot(centre - pass.cameraPosition, camForward);
-            it.mesh = r->mesh.get();
-            it.state = StateOf(m, r->receiveShadows);
-            it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
-            it.centre = centre;
-            it.radius = radius;
-            std::copy_n(glm::value_ptr(model), 16, it.instance.model);
-            const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
-            std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
-            const Color c = m.GetColor(), e = m.GetEmission();
-            const float tint[4] = {c.r, c.g, c.b, c.a}, emission[4] = {e.r, e.g, e.b, e.a};
-            std::copy_n(tint, 4, it.instance.tint);
-            std::copy_n(emission, 4, it.instance.emission);
-            d.frameMeshes.push_back(r->mesh);
-            if (TexturePtr t = m.GetTexture()) d.frameTextures.push_back(std::move(t));
-            if (!visible) it.queue = -1; // shadow caster only
-            d.items.push_back(it);
+void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
+    const Frustum frustum(pass.viewProjection);
+    items.clear();
+    billboardVertices.clear();
+    frameMeshes.clear();
+    frameTextures.clear();
+    for (MeshRenderer* r : renderers) {
+        if (!r->Enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+        const Node& node = r->GetNode();
+        if (!(pass.camera->cullingMask & (1u << node.Layer()))) continue;
+        const MaterialPtr& material = r->SharedMaterial();
+        const Material fallback;
+        const Material& m = material ? *material : fallback;
+        const Mat4 model = node.LocalToWorld();
+        const Vec3 lo = r->mesh->BoundsMin(), hi = r->mesh->BoundsMax();
+        const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1.0f));
+        const Vec3 s = node.LossyScale();
+        const float radius = glm::length(hi - lo) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        const bool visible = frustum.Sphere(centre, radius);
+        if (!visible && !(f.shadows && r->castShadows)) {
+            ++f.stats.culled;
+            continue;
         }
+        Item it;
+        it.queue = m.RenderQueue();
+        it.distance = glm::dot(centre - pass.cameraPosition, pass.forward);
+        it.mesh = r->mesh.get();
+        it.state = StateOf(m, r->receiveShadows);
+        it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
+        it.centre = centre;
+        it.radius = radius;
+        std::copy_n(glm::value_ptr(model), 16, it.instance.model);
+        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
+        std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
+        const Color c = m.GetColor(), e = m.GetEmission();
+        const float tint[4] = {c.r, c.g, c.b, c.a}, emission[4] = {e.r, e.g, e.b, e.a};
+        std::copy_n(tint, 4, it.instance.tint);
+        std::copy_n(emission, 4, it.instance.emission);
+        frameMeshes.push_back(r->mesh);
+        if (TexturePtr t = m.GetTexture()) frameTextures.push_back(std::move(t));
+        if (!visible) it.queue = -1; // shadow caster only
+        items.push_back(it);
+    }
+}
 
-        // Particles: camera-facing quads in one buffer.
-        const Vec3 right = camera->GetNode().Right(), up = camera->GetNode().Up();
-        const Texture* particleAtlas = particleFont ? particleFont->AtlasTexture().get() : d.white.get();
-        if (particleFont) d.frameTextures.push_back(particleFont->AtlasTexture());
-        for (ParticleSystem* ps : effects) {
-            if (!ps->Enabled() || ps->Particles().empty()) continue;
-            if (!(camera->cullingMask & (1u << ps->GetNode().Layer()))) continue;
-            const Mat4 toWorld = ps->GetNode().LocalToWorld();
-            const bool local = ps->simulationSpace == ParticleSpace::Local;
-            Rect glyphUv{0, 0, 1, 1};
-            float mode = ps->shape == ParticleShape::Circle ? 1.0f : 2.0f;
-            if (ps->shape == ParticleShape::Glyph && particleFont) {
-                const std::u32string codepoints = Font::DecodeUtf8(ps->glyph);
-                glyphUv = particleFont->GetGlyph(codepoints.empty() ? U'*' : codepoints.front()).uv;
-                mode = 0.0f;
-            }
-            Item it;
-            it.billboard = true;
-            it.additive = ps->additive;
-            it.atlas = particleAtlas;
-            it.queue = render_queue::kTransparent;
-            it.first = static_cast<int>(d.billboardVertices.size());
-            Vec3 sum{0.0f};
-            for (const Particle& p : ps->Particles()) {
-                const Vec3 pos = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position;
-                const float half = ps->CurrentSize(p) * 0.5f;
-                const float a = p.rotation * math::kDegToRad;
-                const Vec3 rx = (right * std::cos(a) + up * std::sin(a)) * half;
-                const Vec3 ry = (up * std::cos(a) - right * std::sin(a)) * half;
-                const Color c = ps->CurrentColor(p);
-                d.billboardVertices.push_back({pos - rx - ry, {glyphUv.x, glyphUv.y}, c, mode});
-                d.billboardVertices.push_back({pos + rx - ry, {glyphUv.XMax(), glyphUv.y}, c, mode});
-                d.billboardVertices.push_back({pos + rx + ry, {glyphUv.XMax(), glyphUv.YMax()}, c, mode});
-                d.billboardVertices.push_back({pos - rx + ry, {glyphUv.x, glyphUv.YMax()}, c, mode});
-                sum += pos;
-            }
-            it.count = static_cast<int>(d.billboardVertices.size()) - it.first;
-            _stats.particles += it.count / 4;
-            it.distance = glm::dot(sum / static_cast<float>(it.count / 4) - pass.cameraPosition, camForward);
-            d.items.push_back(it);
+void Renderer::Impl::GatherParticles(FrameInfo& f, PassInfo& pass) {
+    // Particles: camera-facing quads in one buffer.
+    const Vec3 right = pass.camera->GetNode().Right(), up = pass.camera->GetNode().Up();
+    const Texture* particleAtlas = f.particleFont ? f.particleFont->AtlasTexture().get() : white.get();
+    if (f.particleFont) frameTextures.push_back(f.particleFont->AtlasTexture());
+    for (ParticleSystem* ps : effects) {
+        if (!ps->Enabled() || ps->Particles().empty()) continue;
+        if (!(pass.camera->cullingMask & (1u << ps->GetNode().Layer()))) continue;
+        const Mat4 toWorld = ps->GetNode().LocalToWorld();
+        const bool local = ps->simulationSpace == ParticleSpace::Local;
+        Rect glyphUv{0, 0, 1, 1};
+        float mode = ps->shape == ParticleShape::Circle ? 1.0f : 2.0f;
+        if (ps->shape == ParticleShape::Glyph && f.particleFont) {
+            const std::u32string codepoints = Font::DecodeUtf8(ps->glyph);
+            glyphUv = f.particleFont->GetGlyph(codepoints.empty() ? U'*' : codepoints.front()).uv;
+            mode = 0.0f;
         }
-        // Glyphs first used above are in the atlas now: refresh its texture before drawing.
-        if (particleFont) particleFont->AtlasTexture();
-        // 3D text: its quads in world space.
-        for (TextMesh3D* t : texts) {
-            if (!t->Enabled() || t->text.empty()) continue;
-            if (!(camera->cullingMask & (1u << t->GetNode().Layer()))) continue;
-            const MeshPtr& mesh = t->GetMesh();
-            FontPtr font = t->GetFont();
-            if (!font || mesh->vertices.empty()) continue;
-            const Mat4 toWorld = t->GetNode().LocalToWorld();
-            Item it;
-            it.billboard = true;
-            it.atlas = font->AtlasTexture().get();
-            d.frameTextures.push_back(font->AtlasTexture());
-            it.queue = render_queue::kTransparent;
-            it.first = static_cast<int>(d.billboardVertices.size());
-            for (const Vertex& v : mesh->vertices) {
-                d.billboardVertices.push_back({Vec3(toWorld * Vec4(v.position, 1.0f)), v.uv, v.color, 0.0f});
-            }
-            it.count = static_cast<int>(mesh->vertices.size());
-            it.distance = glm::dot(t->GetNode().Position() - pass.cameraPosition, camForward);
-            d.items.push_back(it);
+        Item it;
+        it.billboard = true;
+        it.additive = ps->additive;
+        it.atlas = particleAtlas;
+        it.queue = render_queue::kTransparent;
+        it.first = static_cast<int>(billboardVertices.size());
+        Vec3 sum{0.0f};
+        for (const Particle& p : ps->Particles()) {
+            const Vec3 pos = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position;
+            const float half = ps->CurrentSize(p) * 0.5f;
+            const float a = p.rotation * math::kDegToRad;
+            const Vec3 rx = (right * std::cos(a) + up * std::sin(a)) * half;
+            const Vec3 ry = (up * std::cos(a) - right * std::sin(a)) * half;
+            const Color c = ps->CurrentColor(p);
+            billboardVertices.push_back({pos - rx - ry, {glyphUv.x, glyphUv.y}, c, mode});
+            billboardVertices.push_back({pos + rx - ry, {glyphUv.XMax(), glyphUv.y}, c, mode});
+            billboardVertices.push_back({pos + rx + ry, {glyphUv.XMax(), glyphUv.YMax()}, c, mode});
+            billboardVertices.push_back({pos - rx + ry, {glyphUv.x, glyphUv.YMax()}, c, mode});
+            sum += pos;
         }
+        it.count = static_cast<int>(billboardVertices.size()) - it.first;
+        f.stats.particles += it.count / 4;
+        it.distance = glm::dot(sum / static_cast<float>(it.count / 4) - pass.cameraPosition, pass.forward);
+        items.push_back(it);
+    }
+    // Glyphs first used above are in the atlas now: refresh its texture before drawing.
+    if (f.particleFont) f.particleFont->AtlasTexture();
+}
 
-        // Order: by queue; opaque queues grouped by mesh and state, transparent back to front.
-        std::stable_sort(d.items.begin(), d.items.end(), [](const Item& a, const Item& b) {
-            if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.queue >= render_queue::kAlphaTest + 50) return a.distance > b.distance;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.state.texture < b.state.texture;
-        });
-
-        // Lay the billboard quads out in draw order, so neighbours sharing an atlas and a blend
-        // are one contiguous range: one draw.
-        d.sortedBillboards.clear();
-        for (Item& it : d.items) {
-            if (!it.billboard) continue;
-            const int start = static_cast<int>(d.sortedBillboards.size());
-            d.sortedBillboards.insert(d.sortedBillboards.end(), d.billboardVertices.begin() + it.first,
-                                      d.billboardVertices.begin() + it.first + it.count);
-            it.first = start;
+void Renderer::Impl::GatherTexts(PassInfo& pass) {
+    // 3D text: its quads in world space.
+    for (TextMesh3D* t : texts) {
+        if (!t->Enabled() || t->text.empty()) continue;
+        if (!(pass.camera->cullingMask & (1u << t->GetNode().Layer()))) continue;
+        const MeshPtr& mesh = t->GetMesh();
+        FontPtr font = t->GetFont();
+        if (!font || mesh->vertices.empty()) continue;
+        const Mat4 toWorld = t->GetNode().LocalToWorld();
+        Item it;
+        it.billboard = true;
+        it.atlas = font->AtlasTexture().get();
+        frameTextures.push_back(font->AtlasTexture());
+        it.queue = render_queue::kTransparent;
+        it.first = static_cast<int>(billboardVertices.size());
+        for (const Vertex& v : mesh->vertices) {
+            billboardVertices.push_back({Vec3(toWorld * Vec4(v.position, 1.0f)), v.uv, v.color, 0.0f});
         }
-        d.billboardVertices.swap(d.sortedBillboards);
+        it.count = static_cast<int>(mesh->vertices.size());
+        it.distance = glm::dot(t->GetNode().Position() - pass.cameraPosition, pass.forward);
+        items.push_back(it);
+    }
+}
 
-        // --- shadow pass ----------------------------------------------------------------------
-        pass.shadows = shadows && !target;
-        if (pass.shadows) {
-            const float extent = level.shadowDistance;
-            const Vec3 focus = pass.cameraPosition + camForward * (extent * 0.5f);
-            const Vec3 eye = focus - lightDir * (extent * 2.0f);
-            const Vec3 upHint = std::abs(lightDir.y) > 0.99f ? math::kForward : math::kUp;
-            const Mat4 lightView = glm::lookAt(eye, focus, upHint);
-            const Mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 0.1f, extent * 4.0f);
-            pass.lightViewProjection = lightProj * lightView;
-            glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-            glViewport(0, 0, d.shadowSize, d.shadowSize);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(2.0f, 4.0f);
-            glUseProgram(d.shadow);
-            glUniformMatrix4fv(d.U(d.shadow, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
-            glBindVertexArray(d.vao);
-            // Casters grouped by mesh, whatever their queue or visibility: one draw per mesh.
-            d.casters.clear();
-            const Frustum lightFrustum(pass.lightViewProjection);
-            for (const Item& it : d.items) {
-                if (it.castShadows && !it.billboard && lightFrustum.Sphere(it.centre, it.radius)) d.casters.push_back(&it);
-            }
-            std::sort(d.casters.begin(), d.casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
-            for (std::size_t i = 0; i < d.casters.size();) {
-                const Item& first = *d.casters[i];
-                std::size_t j = i;
-                d.instances.clear();
-                while (j < d.casters.size() && d.casters[j]->mesh == first.mesh) d.instances.push_back(d.casters[j++]->instance);
-                const MeshPtr& owner = *std::find_if(d.frameMeshes.begin(), d.frameMeshes.end(),
-                                                     [&](const MeshPtr& m) { return m.get() == first.mesh; });
-                const GpuMesh* g = d.Upload(owner);
-                glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-                glEnableVertexAttribArray(0);
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-                for (int a = 1; a < 4; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
-                glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), d.instances.data(), GL_STREAM_DRAW);
-                for (int a = 0; a < 4; ++a) {
-                    glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
-                    glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                          reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
-                    glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
-                }
-                for (int a = 8; a < 13; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-                glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
-                ++_stats.drawCalls;
-                i = j;
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        }
+void Renderer::Impl::SortItems() {
+    // Order: by queue; opaque queues grouped by mesh and state, transparent back to front.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= render_queue::kAlphaTest + 50) return a.distance > b.distance;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.state.texture < b.state.texture;
+    });
 
-        // --- camera pass ------------------------------------------------------------------------
-        const GLuint fbo = target ? d.TargetOf(*target) : (offscreenScene ? d.sceneFbo : 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, w, h);
+    // Lay the billboard quads out in draw order, so neighbours sharing an atlas and a blend
+    // are one contiguous range: one draw.
+    sortedBillboards.clear();
+    for (Item& it : items) {
+        if (!it.billboard) continue;
+        const int start = static_cast<int>(sortedBillboards.size());
+        sortedBillboards.insert(sortedBillboards.end(), billboardVertices.begin() + it.first,
+                                billboardVertices.begin() + it.first + it.count);
+        it.first = start;
+    }
+    billboardVertices.swap(sortedBillboards);
+}
+
+void Renderer::Impl::ShadowPass(FrameInfo& f, PassInfo& pass) {
+    pass.shadows = f.shadows && !pass.target;
+    if (pass.shadows) {
+        const float extent = f.level.shadowDistance;
+        const Vec3 focus = pass.cameraPosition + pass.forward * (extent * 0.5f);
+        const Vec3 eye = focus - f.lightDir * (extent * 2.0f);
+        const Vec3 upHint = std::abs(f.lightDir.y) > 0.99f ? math::kForward : math::kUp;
+        const Mat4 lightView = glm::lookAt(eye, focus, upHint);
+        const Mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 0.1f, extent * 4.0f);
+        pass.lightViewProjection = lightProj * lightView;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
         glDepthMask(GL_TRUE);
-        const Material* skyMaterial = settings.skybox.get();
-        const Color bg = camera->backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(camera->clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-        if (camera->clearFlags == CameraClear::Skybox && skyMaterial) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE); // the screen triangle's winding is not the meshes'
-            glDepthMask(GL_FALSE);
-            glUseProgram(d.sky);
-            const Mat4 inv = glm::inverse(pass.viewProjection);
-            glUniformMatrix4fv(d.U(d.sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3fv(d.U(d.sky, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
-            glUniform3fv(d.U(d.sky, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
-            glUniform3fv(d.U(d.sky, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
-            glUniform3fv(d.U(d.sky, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
-            glUniform1f(d.U(d.sky, "uSpread"), std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad);
-            glUniform1f(d.U(d.sky, "uExponent"), std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f));
-            glBindVertexArray(d.billboardVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++_stats.drawCalls;
-        }
-
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // Mesh winding is outward by cross(b - a, c - a) in Encore's left-handed world; the view
-        // flips Z, so front faces arrive clockwise on screen.
-        glFrontFace(GL_CW);
-        const Color ambSky = settings.AmbientFor(1.0f), ambEq = settings.AmbientFor(0.0f), ambGround = settings.AmbientFor(-1.0f);
-        const bool fog = settings.fog;
-
-        glUseProgram(d.lit);
-        glUniformMatrix4fv(d.U(d.lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-        glUniformMatrix4fv(d.U(d.lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
-        glUniform3fv(d.U(d.lit, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
-        glUniform3fv(d.U(d.lit, "uLightDirection"), 1, glm::value_ptr(lightDir));
-        glUniform3fv(d.U(d.lit, "uLightColor"), 1, glm::value_ptr(Rgb(lightColor)));
-        glUniform3fv(d.U(d.lit, "uAmbientSky"), 1, glm::value_ptr(Rgb(ambSky)));
-        glUniform3fv(d.U(d.lit, "uAmbientEquator"), 1, glm::value_ptr(Rgb(ambEq)));
-        glUniform3fv(d.U(d.lit, "uAmbientGround"), 1, glm::value_ptr(Rgb(ambGround)));
-        glUniform1i(d.U(d.lit, "uFog"), fog ? 1 : 0);
-        glUniform3fv(d.U(d.lit, "uFogColor"), 1, glm::value_ptr(Rgb(settings.fogColor)));
-        glUniform2f(d.U(d.lit, "uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
-        glUniform1i(d.U(d.lit, "uMainTex"), 0);
-        glUniform1i(d.U(d.lit, "uShadowMap"), 1);
-        glUniform1f(d.U(d.lit, "uShadowStrength"), light ? light->shadowStrength : 0.0f);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, pass.shadows ? d.shadowTex : 0);
-        glActiveTexture(GL_TEXTURE0);
-
-        GLuint program = d.lit;
-        for (std::size_t i = 0; i < d.items.size();) {
-            const Item& first = d.items[i];
-            if (first.queue < 0) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i + 1;
-            if (first.billboard) {
-                // Consecutive billboard items with the same atlas and blend draw together.
-                int count = first.count;
-                while (j < d.items.size() && d.items[j].billboard && d.items[j].atlas == first.atlas &&
-                       d.items[j].additive == first.additive && d.items[j].first == first.first + count) {
-                    count += d.items[j].count;
-                    ++j;
-                }
-                if (program != d.billboard) {
-                    program = d.billboard;
-                    glUseProgram(program);
-                    glUniformMatrix4fv(d.U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-                    glUniform3fv(d.U(program, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
-                    glUniform1i(d.U(program, "uFog"), fog ? 1 : 0);
-                    glUniform3fv(d.U(program, "uFogColor"), 1, glm::value_ptr(Rgb(settings.fogColor)));
-                    glUniform2f(d.U(program, "uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
-                    glUniform1i(d.U(program, "uAtlas"), 0);
-                    glBindVertexArray(d.billboardVao);
-                    glBindBuffer(GL_ARRAY_BUFFER, d.billboardVbo);
-                    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.billboardVertices.size() * sizeof(BillboardVertex)),
-                                 d.billboardVertices.data(), GL_STREAM_DRAW);
-                    const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
-                    glEnableVertexAttribArray(0);
-                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-                    glEnableVertexAttribArray(1);
-                    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-                    glEnableVertexAttribArray(2);
-                    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
-                    glEnableVertexAttribArray(3);
-                    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, mode)));
-                    const std::size_t quads = d.billboardVertices.size() / 4;
-                    if (d.quadIndices.size() < quads * 6) {
-                        d.quadIndices.clear();
-                        const std::size_t capacity = std::max<std::size_t>(quads * 2, 1024);
-                        for (std::uint32_t q = 0; q < capacity; ++q) {
-                            d.quadIndices.insert(d.quadIndices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
-                        }
-                        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.billboardIbo);
-                        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.quadIndices.size() * sizeof(std::uint32_t)),
-                                     d.quadIndices.data(), GL_STATIC_DRAW);
-                    }
-                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.billboardIbo);
-                }
-                glDisable(GL_CULL_FACE);
-                glEnable(GL_BLEND);
-                glDepthMask(GL_FALSE);
-                if (first.additive) glBlendFunc(GL_ONE, GL_ONE);
-                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glUniform1i(d.U(program, "uAdditive"), first.additive ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, d.TextureName(first.atlas ? *first.atlas : *d.white));
-                glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.first / 4 * 6) * sizeof(std::uint32_t)));
-                ++_stats.drawCalls;
-                i = j;
-                continue;
-            }
-            // Mesh items: same mesh, same state, same queue draw as one instanced call.
-            d.instances.clear();
-            d.instances.push_back(first.instance);
-            while (j < d.items.size() && !d.items[j].billboard && d.items[j].queue == first.queue &&
-                   d.items[j].mesh == first.mesh && d.items[j].state == first.state) {
-                d.instances.push_back(d.items[j].instance);
-                ++j;
-            }
-            if (program != d.lit) {
-                program = d.lit;
-                glUseProgram(program);
-            }
-            glBindVertexArray(d.vao);
-            const DrawState& s = first.state;
-            const bool blend = !(s.src == 1 && s.dst == 0);
-            if (blend) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(BlendFactor(s.src), BlendFactor(s.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
-            glEnable(GL_CULL_FACE);
-            glUniform1i(d.U(program, "uAlphaTest"), s.alphaTest ? 1 : 0);
-            glUniform1f(d.U(program, "uCutoff"), s.cutoff);
-            glUniform1i(d.U(program, "uPremultiply"), s.premultiply ? 1 : 0);
-            glUniform1i(d.U(program, "uUnlit"), s.unlit ? 1 : 0);
-            glUniform1i(d.U(program, "uShadows"), pass.shadows && s.receiveShadows ? 1 : 0);
-            glUniform1i(d.U(program, "uHasTexture"), s.texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, s.texture ? d.TextureName(*s.texture) : 0);
-            const MeshPtr& owner = *std::find_if(d.frameMeshes.begin(), d.frameMeshes.end(),
+        glDisable(GL_BLEND);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(shadow);
+        glUniformMatrix4fv(U(shadow, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
+        glBindVertexArray(vao);
+        // Casters grouped by mesh, whatever their queue or visibility: one draw per mesh.
+        casters.clear();
+        const Frustum lightFrustum(pass.lightViewProjection);
+        for (const Item& it : items) {
+            if (it.castShadows && !it.billboard && lightFrustum.Sphere(it.centre, it.radius)) casters.push_back(&it);
+        }
+        std::sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+        for (std::size_t i = 0; i < casters.size();) {
+            const Item& first = *casters[i];
+            std::size_t j = i;
+            instances.clear();
+            while (j < casters.size() && casters[j]->mesh == first.mesh) instances.push_back(casters[j++]->instance);
+            const MeshPtr& owner = *std::find_if(frameMeshes.begin(), frameMeshes.end(),
                                                  [&](const MeshPtr& m) { return m.get() == first.mesh; });
-            const GpuMesh* g = d.Upload(owner);
+            const GpuMesh* g = Upload(owner);
             glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-            glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)), d.instances.data(), GL_STREAM_DRAW);
-            const auto istride = static_cast<GLsizei>(sizeof(Instance));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+            for (int a = 1; a < 4; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
             for (int a = 0; a < 4; ++a) {
                 glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
-                glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, istride,
+                glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                       reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
                 glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
             }
-            glEnableVertexAttribArray(8);
-            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, tint)));
-            glVertexAttribDivisor(8, 1);
-            glEnableVertexAttribArray(9);
-            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
-            glVertexAttribDivisor(9, 1);
-            for (int a = 0; a < 3; ++a) {
-                glEnableVertexAttribArray(static_cast<GLuint>(10 + a));
-                glVertexAttribPointer(static_cast<GLuint>(10 + a), 3, GL_FLOAT, GL_FALSE, istride,
-                                      reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * a));
-                glVertexAttribDivisor(static_cast<GLuint>(10 + a), 1);
-            }
+            for (int a = 8; a < 13; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instances.size()));
-            ++_stats.drawCalls;
-            _stats.instances += static_cast<int>(d.instances.size());
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+            ++f.stats.drawCalls;
             i = j;
         }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
+}
 
+void Renderer::Impl::ClearAndSky(FrameInfo& f, PassInfo& pass) {
+    const GLuint fbo = pass.target ? TargetOf(*pass.target) : (f.offscreenScene ? sceneFbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, pass.width, pass.height);
+    glDepthMask(GL_TRUE);
+    const Material* skyMaterial = f.settings.skybox.get();
+    const Color bg = pass.camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(pass.camera->clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    if (pass.camera->clearFlags == CameraClear::Skybox && skyMaterial) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE); // the screen triangle's winding is not the meshes'
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        const Mat4 inv = glm::inverse(pass.viewProjection);
+        glUniformMatrix4fv(U(sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(U(sky, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+        glUniform3fv(U(sky, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
+        glUniform3fv(U(sky, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
+        glUniform3fv(U(sky, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
+        glUniform1f(U(sky, "uSpread"), std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad);
+        glUniform1f(U(sky, "uExponent"), std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f));
+        glBindVertexArray(billboardVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++f.stats.drawCalls;
+    }
+}
+
+void Renderer::Impl::DrawItems(FrameInfo& f, PassInfo& pass) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Mesh winding is outward by cross(b - a, c - a) in Encore's left-handed world; the view
+    // flips Z, so front faces arrive clockwise on screen.
+    glFrontFace(GL_CW);
+    const Color ambSky = f.settings.AmbientFor(1.0f), ambEq = f.settings.AmbientFor(0.0f), ambGround = f.settings.AmbientFor(-1.0f);
+    const bool fog = f.settings.fog;
+
+    glUseProgram(lit);
+    glUniformMatrix4fv(U(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniformMatrix4fv(U(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
+    glUniform3fv(U(lit, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+    glUniform3fv(U(lit, "uLightDirection"), 1, glm::value_ptr(f.lightDir));
+    glUniform3fv(U(lit, "uLightColor"), 1, glm::value_ptr(Rgb(f.lightColor)));
+    glUniform3fv(U(lit, "uAmbientSky"), 1, glm::value_ptr(Rgb(ambSky)));
+    glUniform3fv(U(lit, "uAmbientEquator"), 1, glm::value_ptr(Rgb(ambEq)));
+    glUniform3fv(U(lit, "uAmbientGround"), 1, glm::value_ptr(Rgb(ambGround)));
+    glUniform1i(U(lit, "uFog"), fog ? 1 : 0);
+    glUniform3fv(U(lit, "uFogColor"), 1, glm::value_ptr(Rgb(f.settings.fogColor)));
+    glUniform2f(U(lit, "uFogRange"), f.settings.fogStartDistance, f.settings.fogEndDistance);
+    glUniform1i(U(lit, "uMainTex"), 0);
+    glUniform1i(U(lit, "uShadowMap"), 1);
+    glUniform1f(U(lit, "uShadowStrength"), f.light ? f.light->shadowStrength : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pass.shadows ? shadowTex : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    GLuint program = lit;
+    for (std::size_t i = 0; i < items.size();) {
+        if (items[i].queue < 0) {
+            ++i; // a shadow caster only
+            continue;
+        }
+        i = items[i].billboard ? DrawBillboardRun(f, pass, i, program) : DrawMeshRun(f, pass, i, program);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+std::size_t Renderer::Impl::DrawBillboardRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program) {
+    const Item& first = items[i];
+    const bool fog = f.settings.fog;
+    std::size_t j = i + 1;
+    // Consecutive billboard items with the same atlas and blend draw together.
+    int count = first.count;
+    while (j < items.size() && items[j].billboard && items[j].atlas == first.atlas &&
+           items[j].additive == first.additive && items[j].first == first.first + count) {
+        count += items[j].count;
+        ++j;
+    }
+    if (program != billboard) {
+        program = billboard;
+        glUseProgram(program);
+        glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform3fv(U(program, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+        glUniform1i(U(program, "uFog"), fog ? 1 : 0);
+        glUniform3fv(U(program, "uFogColor"), 1, glm::value_ptr(Rgb(f.settings.fogColor)));
+        glUniform2f(U(program, "uFogRange"), f.settings.fogStartDistance, f.settings.fogEndDistance);
+        glUniform1i(U(program, "uAtlas"), 0);
+        glBindVertexArray(billboardVao);
+        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardVertices.size() * sizeof(BillboardVertex)),
+                     billboardVertices.data(), GL_STREAM_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, mode)));
+        const std::size_t quads = billboardVertices.size() / 4;
+        if (quadIndices.size() < quads * 6) {
+            quadIndices.clear();
+            const std::size_t capacity = std::max<std::size_t>(quads * 2, 1024);
+            for (std::uint32_t q = 0; q < capacity; ++q) {
+                quadIndices.insert(quadIndices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(std::uint32_t)),
+                         quadIndices.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo);
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (first.additive) glBlendFunc(GL_ONE, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(U(program, "uAdditive"), first.additive ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureName(first.atlas ? *first.atlas : *white));
+    glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.first / 4 * 6) * sizeof(std::uint32_t)));
+    ++f.stats.drawCalls;
+    return j;
+}
+
+std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program) {
+    const Item& first = items[i];
+    std::size_t j = i + 1;
+    // Mesh items: same mesh, same state, same queue draw as one instanced call.
+    instances.clear();
+    instances.push_back(first.instance);
+    while (j < items.size() && !items[j].billboard && items[j].queue == first.queue &&
+           items[j].mesh == first.mesh && items[j].state == first.state) {
+        instances.push_back(items[j].instance);
+        ++j;
+    }
+    if (program != lit) {
+        program = lit;
+        glUseProgram(program);
+    }
+    glBindVertexArray(vao);
+    const DrawState& s = first.state;
+    const bool blend = !(s.src == 1 && s.dst == 0);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(BlendFactor(s.src), BlendFactor(s.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glUniform1i(U(program, "uAlphaTest"), s.alphaTest ? 1 : 0);
+    glUniform1f(U(program, "uCutoff"), s.cutoff);
+    glUniform1i(U(program, "uPremultiply"), s.premultiply ? 1 : 0);
+    glUniform1i(U(program, "uUnlit"), s.unlit ? 1 : 0);
+    glUniform1i(U(program, "uShadows"), pass.shadows && s.receiveShadows ? 1 : 0);
+    glUniform1i(U(program, "uHasTexture"), s.texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, s.texture ? TextureName(*s.texture) : 0);
+    const MeshPtr& owner = *std::find_if(frameMeshes.begin(), frameMeshes.end(),
+                                         [&](const MeshPtr& m) { return m.get() == first.mesh; });
+    const GpuMesh* g = Upload(owner);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    const auto istride = static_cast<GLsizei>(sizeof(Instance));
+    for (int a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
+        glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
+        glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, tint)));
+    glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
+    glVertexAttribDivisor(9, 1);
+    for (int a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(10 + a));
+        glVertexAttribPointer(static_cast<GLuint>(10 + a), 3, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * a));
+        glVertexAttribDivisor(static_cast<GLuint>(10 + a), 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    ++f.stats.drawCalls;
+    f.stats.instances += static_cast<int>(instances.size());
+    return j;
+}
+
+void Renderer::Impl::ResolveToScreen(const FrameInfo& f) {
     // Scaled or multisampled scene to the screen.
-    if (offscreenScene && !cameras.empty()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-        GLuint source = d.sceneFbo;
-        if (samples > 0) {
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
-            glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = d.resolveFbo;
+    if (f.offscreenScene && !cameras.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        GLuint source = sceneFbo;
+        if (f.samples > 0) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+            glBlitFramebuffer(0, 0, f.sceneW, f.sceneH, 0, 0, f.sceneW, f.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = resolveFbo;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, f.sceneW, f.sceneH, 0, 0, f.screenW, f.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    d.frameMeshes.clear();
-    d.frameTextures.clear();
+}
 
+void Renderer::Impl::ForgetUnusedGpuCopies() {
     // Forget GPU copies of meshes that no longer exist and of textures unused for ten seconds.
-    if (d.frame % 120 == 0) {
-        for (auto it = d.textures.begin(); it != d.textures.end();) {
-            if (d.frame - it->second.lastUsedFrame > 600) {
-                d.ReleaseTexture(it->second);
-                it = d.textures.erase(it);
+    if (frame % 120 == 0) {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (frame - it->second.lastUsedFrame > 600) {
+                ReleaseTexture(it->second);
+                it = textures.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    if (d.frame % 120 == 0) {
-        for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+    if (frame % 120 == 0) {
+        for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
                 glDeleteBuffers(1, &it->second.vbo);
                 glDeleteBuffers(1, &it->second.ibo);
-                it = d.meshes.erase(it);
+                it = meshes.erase(it);
             } else {
                 ++it;
             }

@@ -48,7 +48,8 @@ public:
 
     /// The live runtime's tween manager (created on first use).
     static TweenManager& Get();
-    /// The live tween manager, or nullptr when none exists.
+    /// The live runtime's tween manager, or nullptr when there is none (none made yet, or the
+    /// runtime is going away).
     static TweenManager* Current();
 
     // --- creation (the builders in ValueTweens.h and NodeTweens.h wrap these) ----------------
@@ -170,6 +171,9 @@ private:
     void Release(std::uint32_t index);
     static void Fire(const std::function<void()>& callback);
     static void Fire(const Record& r, std::function<void()> Extra::*which);
+
+    // Tolerance for sums of 1/60 s frames reaching an end time.
+    static constexpr double kTimeEpsilon = 1e-7;
 
     Runtime& _runtime;
     int _hook = 0;

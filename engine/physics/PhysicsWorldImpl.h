@@ -1,0 +1,246 @@
+// The simulation behind a PhysicsWorld: the Bullet world, the state of every collider and body
+// in it, and the contact lists of the last step. Internal to the physics folder. Its work lives
+// in one file per kind: PhysicsWorld.cpp (the world and its pairing rules), ColliderSync.cpp
+// (colliders and bodies in and out, following the scene), ContactTracking.cpp (the step, the
+// touching pairs and their events), PhysicsQueries.cpp (casts, overlaps, debug shapes).
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace encore {
+
+namespace physics_internal {
+
+// Ancestors a new entry has room for: deeper nodes are rare, so re-placing reaches no heap.
+inline constexpr std::size_t kReservedChain = 16;
+// Touching pairs and contact events a step has room for before its lists grow.
+inline constexpr std::size_t kReservedContacts = 256;
+// Bodies the node index has buckets for before it rehashes.
+inline constexpr std::size_t kReservedBodies = 1024;
+
+inline std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer & 31); }
+
+inline bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+/// A volume's world-scaled dimensions (shared by the shape builder and the debug view).
+struct ShapeDims {
+    ColliderShapeType type = ColliderShapeType::Box;
+    Vec3 halfExtents{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int axis = 1;
+};
+
+ShapeDims DimsOf(const Collider& c, const Vec3& scale);
+
+/// The collision margin of a box: the default, but never more than half a thin box's thickness.
+float BoxMargin(const Vec3& halfExtents);
+
+/// One touching collider pair of a step, keyed by the two ids (lower first).
+struct Contact {
+    std::uint64_t idA = 0;
+    std::uint64_t idB = 0;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    Ref<RigidBody> bodyA;
+    Ref<RigidBody> bodyB;
+    bool trigger = false;
+    bool dynamicPair = false; ///< at least one side is a dynamic body
+    bool deep = false;        ///< a point is in penetration this step
+    float depth = 0.0f;       ///< smallest point distance (negative = penetration)
+    Vec3 point{0.0f};
+    Vec3 normalOnA{0.0f}; ///< from B towards A
+    Vec3 velocityA{0.0f};
+    Vec3 velocityB{0.0f};
+
+    bool SameKey(const Contact& o) const { return idA == o.idA && idB == o.idB; }
+    bool KeyLess(const Contact& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+};
+
+struct ContactEvent {
+    enum class Type { TriggerEnter, TriggerExit, CollisionBegin };
+    Type type;
+    Contact contact;
+};
+
+} // namespace physics_internal
+
+struct PhysicsWorld::Impl {
+    using Contact = physics_internal::Contact;
+    using ContactEvent = physics_internal::ContactEvent;
+    using ColliderMap = std::map<std::uint64_t, std::unique_ptr<ColliderState>>;
+    using BodyMap = std::map<std::uint64_t, std::unique_ptr<BodyState>>;
+    using BodyByNode = std::unordered_map<const Node*, BodyState*>;
+
+    struct Filter final : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            const auto* a = static_cast<const ObjectInfo*>(o0->getUserPointer());
+            const auto* b = static_cast<const ObjectInfo*>(o1->getUserPointer());
+            return a && b && impl->ShouldPair(*a, *b);
+        }
+    };
+
+    explicit Impl(PhysicsWorld& owner);
+
+    ~Impl();
+
+    void CreateSimulation();
+
+    // --- pairing rules ----------------------------------------------------------------------------
+
+    bool ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const;
+
+    static bool IsTriggerObject(const btCollisionObject* o);
+
+    /// Before each simulation tick: trigger manifolds are rebuilt from scratch, otherwise stale
+    /// points keep a trigger pair alive for many steps after the volumes separated.
+    static void PreTick(btDynamicsWorld* w, btScalar);
+
+    // --- colliders ------------------------------------------------------------------------------
+
+    BodyState* ResolveOwner(const Node* node) const;
+
+    static void SnapshotChain(const Node* node, std::vector<Node*>& chain);
+
+    static bool ChainChanged(const Node* node, const std::vector<Node*>& chain);
+
+    /// Sum of the pose versions that a collider's placed pose depends on: its node and the
+    /// ancestors up to (not including) its owner's node, or up to the root when static.
+    static std::uint64_t Stamp(const ColliderState& s);
+
+    static btTransform ColliderWorld(const ColliderState& s);
+
+    static btTransform RelativeToOwner(const ColliderState& s);
+
+    static btTransform BodyTransform(const BodyState& b) { return b.rigid->getWorldTransform(); }
+
+    void AddObject(btCollisionObject* o, int layer);
+
+    /// Puts a collider into the simulation according to its current owner and settings.
+    void Place(ColliderState& s);
+
+    /// Takes a collider out of the simulation (its contacts stay until the caller drops them).
+    void Unplace(ColliderState& s);
+
+    /// A map entry for a collider coming into the world: a spare one when there is one (so a
+    /// collider switched off and on again, or a pooled node reactivated, reaches no heap).
+    ColliderMap::node_type TakeColliderEntry(std::uint64_t id);
+
+    void AddCollider(Collider& c);
+
+    void RemoveCollider(Collider& c);
+
+    /// Re-resolves the owner of every collider (after a body came or went).
+    void ReassignOwners();
+
+    // --- bodies ---------------------------------------------------------------------------------
+
+    void RemoveBodyObjects(BodyState& b);
+
+    void AddBodyObjects(BodyState& b);
+
+    /// Applies mass, mode, gravity, drag and frozen axes to a body that is out of the simulation.
+    void ApplyBodySettings(BodyState& b);
+
+    void ResetBody(BodyState& b);
+
+    /// Empties a body's compound shape; emptied, it is as a new one (children come back in
+    /// the same order and build the same tree).
+    static void ClearCompound(btCompoundShape& compound);
+
+    void RebuildCompound(BodyState& b);
+
+    /// A map entry for a body coming into the world: a spare one when there is one; its lists
+    /// keep their capacity.
+    BodyMap::node_type TakeBodyEntry(std::uint64_t id);
+
+    /// The entry a body left when it was switched off, with its simulation objects and lists;
+    /// everything else is as in a new entry.
+    BodyMap::node_type Unpark(BodyMap::iterator parked);
+
+    void AddBody(RigidBody& rb);
+
+    void RemoveBody(RigidBody& rb);
+
+    /// A body component goes away: what was kept for it serves the next body to come in.
+    void ForgetBody(RigidBody& rb);
+
+    // --- syncing from the scene ----------------------------------------------------------------
+
+    void SyncBodies();
+
+    void SyncColliders();
+
+    void SyncFollowers();
+
+    void Sync();
+
+    // --- contacts --------------------------------------------------------------------------------
+
+    ColliderState* ColliderOf(const btCollisionObject* o, int childIndex) const;
+
+    static Vec3 VelocityBefore(const BodyState* b) { return b ? FromBt(b->velocityBeforeStep) : Vec3{0.0f}; }
+
+    void CollectContacts();
+
+    void DropContactsOf(std::uint64_t id);
+
+    static bool Live(const Ref<Collider>& c) { return c && c->InWorld(); }
+
+    /// Sends one side of an event to the collider's node and, for a part of a compound body,
+    /// to the body's node as well.
+    template <class Send>
+    static void SendToSide(const Ref<Collider>& self, const Ref<RigidBody>& body, const Ref<Collider>& other, Send send);
+
+    void Deliver();
+
+    // --- stepping ------------------------------------------------------------------------------
+
+    void Step();
+
+    PhysicsWorld& self;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    Filter filter;
+    std::uint32_t matrix[32];
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    ColliderMap colliders; // id order
+    BodyMap bodies;        // id order
+    BodyByNode bodyByNode;
+    // Entries of colliders and bodies that left the world, kept for the next ones to come in.
+    std::vector<ColliderMap::node_type> spareColliders;
+    std::vector<BodyMap::node_type> spareBodies;
+    BodyMap parkedBodies; // by the id of the switched-off body component they belong to
+    std::vector<BodyByNode::node_type> spareBodyNodes;
+    std::vector<ColliderState*> partsScratch; // RemoveBody's list of the colliders to re-place
+    std::vector<Contact> contacts; // touching pairs after the last step, key order
+    std::vector<Contact> current;
+    std::vector<Contact> found;
+    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> delivering;
+    std::vector<std::pair<const btCollisionObject*, int>> overlapHits; // OverlapBox scratch
+    std::vector<ColliderState*> overlapFound;                          // OverlapBox scratch
+    std::uint64_t steps = 0;
+    bool readdAll = false;
+    bool used = false;
+};
+
+} // namespace encore
