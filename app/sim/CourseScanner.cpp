@@ -6,13 +6,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
+#include "game/character/IInteractiveCharacter.h"
+#include "game/character/IPopularityItem.h"
 #include "game/core/TagName.h"
 #include "game/course/BinaryDoor.h"
 #include "game/course/CoinController.h"
 #include "game/course/DeadZone.h"
 #include "game/course/Diamond.h"
-#include "game/course/IInteractiveCharacter.h"
-#include "game/course/IPopularityItem.h"
 #include "game/course/PopularityItem.h"
 
 #include <algorithm>

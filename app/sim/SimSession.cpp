@@ -12,7 +12,6 @@
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/character/CharacterCore.h"
-#include "game/character/CharacterMoveDiveEndGame.h"
 #include "game/character/CharacterMoveGround.h"
 #include "game/character/CharacterMovePopularityLoseField.h"
 #include "game/character/CharacterPopularity.h"
@@ -20,6 +19,7 @@
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/TagName.h"
+#include "game/finale/CharacterMoveDiveEndGame.h"
 #include "game/flow/GameManager.h"
 
 #include <algorithm>

@@ -10,9 +10,9 @@
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "game/character/EndGameType.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
-#include "game/finale/EndGameType.h"
 
 #include <cstddef>
 #include <vector>

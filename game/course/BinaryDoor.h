@@ -10,9 +10,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "game/character/IPopularityItem.h"
 #include "game/course/BinaryDoorModel.h"
 #include "game/course/BinaryDoorType.h"
-#include "game/course/IPopularityItem.h"
 #include "game/course/WiredEvent.h"
 
 #include <string>

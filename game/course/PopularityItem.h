@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
-#include "game/course/IPopularityItem.h"
+#include "game/character/IPopularityItem.h"
 
 namespace encore {
 

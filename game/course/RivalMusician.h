@@ -8,9 +8,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "game/character/IInteractiveCharacter.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
-#include "game/course/IInteractiveCharacter.h"
 #include "game/course/InteractiveCharPatrol.h"
 
 #include <string_view>

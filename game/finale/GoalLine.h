@@ -5,7 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/finale/EndGameType.h"
+#include "game/character/EndGameType.h"
 
 namespace encore {
 

@@ -1,11 +1,11 @@
 #include "game/finale/RegisterFinaleComponents.h"
 
 #include "engine/data/DataRegistry.h"
-#include "game/character/CharacterMoveDiveEndGame.h"
+#include "game/character/EndGameType.h"
 #include "game/character/PopularityPhase.h"
 #include "game/finale/BonusPanel.h"
+#include "game/finale/CharacterMoveDiveEndGame.h"
 #include "game/finale/CoinMultiplierGauge.h"
-#include "game/finale/EndGameType.h"
 #include "game/finale/GoalArea.h"
 #include "game/finale/GoalLine.h"
 #include "game/finale/GoalStage.h"
@@ -31,7 +31,7 @@ void RegisterFinaleComponents(DataRegistry& r) {
                                                 {"Known", PopularityPhase::Known},
                                                 {"Famous", PopularityPhase::Famous},
                                                 {"Rockstar", PopularityPhase::Rockstar}});
-    // The stage-dive movement lives on the character but belongs to the finale's registration.
+    // The stage-dive movement: a component of the character's node that runs the finale.
     CharacterMoveDiveEndGame::Register(r);
     GoalLine::Register(r);
     GoalArea::Register(r);

@@ -1,4 +1,4 @@
-#include "game/character/CharacterMoveDiveEndGame.h"
+#include "game/finale/CharacterMoveDiveEndGame.h"
 
 #include "engine/data/DataRegistry.h"
 #include "engine/physics/Collider.h"

@@ -3,7 +3,7 @@
 // the popularity change by CharacterType and then calls OnCollisionPlayer.
 #pragma once
 
-#include "game/course/InteractiveCharacterType.h"
+#include "game/character/InteractiveCharacterType.h"
 
 namespace encore {
 
