@@ -31,9 +31,9 @@ bool GameBoot::PrepareRuntime(Runtime& runtime, std::string& error) const {
     return true;
 }
 
-std::vector<std::string> GameBoot::LoadRenderData(Runtime& runtime, const AssetFolders& folders) {
-    std::vector<std::string> faults = runtime.GetService<QualitySettings>().Load(folders);
-    for (std::string& fault : RenderAssets::LoadMaterials(folders)) faults.push_back(std::move(fault));
+DataErrors GameBoot::LoadRenderData(Runtime& runtime, const AssetFolders& folders) {
+    DataErrors faults = runtime.GetService<QualitySettings>().Load(folders);
+    faults.Append(RenderAssets::LoadMaterials(folders));
     return faults;
 }
 
@@ -48,7 +48,7 @@ std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& 
     data.Configure(registry, std::move(folders));
     GameSetting::UseStore(&registry, &data.Settings());
     std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
-    for (std::string& fault : LoadRenderData(runtime, data.Folders())) faults.push_back(std::move(fault));
+    for (std::string& fault : LoadRenderData(runtime, data.Folders()).Lines()) faults.push_back(std::move(fault));
     if (const auto languages = data.Folders().Find("localization/languages.json"))
         runtime.GetService<Localization>().Load(languages->real.parent_path(), &faults);
     if (!faults.empty()) return Failure{Step::Assets, std::move(faults)};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/data/AssetFolders.h"
+#include "engine/data/DataErrors.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,7 @@ struct GameBoot {
     /// folder cannot be used.
     bool PrepareRuntime(Runtime& runtime, std::string& error) const;
     /// Loads the quality levels and the material files; one message per fault.
-    static std::vector<std::string> LoadRenderData(Runtime& runtime, const AssetFolders& folders);
+    static DataErrors LoadRenderData(Runtime& runtime, const AssetFolders& folders);
 };
 
 } // namespace encore::app

@@ -339,7 +339,7 @@ int RunShot(const CommandArgs& args) {
         std::fprintf(stderr, "encore shot: %s\n", error.c_str());
         return 2;
     }
-    const std::vector<std::string> faults = GameBoot::LoadRenderData(runtime, *folders);
+    const std::vector<std::string> faults = GameBoot::LoadRenderData(runtime, *folders).Lines();
     for (const std::string& fault : faults) std::fprintf(stderr, "encore shot: %s\n", fault.c_str());
     if (!faults.empty()) return 1;
     runtime.GetService<QualitySettings>().SetQualityLevel(quality);

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorControllerLibrary.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/DataService.h"
 #include "engine/scene/Log.h"
 
@@ -43,11 +44,8 @@ std::shared_ptr<AnimatorController> AnimatorControllerLibrary::Read(std::string_
         errors.Add(file ? file->display : relative, "", "cannot be read");
         return nullptr;
     }
-    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
-        errors.Add(file->display, "", "expected a JSON object, got text that is not JSON");
-        return nullptr;
-    }
+    const std::optional<nlohmann::json> value = ParseJsonText(text, file->display, errors);
+    if (!value) return nullptr;
     const TypeInfo* type = registry.FindType<AnimatorController>();
     if (!type) {
         errors.Add(file->display, "", "the controller types are not registered (RegisterAnimData)");
@@ -57,7 +55,7 @@ std::shared_ptr<AnimatorController> AnimatorControllerLibrary::Read(std::string_
     controller->name = std::string(name);
     ReadContext ctx(registry, errors, file->display);
     ctx.folders = &folders;
-    if (!registry.ReadObject(*type, controller.get(), value, ctx, "$")) return nullptr;
+    if (!registry.ReadObject(*type, controller.get(), *value, ctx, "$")) return nullptr;
     return controller;
 }
 

@@ -71,13 +71,18 @@ std::vector<std::string> AssetFolders::List(std::string_view folder, std::string
     return {found.begin(), found.end()};
 }
 
-bool AssetFolders::ReadText(const fs::path& path, std::string& out) {
+bool AssetFolders::ReadText(const fs::path& path, std::string& out, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // One byte past the limit is read, so the caller can tell a file that is too long from one
+    // that fits exactly; a device or an endless pipe never makes the read grow without bound.
+    out.clear();
+    char chunk[64 * 1024];
+    while (out.size() <= maxBytes && in.read(chunk, sizeof chunk).gcount() > 0) {
+        out.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return false;
-    out = buffer.str();
+    if (out.size() > maxBytes + 1) out.resize(maxBytes + 1);
     return true;
 }
 

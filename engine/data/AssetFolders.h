@@ -4,6 +4,7 @@
 // unchecked (see IsSafeAssetName).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +33,11 @@ public:
     /// Relative paths of the files under `folder` (recursive) ending in `extension`, from both
     /// folders without repeats, sorted.
     std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
-    /// Reads a whole file; false when it cannot be read.
-    static bool ReadText(const std::filesystem::path& path, std::string& out);
+    /// Reads a whole file, but never more than `maxBytes` + 1 bytes (a longer file arrives cut at
+    /// that length, for the parser's size check to refuse); false when it cannot be read.
+    static bool ReadText(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = kMaxFileBytes);
+    /// The largest asset file any loader accepts.
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
     /// True for asset names made of letters, digits, spaces, '_', '-', '.' in '/' separated parts that
     /// are neither empty nor "." or ".." (no absolute paths, no climbing out of the folder).
     static bool IsSafeAssetName(std::string_view name);

@@ -24,10 +24,4 @@ std::vector<std::string> DataErrors::Lines() const {
     return lines;
 }
 
-std::string DescribeJsonValue(std::string_view dumped) {
-    constexpr std::size_t kMax = 40;
-    if (dumped.size() <= kMax) return std::string(dumped);
-    return std::string(dumped.substr(0, kMax)) + "...";
-}
-
 } // namespace encore

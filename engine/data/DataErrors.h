@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace encore {
@@ -35,8 +34,5 @@ public:
 private:
     std::vector<DataError> _errors;
 };
-
-/// A short quoted rendering of a JSON value for "got ..." parts of messages.
-std::string DescribeJsonValue(std::string_view dumped);
 
 } // namespace encore

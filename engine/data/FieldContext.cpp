@@ -1,5 +1,6 @@
 #include "engine/data/FieldContext.h"
 
+#include "engine/data/JsonText.h"
 #include "engine/scene/Node.h"
 
 #include <vector>
@@ -9,7 +10,7 @@ namespace encore {
 void ReadContext::Expected(const std::string& path, std::string_view what, const nlohmann::json& got) {
     std::string message = "expected ";
     message += what;
-    message += ", got " + DescribeJsonValue(got.dump());
+    message += ", got " + DescribeJson(got);
     Error(path, std::move(message));
 }
 

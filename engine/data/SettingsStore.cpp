@@ -1,5 +1,6 @@
 #include "engine/data/SettingsStore.h"
 
+#include "engine/data/JsonText.h"
 #include "engine/scene/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -25,22 +26,13 @@ std::shared_ptr<void> SettingsStore::Read(const TypeInfo& type, std::string_view
         errors.Add(display, "", "cannot be read");
         return nullptr;
     }
-    json value;
-    try {
-        value = json::parse(text);
-    } catch (const json::exception& e) {
-        std::string what = e.what();
-        if (const auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) {
-            what = what.substr(close + 2);
-        }
-        errors.Add(display, "", "invalid JSON: " + what);
-        return nullptr;
-    }
+    const std::optional<json> value = ParseJsonText(text, display, errors);
+    if (!value) return nullptr;
     std::shared_ptr<void> record = type.createObject();
     ReadContext ctx(_registry, errors, display);
     ctx.strict = true;
     ctx.folders = &_folders;
-    if (!_registry.ReadObject(type, record.get(), value, ctx, "$")) return nullptr;
+    if (!_registry.ReadObject(type, record.get(), *value, ctx, "$")) return nullptr;
     return record;
 }
 

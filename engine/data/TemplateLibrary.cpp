@@ -1,5 +1,6 @@
 #include "engine/data/TemplateLibrary.h"
 
+#include "engine/data/JsonText.h"
 #include "engine/scene/Log.h"
 
 #include <algorithm>
@@ -119,15 +120,9 @@ const TemplateLibrary::Document* TemplateLibrary::LoadDocument(const std::string
         if (!file || !AssetFolders::ReadText(file->real, text)) {
             doc->errors.Add(doc->display, "", "cannot be read");
         } else {
-            try {
-                doc->value = json::parse(text);
+            if (std::optional<json> value = ParseJsonText(text, doc->display, doc->errors)) {
+                doc->value = std::move(*value);
                 doc->ok = true;
-            } catch (const json::exception& e) {
-                std::string what = e.what();
-                if (const auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) {
-                    what = what.substr(close + 2);
-                }
-                doc->errors.Add(doc->display, "", "invalid JSON: " + what);
             }
         }
         it = _documents.emplace(relative, std::move(doc)).first;

@@ -1,11 +1,11 @@
 #include "engine/render/QualitySettings.h"
 
 #include "engine/data/AssetFolders.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace encore {
@@ -27,65 +27,79 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     ++_version;
 }
 
-std::vector<std::string> QualitySettings::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {path + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path);
+DataErrors QualitySettings::LoadFile(const std::string& path) {
+    std::string text;
+    if (!AssetFolders::ReadText(path, text)) {
+        DataErrors errors;
+        errors.Add(path, "", "cannot be read");
+        return errors;
+    }
+    return LoadText(text, path);
 }
 
-std::vector<std::string> QualitySettings::Load(const AssetFolders& folders) {
+DataErrors QualitySettings::Load(const AssetFolders& folders) {
+    DataErrors errors;
     const auto file = folders.Find("settings/QualityLevels.json");
-    if (!file) return {"settings/QualityLevels.json: missing from the assets"};
+    if (!file) {
+        errors.Add("assets/settings/QualityLevels.json", "", "missing from the assets");
+        return errors;
+    }
     std::string text;
-    if (!AssetFolders::ReadText(file->real, text)) return {file->display + ": cannot be read"};
+    if (!AssetFolders::ReadText(file->real, text)) {
+        errors.Add(file->display, "", "cannot be read");
+        return errors;
+    }
     return LoadText(text, file->display);
 }
 
-std::vector<std::string> QualitySettings::LoadText(const std::string& text, const std::string& source) {
-    std::vector<std::string> errors;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) return {source + ": not valid JSON"};
-    if (!root.is_object()) return {source + ": expected an object at the top"};
+DataErrors QualitySettings::LoadText(std::string_view text, const std::string& source) {
+    DataErrors errors;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(text, source, errors);
+    if (!parsed) return errors;
+    const nlohmann::json& root = *parsed;
+    if (!root.is_object()) {
+        errors.Add(source, "$", "expected an object at the top");
+        return errors;
+    }
     for (const auto& [key, value] : root.items()) {
-        if (key != "_levels") errors.push_back(source + ": /" + key + ": unknown key");
+        if (key != "_levels") errors.Add(source, "$." + key, "unknown key");
     }
     const auto levels = root.find("_levels");
     if (levels == root.end() || !levels->is_array() || levels->size() != kLevelCount) {
-        errors.push_back(source + ": /_levels: expected a list of exactly 4 levels");
+        errors.Add(source, "$._levels", "expected a list of exactly 4 levels");
         return errors;
     }
-    std::array<QualityLevel, kLevelCount> parsed;
+    std::array<QualityLevel, kLevelCount> parsedLevels;
     for (int i = 0; i < kLevelCount; ++i) {
         const nlohmann::json& entry = (*levels)[static_cast<std::size_t>(i)];
-        const std::string at = source + ": /_levels/" + std::to_string(i);
+        const std::string at = "$._levels[" + std::to_string(i) + "]";
         if (!entry.is_object()) {
-            errors.push_back(at + ": expected an object");
+            errors.Add(source, at, "expected an object");
             continue;
         }
-        QualityLevel& level = parsed[static_cast<std::size_t>(i)];
+        QualityLevel& level = parsedLevels[static_cast<std::size_t>(i)];
         auto number = [&](const char* key, double lo, double hi, bool integer, auto& out) {
+            const std::string path = at + "." + key;
             const auto it = entry.find(key);
-            if (it == entry.end()) return errors.push_back(at + "/" + key + ": missing");
+            if (it == entry.end()) return errors.Add(source, path, "missing");
             if (!it->is_number() || (integer && !it->is_number_integer())) {
-                return errors.push_back(at + "/" + key + (integer ? ": expected an integer" : ": expected a number"));
+                return errors.Add(source, path, integer ? "expected an integer" : "expected a number");
             }
             const double v = it->template get<double>();
-            if (v < lo || v > hi) {
+            if (!(v >= lo && v <= hi)) {
                 std::ostringstream m;
-                m << at << "/" << key << ": expected a value from " << lo << " to " << hi;
-                return errors.push_back(m.str());
+                m << "expected a value from " << lo << " to " << hi;
+                return errors.Add(source, path, m.str());
             }
             out = static_cast<std::remove_reference_t<decltype(out)>>(v);
         };
         if (const auto it = entry.find("_name"); it == entry.end() || !it->is_string()) {
-            errors.push_back(at + "/_name: expected a string");
+            errors.Add(source, at + "._name", "expected a string");
         } else {
             level.name = it->get<std::string>();
         }
         if (const auto it = entry.find("_shadows"); it == entry.end() || !it->is_boolean()) {
-            errors.push_back(at + "/_shadows: expected true or false");
+            errors.Add(source, at + "._shadows", "expected true or false");
         } else {
             level.shadows = it->get<bool>();
         }
@@ -95,18 +109,18 @@ std::vector<std::string> QualitySettings::LoadText(const std::string& text, cons
         number("_particleBudget", 0, 1, false, level.particleBudget);
         number("_antiAliasing", 0, 8, true, level.antiAliasing);
         if (level.antiAliasing != 0 && level.antiAliasing != 2 && level.antiAliasing != 4 && level.antiAliasing != 8) {
-            errors.push_back(at + "/_antiAliasing: expected 0, 2, 4 or 8");
+            errors.Add(source, at + "._antiAliasing", "expected 0, 2, 4 or 8");
         }
         for (const auto& [key, value] : entry.items()) {
             static const char* known[] = {"_name", "_shadows", "_shadowResolution", "_shadowDistance",
                                           "_resolutionScale", "_particleBudget", "_antiAliasing"};
             if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
-                errors.push_back(at + "/" + key + ": unknown key");
+                errors.Add(source, at + "." + key, "unknown key");
             }
         }
     }
-    if (errors.empty()) {
-        _levels = parsed;
+    if (errors.Empty()) {
+        _levels = parsedLevels;
         ++_version;
     }
     return errors;

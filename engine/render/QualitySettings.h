@@ -3,10 +3,12 @@
 // assets/settings/QualityLevels.json; the game selects a level from its device rating.
 #pragma once
 
+#include "engine/data/DataErrors.h"
 #include "engine/scene/Runtime.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace encore {
@@ -43,11 +45,11 @@ public:
 
     /// Loads the levels from a JSON file. On any fault nothing changes, and the messages (one
     /// per fault, naming the file and the JSON path) are returned; empty = loaded.
-    std::vector<std::string> LoadFile(const std::string& path);
+    DataErrors LoadFile(const std::string& path);
     /// Loads settings/QualityLevels.json from the asset folders (the overlay first).
-    std::vector<std::string> Load(const AssetFolders& folders);
+    DataErrors Load(const AssetFolders& folders);
     /// Same from JSON text; `source` names it in messages.
-    std::vector<std::string> LoadText(const std::string& text, const std::string& source);
+    DataErrors LoadText(std::string_view text, const std::string& source);
 
     /// Index of the level in force.
     int GetQualityLevel() const { return _current; }

@@ -1,10 +1,14 @@
 #include "engine/render/RenderAssets.h"
 
 #include "engine/data/AssetFolders.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <functional>
 #include <map>
 
@@ -59,19 +63,48 @@ void RenderAssets::AddMaterial(std::string name, MaterialPtr material) {
     Get().materials[std::move(name)] = std::move(material);
 }
 
-std::vector<std::string> RenderAssets::LoadMaterial(std::string name, const std::string& text, const std::string& source) {
-    std::vector<std::string> errors;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return {source + ": expected a JSON object"};
-    auto at = [&](const std::string& path) { return source + ": /" + path; };
+namespace {
+
+// A material number: finite and within the range of a float.
+std::optional<float> MaterialNumber(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<Color> MaterialColor(const nlohmann::json& c) {
+    if (c.is_string()) return Color::Parse(c.get<std::string>());
+    if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return std::nullopt;
+    float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::optional<float> v = MaterialNumber(c[i]);
+        if (!v) return std::nullopt;
+        channels[i] = *v;
+    }
+    return Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+} // namespace
+
+DataErrors RenderAssets::LoadMaterial(std::string name, std::string_view text, const std::string& source) {
+    DataErrors errors;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(text, source, errors);
+    if (!parsed) return errors;
+    const nlohmann::json& root = *parsed;
+    if (!root.is_object()) {
+        errors.Add(source, "$", "expected a JSON object, got " + DescribeJson(root));
+        return errors;
+    }
+    auto fault = [&](const std::string& path, std::string message) { errors.Add(source, "$." + path, std::move(message)); };
     std::string shader = "Standard";
     if (auto it = root.find("shader"); it != root.end()) {
-        if (!it->is_string()) errors.push_back(at("shader") + ": expected a shader name");
+        if (!it->is_string()) fault("shader", "expected a shader name");
         else shader = it->get<std::string>();
     }
     static const char* kShaders[] = {"Standard", "Unlit", "Sky", "Particles", "Text"};
     if (std::find(std::begin(kShaders), std::end(kShaders), shader) == std::end(kShaders)) {
-        errors.push_back(at("shader") + ": expected Standard, Unlit, Sky, Particles or Text");
+        fault("shader", "expected Standard, Unlit, Sky, Particles or Text");
     }
     auto material = std::make_shared<Material>(shader);
     material->name = name;
@@ -79,72 +112,68 @@ std::vector<std::string> RenderAssets::LoadMaterial(std::string name, const std:
         if (key == "shader") continue;
         if (key == "colors") {
             if (!value.is_object()) {
-                errors.push_back(at(key) + ": expected an object of colours");
+                fault(key, "expected an object of colours");
                 continue;
             }
             for (const auto& [prop, c] : value.items()) {
-                std::optional<Color> color;
-                if (c.is_string()) color = Color::Parse(c.get<std::string>());
-                else if (c.is_array() && (c.size() == 3 || c.size() == 4) &&
-                         std::all_of(c.begin(), c.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-                    color = Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.0f};
-                }
-                if (!color) errors.push_back(at(key + "/" + prop) + ": expected \"#rrggbb\", a colour name or [r, g, b(, a)]");
+                const std::optional<Color> color = MaterialColor(c);
+                if (!color) fault(key + "." + prop, "expected \"#rrggbb\", a colour name or [r, g, b(, a)]");
                 else material->SetColor(prop, *color);
             }
         } else if (key == "floats") {
             if (!value.is_object()) {
-                errors.push_back(at(key) + ": expected an object of numbers");
+                fault(key, "expected an object of numbers");
                 continue;
             }
             for (const auto& [prop, f] : value.items()) {
-                if (!f.is_number()) errors.push_back(at(key + "/" + prop) + ": expected a number");
-                else material->SetFloat(prop, f.get<float>());
+                const std::optional<float> number = MaterialNumber(f);
+                if (!number) fault(key + "." + prop, "expected a number from -1e9 to 1e9");
+                else material->SetFloat(prop, *number);
             }
         } else if (key == "keywords") {
             if (!value.is_array()) {
-                errors.push_back(at(key) + ": expected a list of keyword names");
+                fault(key, "expected a list of keyword names");
                 continue;
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string()) errors.push_back(at(key + "/" + std::to_string(i)) + ": expected a keyword name");
+                if (!value[i].is_string()) fault(key + "[" + std::to_string(i) + "]", "expected a keyword name");
                 else material->EnableKeyword(value[i].get<std::string>());
             }
         } else if (key == "tags") {
             if (!value.is_object()) {
-                errors.push_back(at(key) + ": expected an object of tag values");
+                fault(key, "expected an object of tag values");
                 continue;
             }
             for (const auto& [tag, v] : value.items()) {
-                if (!v.is_string()) errors.push_back(at(key + "/" + tag) + ": expected a string");
+                if (!v.is_string()) fault(key + "." + tag, "expected a string");
                 else material->SetOverrideTag(tag, v.get<std::string>());
             }
         } else if (key == "renderQueue") {
-            if (!value.is_number_integer() || value.get<int>() < -1 || value.get<int>() > 5000) {
-                errors.push_back(at(key) + ": expected an integer from -1 to 5000");
+            if (!value.is_number_integer() || value.get<std::int64_t>() < -1 || value.get<std::int64_t>() > 5000) {
+                fault(key, "expected an integer from -1 to 5000");
             } else {
                 material->renderQueue = value.get<int>();
             }
         } else {
-            errors.push_back(at(key) + ": unknown key");
+            fault(key, "unknown key");
         }
     }
-    if (errors.empty()) AddMaterial(std::move(name), std::move(material));
+    if (errors.Empty()) AddMaterial(std::move(name), std::move(material));
     return errors;
 }
 
-std::vector<std::string> RenderAssets::LoadMaterials(const AssetFolders& folders) {
-    std::vector<std::string> errors;
+DataErrors RenderAssets::LoadMaterials(const AssetFolders& folders) {
+    DataErrors errors;
     constexpr std::string_view kFolder = "materials/", kExtension = ".json";
     for (const std::string& relative : folders.List("materials", ".json")) {
         const auto file = folders.Find(relative);
         std::string text;
         if (!file || !AssetFolders::ReadText(file->real, text)) {
-            errors.push_back(relative + ": cannot be read");
+            errors.Add("assets/" + relative, "", "cannot be read");
             continue;
         }
         std::string name = relative.substr(kFolder.size(), relative.size() - kFolder.size() - kExtension.size());
-        for (std::string& e : LoadMaterial(std::move(name), text, file->display)) errors.push_back(std::move(e));
+        errors.Append(LoadMaterial(std::move(name), text, file->display));
     }
     return errors;
 }

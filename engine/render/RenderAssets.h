@@ -3,6 +3,7 @@
 // code adds) and materials (added by code or read from JSON material files).
 #pragma once
 
+#include "engine/data/DataErrors.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -28,10 +29,10 @@ public:
     ///   {"shader": "Standard", "colors": {"_Color": "#ff0000"}, "floats": {"_Mode": 2},
     ///    "keywords": ["_ALPHABLEND_ON"], "tags": {"RenderType": "Transparent"}, "renderQueue": 3000}
     /// Returns the faults (naming `source` and the JSON path); nothing is added on a fault.
-    static std::vector<std::string> LoadMaterial(std::string name, const std::string& text, const std::string& source);
+    static DataErrors LoadMaterial(std::string name, std::string_view text, const std::string& source);
     /// Loads every materials/<Name>.json of the asset folders as the material <Name> (a name
     /// may hold sub-folders: materials/sky/Dusk.json is "sky/Dusk"). Returns the faults.
-    static std::vector<std::string> LoadMaterials(const AssetFolders& folders);
+    static DataErrors LoadMaterials(const AssetFolders& folders);
     /// Forgets code-added meshes and every material (tests).
     static void Clear();
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/SpriteAssetFiles.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/data/JsonText.h"
 #include "engine/ui/SpriteLibrary.h"
 
 #include <algorithm>
@@ -45,18 +46,11 @@ std::optional<SpriteDesign> SpriteAssetFiles::Read(std::string_view name, const 
         errors.Add(file ? file->display : relative, "", "cannot be read");
         return std::nullopt;
     }
-    nlohmann::json value;
-    try {
-        value = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        if (const auto colon = what.find("]: "); colon != std::string::npos) what = what.substr(colon + 3);
-        errors.Add(file->display, "", "invalid JSON: " + what);
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> value = ParseJsonText(text, file->display, errors);
+    if (!value) return std::nullopt;
     const DataRegistry registry; // colours and numbers need no registered types
     ReadContext ctx(registry, errors, file->display);
-    return SpriteDesign::Read(value, ctx);
+    return SpriteDesign::Read(*value, ctx);
 }
 
 void SpriteAssetFiles::CheckAll(const AssetFolders& folders, DataErrors& errors) {

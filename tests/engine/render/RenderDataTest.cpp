@@ -32,7 +32,7 @@ TEST(RenderData, MeshRendererResolvesNamedMeshAndMaterialWhenCreated) {
     RenderAssets::Clear();
     ASSERT_TRUE(RenderAssets::LoadMaterial("Glass", R"({"shader": "Standard", "colors": {"_Color": [0.5, 0.8, 1, 0.3]},
         "floats": {"_Mode": 2, "_SrcBlend": 5, "_DstBlend": 10, "_ZWrite": 0}, "keywords": ["_ALPHABLEND_ON"],
-        "tags": {"RenderType": "Transparent"}, "renderQueue": 3000})", "Glass.json").empty());
+        "tags": {"RenderType": "Transparent"}, "renderQueue": 3000})", "Glass.json").Empty());
     Loaded loaded = Load(registry, "MeshRenderer", R"({"_mesh": "Sphere", "_material": "Glass", "_castShadows": false})");
     ASSERT_TRUE(loaded.errors.empty()) << loaded.errors.front();
     Node& node = t.scene().CreateNode("Orb");
@@ -75,18 +75,23 @@ TEST(RenderData, MaterialFilesNameEachFault) {
         const char* message;
     };
     const Case cases[] = {
-        {"[]", "M.json: expected a JSON object"},
-        {R"({"shader": "Toon"})", "M.json: /shader: expected Standard, Unlit, Sky, Particles or Text"},
-        {R"({"colors": {"_Color": "purpleish"}})", "M.json: /colors/_Color: expected \"#rrggbb\", a colour name or [r, g, b(, a)]"},
-        {R"({"floats": {"_Mode": "fade"}})", "M.json: /floats/_Mode: expected a number"},
-        {R"({"renderQueue": 9000})", "M.json: /renderQueue: expected an integer from -1 to 5000"},
-        {R"({"colour": {}})", "M.json: /colour: unknown key"},
+        {"[]", "M.json: $: expected a JSON object, got []"},
+        {R"({"shader": "Sta)", "M.json: invalid JSON: syntax error while parsing value - invalid string: missing closing quote; last read: '\"Sta'"},
+        {R"({"floats": {"_Mode": 1e400}})", "M.json: invalid JSON: number overflow parsing '1e400'"},
+        {R"({"shader": "Toon"})", "M.json: $.shader: expected Standard, Unlit, Sky, Particles or Text"},
+        {R"({"colors": {"_Color": "purpleish"}})", "M.json: $.colors._Color: expected \"#rrggbb\", a colour name or [r, g, b(, a)]"},
+        {R"({"colors": {"_Color": [1e300, 0, 0]}})", "M.json: $.colors._Color: expected \"#rrggbb\", a colour name or [r, g, b(, a)]"},
+        {R"({"floats": {"_Mode": "fade"}})", "M.json: $.floats._Mode: expected a number from -1e9 to 1e9"},
+        {R"({"floats": {"_Mode": 1e300}})", "M.json: $.floats._Mode: expected a number from -1e9 to 1e9"},
+        {R"({"renderQueue": 9000})", "M.json: $.renderQueue: expected an integer from -1 to 5000"},
+        {R"({"renderQueue": 18446744073709551615})", "M.json: $.renderQueue: expected an integer from -1 to 5000"},
+        {R"({"colour": {}})", "M.json: $.colour: unknown key"},
     };
     RenderAssets::Clear();
     for (const Case& c : cases) {
         const auto errors = RenderAssets::LoadMaterial("M", c.text, "M.json");
-        ASSERT_EQ(errors.size(), 1u) << c.text;
-        EXPECT_EQ(errors[0], c.message);
+        ASSERT_EQ(errors.Count(), 1u) << c.text;
+        EXPECT_EQ(errors.All()[0].Text(), c.message);
         EXPECT_EQ(RenderAssets::FindMaterial("M"), nullptr);
     }
 }
@@ -106,17 +111,18 @@ TEST(RenderData, MaterialsAndQualityLevelsComeFromTheAssetFolders) {
     fs::copy_file(fs::path(ENCORE_SOURCE_DIR) / "assets/settings/QualityLevels.json", root / "shipped/settings/QualityLevels.json");
     const AssetFolders folders(root / "shipped", root / "overlay");
     RenderAssets::Clear();
-    EXPECT_TRUE(RenderAssets::LoadMaterials(folders).empty());
+    EXPECT_TRUE(RenderAssets::LoadMaterials(folders).Empty());
     ASSERT_NE(RenderAssets::FindMaterial("Red"), nullptr);
     EXPECT_EQ(RenderAssets::FindMaterial("Red")->GetColor(), colors::kGreen);
     ASSERT_NE(RenderAssets::FindMaterial("sky/Dusk"), nullptr);
     EXPECT_EQ(RenderAssets::FindMaterial("sky/Dusk")->RenderQueue(), render_queue::kBackground);
-    EXPECT_TRUE(t.runtime.GetService<QualitySettings>().Load(folders).empty());
+    EXPECT_TRUE(t.runtime.GetService<QualitySettings>().Load(folders).Empty());
     // A broken file is reported by its display name and path.
     write(root / "overlay/materials/Broken.json", R"({"floats": {"_Mode": true}})");
     const auto errors = RenderAssets::LoadMaterials(folders);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Broken.json: /floats/_Mode: expected a number"), std::string::npos) << errors[0];
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_NE(errors.All()[0].Text().find("Broken.json: $.floats._Mode: expected a number"), std::string::npos)
+        << errors.All()[0].Text();
     RenderAssets::Clear();
     fs::remove_all(root);
 }

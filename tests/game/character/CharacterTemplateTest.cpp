@@ -38,8 +38,7 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
     RegisterCharacterComponents(registry);
     RegisterFinaleComponents(registry);
     TemplateLibrary templates(registry, *folders);
-    const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(*folders);
-    for (const std::string& line : materialFaults) ADD_FAILURE() << line;
+    for (const std::string& line : RenderAssets::LoadMaterials(*folders).Lines()) ADD_FAILURE() << line;
     std::set<std::string> materialsOf[2];
     int variant = 0;
     for (const char* name : {"Character", "CharacterCreative"}) {
