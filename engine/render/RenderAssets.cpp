@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <functional>
 #include <map>
@@ -149,7 +148,7 @@ DataErrors RenderAssets::LoadMaterial(std::string name, std::string_view text, c
                 else material->SetOverrideTag(tag, v.get<std::string>());
             }
         } else if (key == "renderQueue") {
-            if (!value.is_number_integer() || value.get<std::int64_t>() < -1 || value.get<std::int64_t>() > 5000) {
+            if (!value.is_number_integer() || value.get<double>() < -1 || value.get<double>() > 5000) {
                 fault(key, "expected an integer from -1 to 5000");
             } else {
                 material->renderQueue = value.get<int>();

@@ -46,7 +46,7 @@ TEST(QualitySettings, LoadsGoodTextAndNamesEachFault) {
         std::string message;
     };
     const Case cases[] = {
-        {"not json", "Q.json: invalid JSON: syntax error while parsing value - invalid literal; last read: 'n'"},
+        {"not json", "Q.json: invalid JSON: parse error at line 1, column 2: syntax error while parsing value - invalid literal; last read: 'no'"},
         {R"({"_levels": [{"_shadowDistance": 1e400}]})", "Q.json: invalid JSON: number overflow parsing '1e400'"},
         {R"({"_levels": []})", "Q.json: $._levels: expected a list of exactly 4 levels"},
         {Levels(R"({"_name": "X", "_shadows": 1, "_shadowResolution": 256, "_shadowDistance": 10, "_resolutionScale": 0.5, "_particleBudget": 0.25, "_antiAliasing": 0})"),

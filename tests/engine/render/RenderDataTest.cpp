@@ -76,7 +76,7 @@ TEST(RenderData, MaterialFilesNameEachFault) {
     };
     const Case cases[] = {
         {"[]", "M.json: $: expected a JSON object, got []"},
-        {R"({"shader": "Sta)", "M.json: invalid JSON: syntax error while parsing value - invalid string: missing closing quote; last read: '\"Sta'"},
+        {R"({"shader": "Sta)", "M.json: invalid JSON: parse error at line 1, column 16: syntax error while parsing value - invalid string: missing closing quote; last read: '\"Sta'"},
         {R"({"floats": {"_Mode": 1e400}})", "M.json: invalid JSON: number overflow parsing '1e400'"},
         {R"({"shader": "Toon"})", "M.json: $.shader: expected Standard, Unlit, Sky, Particles or Text"},
         {R"({"colors": {"_Color": "purpleish"}})", "M.json: $.colors._Color: expected \"#rrggbb\", a colour name or [r, g, b(, a)]"},

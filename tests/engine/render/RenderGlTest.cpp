@@ -63,7 +63,7 @@ protected:
                     std::to_string(antiAliasing) + "}";
         }
         json += "]}";
-        ASSERT_TRUE(q.LoadText(json, "test").empty());
+        ASSERT_TRUE(q.LoadText(json, "test").Empty());
     }
 
     MeshRenderer& AddBox(const Vec3& position, MaterialPtr material, const Vec3& size = Vec3{1.0f}) {

@@ -88,7 +88,7 @@ protected:
         DataService& data = t.runtime.GetService<DataService>();
         data.Configure(registry, AssetFolders(shipped, overlay));
         GameSetting::UseStore(&registry, &data.Settings());
-        const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(data.Folders());
+        const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(data.Folders()).Lines();
         ASSERT_TRUE(materialFaults.empty()) << materialFaults.front();
         auto recording = std::make_unique<HapticsRecording>();
         haptics = recording.get();

@@ -156,7 +156,7 @@ public:
         data.Configure(_registry, folders);
         GameSetting::UseStore(&_registry, &data.Settings());
         _faults = GameSetting::LoadSettings();
-        for (std::string& fault : RenderAssets::LoadMaterials(folders)) _faults.push_back(std::move(fault));
+        for (std::string& fault : RenderAssets::LoadMaterials(folders).Lines()) _faults.push_back(std::move(fault));
         // The interface types join after the settings: the settings name interface pictures
         // that only the screens check, and this course has no screens.
         RegisterUiData(_registry);
