@@ -49,8 +49,11 @@ std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& 
     GameSetting::UseStore(&registry, &data.Settings());
     std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
     for (std::string& fault : LoadRenderData(runtime, data.Folders()).Lines()) faults.push_back(std::move(fault));
-    if (const auto languages = data.Folders().Find("localization/languages.json"))
-        runtime.GetService<Localization>().Load(languages->real.parent_path(), &faults);
+    if (const auto languages = data.Folders().Find("localization/languages.json")) {
+        DataErrors languageFaults;
+        runtime.GetService<Localization>().Load(languages->real.parent_path(), &languageFaults);
+        for (std::string& fault : languageFaults.Lines()) faults.push_back(std::move(fault));
+    }
     if (!faults.empty()) return Failure{Step::Assets, std::move(faults)};
 
     if (beforeLaunch && !beforeLaunch(runtime, error)) return Failure{Step::BeforeLaunch, {error}};

@@ -161,7 +161,7 @@ void SimSession::OnEvent(std::string_view channel, std::string_view event, std::
         if (const SaveData* record = Record()) {
             _run.clearCountAtStart = record->ClearCount;
             _run.storedCoinAtStart = record->StoredCoin;
-            _run.result.level = record->ClearCount + 1;
+            _run.result.level = record->LevelNumber();
         }
         _stageFrame = _frame;
         break;

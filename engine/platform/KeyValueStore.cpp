@@ -87,6 +87,12 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
     return Backend().Remove(std::string(key));
 }
 
+void KeyValueStore::KeepAside(std::string_view key) {
+    if (CheckKey(key, "keep-aside")) Backend().KeepAside(std::string(key));
+}
+
+bool KeyValueStore::Claim(std::string& problem) { return Backend().Claim(problem); }
+
 bool KeyValueStore::HasKey(std::string_view key) {
     if (!CheckKey(key, "look-up")) return false;
     return Backend().Contains(std::string(key));

@@ -30,6 +30,12 @@ public:
     virtual bool Remove(const std::string& key) = 0;
     /// True when a record is stored under `key` (it may still prove damaged when read).
     virtual bool Contains(const std::string& key) const = 0;
+    /// The record last read under `key` proved faulty field by field: keep a copy of it where
+    /// the next write cannot destroy it, and never make it the backup.
+    virtual void KeepAside(const std::string& key) = 0;
+    /// Claims the storage for this process alone; false with the reason (another process uses
+    /// it) in `problem`.
+    virtual bool Claim(std::string& problem) = 0;
 };
 
 class KeyValueStore : public Service {
@@ -53,6 +59,13 @@ public:
     /// Deletes the record under `key`; false when the key is refused or deleting failed.
     bool DeleteKey(std::string_view key);
     bool HasKey(std::string_view key);
+    /// The record just loaded under `key` had field faults: a copy of it is kept aside and it is
+    /// never made the backup, so the defaults standing in for its bad fields cannot replace a
+    /// good older copy (KeyValueStoreBackend::KeepAside).
+    void KeepAside(std::string_view key);
+    /// Claims the save storage for this process; false with the reason in `problem` when
+    /// another process uses the same folder.
+    bool Claim(std::string& problem);
 
     /// True for keys of 1..100 characters made of letters, digits, '_', '-' and '.', neither
     /// starting with '.' nor containing ".."; otherwise false with the reason in `why`.

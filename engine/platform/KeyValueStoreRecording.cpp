@@ -24,6 +24,10 @@ bool KeyValueStoreRecording::Remove(const std::string& key) {
     return true;
 }
 
+void KeyValueStoreRecording::KeepAside(const std::string& key) { log.push_back({Operation::KeepAside, key}); }
+
+bool KeyValueStoreRecording::Claim(std::string&) { return true; }
+
 bool KeyValueStoreRecording::Contains(const std::string& key) const { return records.count(key) != 0; }
 
 int KeyValueStoreRecording::Count(Operation operation, const std::string& key) const {

@@ -12,7 +12,7 @@ namespace encore {
 
 class KeyValueStoreRecording : public KeyValueStoreBackend {
 public:
-    enum class Operation { Read, Write, Remove };
+    enum class Operation { Read, Write, Remove, KeepAside };
     struct Entry {
         Operation operation;
         std::string key;
@@ -22,10 +22,12 @@ public:
     bool Write(const std::string& key, const nlohmann::json& record) override;
     bool Remove(const std::string& key) override;
     bool Contains(const std::string& key) const override;
+    void KeepAside(const std::string& key) override;
+    bool Claim(std::string& problem) override;
 
     /// The stored records by key (tests may also place records here directly).
     std::map<std::string, nlohmann::json> records;
-    /// Every read, write and remove, in call order.
+    /// Every read, write, remove and keep-aside, in call order.
     std::vector<Entry> log;
     /// While true, writes store nothing and report failure.
     bool failWrites = false;

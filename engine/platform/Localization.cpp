@@ -1,19 +1,20 @@
 #include "engine/platform/Localization.h"
 
+#include "engine/data/AssetFolders.h"
+#include "engine/data/JsonText.h"
 #include "engine/scene/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace encore {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
+constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
 // Language names become file names: letters, digits, blanks, '-', '_', '(' and ')' only.
 bool IsSafeLanguageName(const std::string& name) {
@@ -28,31 +29,20 @@ std::string Quote(std::string_view s) {
     return nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Reads a JSON file; false with the fault in `problem`.
-bool ReadJson(const std::filesystem::path& path, nlohmann::json& out, std::string& problem) {
+constexpr std::string_view kFolderName = "localization/";
+
+// Reads a JSON file of the localization folder (at most 4 MiB, nesting capped); nullopt after
+// adding the fault to `errors`.
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path, const std::string& display, DataErrors& errors) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        problem = "file not found";
-        return false;
+    std::string text;
+    if (!std::filesystem::is_regular_file(path, ec) || !AssetFolders::ReadText(path, text, kMaxFileBytes)) {
+        errors.Add(display, "", "file not found");
+        return std::nullopt;
     }
-    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
-        problem = "larger than 4 MiB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        problem = "cannot be read";
-        return false;
-    }
-    try {
-        out = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = std::string("not valid JSON: ") + e.what();
-        return false;
-    }
-    return true;
+    JsonLimits limits;
+    limits.maxBytes = kMaxFileBytes;
+    return ParseJsonText(text, display, errors, limits);
 }
 
 } // namespace
@@ -65,55 +55,54 @@ std::filesystem::path Localization::DefaultFolder() {
     return std::filesystem::path(assets) / "localization";
 }
 
-bool Localization::Load(const std::filesystem::path& folder, std::vector<std::string>* faults) {
+bool Localization::Load(const std::filesystem::path& folder, DataErrors* errors) {
     _loaded = true;
     _languages.clear();
     _terms.clear();
     _reportedMissing.clear();
-    bool clean = true;
-    auto fault = [&](const std::string& message) {
-        clean = false;
-        Log::Error("Localization: " + message);
-        if (faults) faults->push_back(message);
+    DataErrors found;
+    const auto finish = [&] {
+        for (const std::string& line : found.Lines()) Log::Error("Localization: " + line);
+        const bool clean = found.Empty();
+        if (errors) errors->Append(found);
+        return clean;
     };
 
-    const std::string manifestName = "localization/languages.json";
-    nlohmann::json manifest;
-    std::string problem;
-    if (!ReadJson(folder / "languages.json", manifest, problem)) {
-        fault(manifestName + ": " + problem);
-        return false;
+    const std::string manifestName = std::string(kFolderName) + "languages.json";
+    const std::optional<nlohmann::json> manifest = ReadJson(folder / "languages.json", manifestName, found);
+    if (!manifest) return finish();
+    if (!manifest->is_object() || !manifest->contains("languages") || !(*manifest)["languages"].is_array()) {
+        found.Add(manifestName, "$", "expected an object with a \"languages\" list of names");
+        return finish();
     }
-    if (!manifest.is_object() || !manifest.contains("languages") || !manifest["languages"].is_array()) {
-        fault(manifestName + ": expected an object with a \"languages\" list of names");
-        return false;
-    }
-    const nlohmann::json& names = manifest["languages"];
+    const nlohmann::json& names = (*manifest)["languages"];
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string where = manifestName + ": languages[" + std::to_string(i) + "]";
+        const std::string where = "$.languages[" + std::to_string(i) + "]";
         if (!names[i].is_string() || !IsSafeLanguageName(names[i].get<std::string>())) {
-            fault(where + ": expected a language name (letters, digits, blanks, '-', '_')");
+            found.Add(manifestName, where, "expected a language name (letters, digits, blanks, '-', '_')");
             continue;
         }
         const std::string language = names[i].get<std::string>();
         if (_terms.count(language)) {
-            fault(where + ": " + Quote(language) + " is listed twice");
+            found.Add(manifestName, where, Quote(language) + " is listed twice");
             continue;
         }
-        const std::string fileName = "localization/" + language + ".json";
-        nlohmann::json file;
-        if (!ReadJson(folder / (language + ".json"), file, problem)) {
-            fault(fileName + ": " + problem + "; language left out");
+        const std::string fileName = std::string(kFolderName) + language + ".json";
+        DataErrors fileErrors;
+        const std::optional<nlohmann::json> file = ReadJson(folder / (language + ".json"), fileName, fileErrors);
+        if (!file) {
+            for (DataError e : fileErrors.All()) found.Add(e.file, e.path, e.message + "; language left out");
             continue;
         }
-        if (!file.is_object()) {
-            fault(fileName + ": expected an object of term texts, found " + file.type_name() + "; language left out");
+        if (!file->is_object()) {
+            found.Add(fileName, "$", std::string("expected an object of term texts, found ") + file->type_name() +
+                                         "; language left out");
             continue;
         }
         Terms terms;
-        for (const auto& [term, text] : file.items()) {
+        for (const auto& [term, text] : file->items()) {
             if (!text.is_string()) {
-                fault(fileName + ": " + Quote(term) + ": expected a text, found " + text.type_name());
+                found.Add(fileName, "$[" + Quote(term) + "]", std::string("expected a text, found ") + text.type_name());
                 continue;
             }
             terms.emplace(term, text.get<std::string>());
@@ -123,7 +112,7 @@ bool Localization::Load(const std::filesystem::path& folder, std::vector<std::st
     }
     if (std::find(_languages.begin(), _languages.end(), _current) == _languages.end() && !_languages.empty())
         _current = _languages.front();
-    return clean;
+    return finish();
 }
 
 void Localization::EnsureLoaded() {

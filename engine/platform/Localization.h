@@ -4,6 +4,7 @@
 // language lacks reads as the term itself and is logged once.
 #pragma once
 
+#include "engine/data/DataErrors.h"
 #include "engine/scene/Runtime.h"
 
 #include <filesystem>
@@ -25,9 +26,9 @@ public:
     static std::filesystem::path DefaultFolder();
 
     /// Replaces every language with those of `folder`. Each fault (file, place in it, what was
-    /// expected) is logged and added to `faults`; bad entries are skipped and a language whose
+    /// expected) is logged and added to `errors`; bad entries are skipped and a language whose
     /// file cannot be read is left out. True when nothing was wrong.
-    bool Load(const std::filesystem::path& folder, std::vector<std::string>* faults = nullptr);
+    bool Load(const std::filesystem::path& folder, DataErrors* errors = nullptr);
 
     /// Enabled languages in menu order (loads DefaultFolder() first if nothing was loaded).
     const std::vector<std::string>& Languages();

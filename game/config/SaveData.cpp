@@ -2,6 +2,11 @@
 
 #include "game/config/SaveDataFields.h"
 
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
 namespace encore {
 
 namespace {
@@ -38,7 +43,33 @@ void VisitFields(Record& r, Visit&& visit) {
     visit("CurrentRank", r.CurrentRank);
 }
 
+// The range a stored whole number is clamped into. Counts, coins and positions in lists are never
+// negative, upgrade levels start at 1; fields the game only stores take any int.
+struct IntRange {
+    int lo = std::numeric_limits<int>::min();
+    int hi = std::numeric_limits<int>::max();
+};
+
+IntRange RangeOf(std::string_view name) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    if (name == "CurrentLevelOfDefaultWeight" || name == "CurrentLevelOfHorizontalMoveSpeed") return {1, kMax};
+    if (name == "PickedLevelIndex") return {-1, kMax};
+    if (name == "ClearCount" || name == "StoredCoin" || name == "CurrentCharSkinIndex" ||
+        name == "CurrentGuitarSkinIndex" || name == "CurrentBarbellSkinIndex" ||
+        name == "NextBarbellSkinIndexInGiftProgress" || name.starts_with("Unlocked"))
+        return {0, kMax};
+    return {};
+}
+
 } // namespace
+
+void SaveData::IncrementClearCount() {
+    if (ClearCount < std::numeric_limits<int>::max()) ++ClearCount;
+}
+
+int SaveData::LevelNumber() const {
+    return ClearCount < std::numeric_limits<int>::max() ? std::max(ClearCount, 0) + 1 : ClearCount;
+}
 
 nlohmann::json SaveData::ToJson() const {
     nlohmann::json out = ExtraFields.is_object() ? ExtraFields : nlohmann::json::object();
@@ -56,7 +87,13 @@ SaveData SaveData::FromJson(const nlohmann::json& stored, std::vector<std::strin
     VisitFields(data, [&](const char* name, auto& field) {
         auto it = stored.find(name);
         if (it == stored.end()) return;
-        savefields::Read(*it, name, field, faults);
+        using Field = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, int> || std::is_same_v<Field, std::vector<int>>) {
+            const IntRange range = RangeOf(name);
+            savefields::Read(*it, name, field, faults, range.lo, range.hi);
+        } else {
+            savefields::Read(*it, name, field, faults);
+        }
         extra.erase(name);
     });
     data.ExtraFields = std::move(extra);

@@ -4,7 +4,9 @@
 //
 // Reading a stored record is forgiving, field by field: a missing field keeps its default; a
 // field of the wrong type (or an enum value out of range) keeps its default and is reported; a
-// list keeps its good entries and drops the bad ones (reported); members this version does not
+// whole number outside its field's range (negative coins, a level below 1, a count past the
+// range of int) is clamped into it and reported; a list keeps its good entries and drops the
+// bad ones (reported); members this version does not
 // know are kept in ExtraFields and written back, so a record from a newer build survives an
 // older one. A stored value that is not an object at all is the store's business (it is treated
 // as damaged and the backup is read).
@@ -50,8 +52,10 @@ struct SaveData {
     /// Stored members this version does not know, written back unchanged.
     nlohmann::json ExtraFields = nlohmann::json::object();
 
-    /// ClearCount + 1.
-    void IncrementClearCount() { ++ClearCount; }
+    /// ClearCount + 1, held at the largest int.
+    void IncrementClearCount();
+    /// The number of the level being played: ClearCount + 1, held at the largest int.
+    int LevelNumber() const;
 
     /// The record as stored: every field by name, plus ExtraFields.
     nlohmann::json ToJson() const;

@@ -1,5 +1,8 @@
 #include "game/config/SaveDataFields.h"
 
+#include "engine/data/JsonText.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,7 +14,7 @@ bool Fail(std::vector<std::string>* faults, std::string_view name, std::string_v
           const nlohmann::json& found) {
     if (faults) {
         faults->push_back("\"" + std::string(name) + "\": expected " + std::string(expected) + ", found " +
-                          found.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 60));
+                          DescribeJson(found));
     }
     return false;
 }
@@ -73,6 +76,29 @@ bool Read(const nlohmann::json& stored, std::string_view name, int& field, std::
     return true;
 }
 
+bool Read(const nlohmann::json& stored, std::string_view name, int& field, std::vector<std::string>* faults, int lo,
+          int hi) {
+    // Whole numbers of any size are clamped; 2147483648 coins become the most an int holds.
+    double whole = 0.0;
+    if (stored.is_number_integer() || stored.is_number_unsigned()) {
+        whole = stored.get<double>();
+    } else if (stored.is_number_float() && std::isfinite(stored.get<double>()) &&
+               stored.get<double>() == std::floor(stored.get<double>())) {
+        whole = stored.get<double>();
+    } else {
+        return Fail(faults, name, "a whole number", stored);
+    }
+    int value = 0;
+    if (AsInt(stored, value) && value >= lo && value <= hi) {
+        field = value;
+        return true;
+    }
+    field = whole < lo ? lo : hi;
+    return Fail(faults, name, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                  " (stored as " + std::to_string(field) + ")",
+                stored);
+}
+
 bool Read(const nlohmann::json& stored, std::string_view name, bool& field, std::vector<std::string>* faults) {
     if (!stored.is_boolean()) return Fail(faults, name, "true or false", stored);
     field = stored.get<bool>();
@@ -119,6 +145,21 @@ bool Read(const nlohmann::json& stored, std::string_view name, std::vector<int>&
             clean = Fail(faults, std::string(name) + "[" + std::to_string(i) + "]", "a whole number (entry dropped)",
                          stored[i]);
         }
+    }
+    field = std::move(values);
+    return clean;
+}
+
+bool Read(const nlohmann::json& stored, std::string_view name, std::vector<int>& field,
+          std::vector<std::string>* faults, int lo, int hi) {
+    std::vector<int> values = field;
+    bool clean = Read(stored, name, values, faults);
+    if (!stored.is_array()) return false;
+    const auto outside = [&](int v) { return v < lo || v > hi; };
+    if (std::any_of(values.begin(), values.end(), outside)) {
+        clean = Fail(faults, name, "entries from " + std::to_string(lo) + " to " + std::to_string(hi) + " (others dropped)",
+                     stored);
+        values.erase(std::remove_if(values.begin(), values.end(), outside), values.end());
     }
     field = std::move(values);
     return clean;

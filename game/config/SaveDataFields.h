@@ -25,12 +25,19 @@ nlohmann::json Write(const Color& value);
 /// Each reads `stored` into `field`; on a fault it leaves `field` as it was (lists: keeps the good
 /// entries), appends "\"<name>\": <what was expected>" to `faults` and returns false.
 bool Read(const nlohmann::json& stored, std::string_view name, int& field, std::vector<std::string>* faults);
+/// A whole number clamped into lo..hi: a number outside it (also one past the range of int) is
+/// stored as the nearer end and reported.
+bool Read(const nlohmann::json& stored, std::string_view name, int& field, std::vector<std::string>* faults, int lo,
+          int hi);
 bool Read(const nlohmann::json& stored, std::string_view name, bool& field, std::vector<std::string>* faults);
 bool Read(const nlohmann::json& stored, std::string_view name, float& field, std::vector<std::string>* faults);
 bool Read(const nlohmann::json& stored, std::string_view name, std::string& field, std::vector<std::string>* faults);
 bool Read(const nlohmann::json& stored, std::string_view name, SkinRarity& field, std::vector<std::string>* faults);
 bool Read(const nlohmann::json& stored, std::string_view name, std::vector<int>& field,
           std::vector<std::string>* faults);
+/// A list whose entries outside lo..hi are dropped (and reported).
+bool Read(const nlohmann::json& stored, std::string_view name, std::vector<int>& field,
+          std::vector<std::string>* faults, int lo, int hi);
 bool Read(const nlohmann::json& stored, std::string_view name, Color& field, std::vector<std::string>* faults);
 
 } // namespace encore::savefields

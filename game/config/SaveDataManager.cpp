@@ -13,7 +13,7 @@ namespace {
 
 void ReportFaults(std::string_view key, const std::vector<std::string>& faults) {
     for (const std::string& fault : faults)
-        Logger::Warning("SaveDataManager: stored " + std::string(key) + ": " + fault + "; kept the default");
+        Logger::Warning("SaveDataManager: stored " + std::string(key) + ": " + fault);
 }
 
 } // namespace
@@ -35,6 +35,9 @@ void SaveDataManager::Load() {
     std::vector<std::string> faults;
     _saveData = SaveData::FromJson(stored, &faults);
     ReportFaults(SaveDataKey, faults);
+    // The defaults standing in for the bad fields must not cost the good older copy: the faulty
+    // record is kept aside and never becomes the backup.
+    if (!faults.empty()) Store().KeepAside(SaveDataKey);
     _lastStored = _saveData;
 }
 
@@ -61,6 +64,7 @@ void SaveDataManager::LoadPresetData() {
     std::vector<std::string> faults;
     _presetSaveData = PresetSaveData::FromJson(stored, &faults);
     ReportFaults(PresetSaveDataKey, faults);
+    if (!faults.empty()) Store().KeepAside(PresetSaveDataKey);
 }
 
 void SaveDataManager::SavePresetData() {

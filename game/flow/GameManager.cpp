@@ -33,7 +33,7 @@ SaveData& Record() {
 bool ShouldSendAnalytics() { return !BuildInfo::IsDebugBuild() || DebugMenuController::SendAnalyticsEvent; }
 
 // The level being played, as analytics counts it: "1" for the first.
-std::string LevelNumber() { return std::to_string(Record().ClearCount + 1); }
+std::string LevelNumber() { return std::to_string(Record().LevelNumber()); }
 
 } // namespace
 

@@ -69,7 +69,7 @@ bool UpgradeButton::IsMaxLevel() const {
 std::optional<int> UpgradeButton::NextCost() const {
     if (!_upgradeInfo || IsMaxLevel()) return std::nullopt;
     // A saved level below 1 (a damaged record) is priced as level 1.
-    const int index = std::max(GetCurrentLevel() - 1, 0);
+    const long long index = std::max(static_cast<long long>(GetCurrentLevel()) - 1, 0LL);
     return _upgradeInfo->UpgradeCosts()[static_cast<std::size_t>(index)];
 }
 

@@ -79,7 +79,7 @@ void PlayingWindowHandler::OnTriggerEvent(GameEventType eventType) {
     switch (eventType) {
     case GameEventType::StageLoaded:
         if (TextLabel* caption = _nowLevelText.Get()) {
-            const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().ClearCount + 1 : 1;
+            const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().LevelNumber() : 1;
             caption->SetText(Runtime::Get().GetService<Localization>().Translate("Generic/Level") + " " + std::to_string(level));
         }
         break;

@@ -54,7 +54,7 @@ void ResultWindowHandler::OnCreate() {
 
 void ResultWindowHandler::OnStart() {
     if (TextLabel* caption = _clearLevelText.Get()) {
-        const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().ClearCount + 1 : 1;
+        const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().LevelNumber() : 1;
         caption->SetText(Runtime::Get().GetService<Localization>().Translate("Generic/Level") + " " + std::to_string(level));
     }
 }

@@ -9,6 +9,7 @@
 #include "game/core/InGameEvents.h"
 #include "game/core/TagName.h"
 
+#include <limits>
 #include <string>
 
 namespace encore {
@@ -45,9 +46,10 @@ void StageProgressArea::OnDestroy() { InGameEvents::Dispose(this); }
 void StageProgressArea::OnTriggerEvent(GameEventType eventType) {
     switch (eventType) {
     case GameEventType::StageLoaded: {
-        const int clears = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().ClearCount : 0;
-        if (TextLabel* now = _nowLevelText.Get()) now->SetText(std::to_string(clears + 1));
-        if (TextLabel* next = _nextLevelText.Get()) next->SetText(std::to_string(clears + 2));
+        const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().LevelNumber() : 1;
+        const int following = level < std::numeric_limits<int>::max() ? level + 1 : level;
+        if (TextLabel* now = _nowLevelText.Get()) now->SetText(std::to_string(level));
+        if (TextLabel* next = _nextLevelText.Get()) next->SetText(std::to_string(following));
         break;
     }
     case GameEventType::PlayerSpawned:

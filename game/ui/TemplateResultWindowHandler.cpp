@@ -45,7 +45,7 @@ void TemplateResultWindowHandler::OnCreate() {
         }
     }
     if (TextLabel* caption = _clearLevelText.Get()) {
-        const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().ClearCount + 1 : 1;
+        const int level = SaveDataManager::Instance() ? SaveDataManager::Instance()->Data().LevelNumber() : 1;
         caption->SetText("LEVEL" + std::to_string(level));
     }
 }

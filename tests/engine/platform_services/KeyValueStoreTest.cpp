@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace encore {
 namespace {
 
@@ -100,6 +104,97 @@ TEST(KeyValueStore, DamagedRecordAndBackupGiveDefaultsWithoutOverwritingEarlierD
     ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 5}}));
     EXPECT_EQ(f.store.Load("SaveData", defaults), (json{{"StoredCoin", 5}}));
     EXPECT_EQ(f.folder.Count(), 4);
+}
+
+TEST(KeyValueStore, ARecordKeptAsideForItsFaultsNeverBecomesTheBackup) {
+    // A record whose fields the game could not use (coins stored as text): the game loads
+    // defaults for them, so the record it saves next must not push the good backup out.
+    Fixture f;
+    f.folder.Write("SaveData.json.bak", R"({"StoredCoin": 3598})");
+    f.folder.Write("SaveData.json", R"({"StoredCoin": "3598"})");
+    EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", "3598"}}));
+    f.store.KeepAside("SaveData");
+    EXPECT_EQ(f.folder.Read("SaveData.json.damaged-1"), R"({"StoredCoin": "3598"})");
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 0}}));
+    EXPECT_EQ(json::parse(f.folder.Read("SaveData.json.bak")), (json{{"StoredCoin", 3598}}));
+    EXPECT_EQ(f.folder.Read("SaveData.json.damaged-1"), R"({"StoredCoin": "3598"})");
+    // Saves after that rotate as usual.
+    ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 1}}));
+    EXPECT_EQ(json::parse(f.folder.Read("SaveData.json.bak")), (json{{"StoredCoin", 0}}));
+}
+
+TEST(KeyValueStore, WritesAreCompactAndARecordTooLargeToReadBackIsRefused) {
+    Fixture f;
+    // Deep records stay well under the read limit: no indentation grows with depth.
+    json deep = 1;
+    for (int i = 0; i < 200; ++i) deep = json::array({deep});
+    ASSERT_TRUE(f.store.Save("SaveData", {{"Deep", deep}}));
+    EXPECT_EQ(f.folder.Read("SaveData.json").find('\n'), f.folder.Read("SaveData.json").size() - 1);
+    EXPECT_EQ(f.store.Load("SaveData", json::object())["Deep"], deep);
+
+    const std::string before = f.folder.Read("SaveData.json");
+    const json huge = {{"Blob", std::string(KeyValueStoreDesktop::kMaxRecordBytes, 'x')}};
+    EXPECT_FALSE(f.store.Save("SaveData", huge));
+    EXPECT_TRUE(f.LogContains("over the 16 MiB a record may hold; the stored one is kept"));
+    EXPECT_EQ(f.folder.Read("SaveData.json"), before);
+    EXPECT_FALSE(f.folder.Has("SaveData.json.tmp"));
+}
+
+TEST(KeyValueStore, HostileFilesInTheDataFolderNeverCrashOrRedirectAWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(test::TempFolder&)> plant;
+    };
+    const Case cases[] = {
+        {"a number past a double", [](test::TempFolder& d) { d.Write("SaveData.json", R"({"StoredCoin": 1e400})"); }},
+        {"nesting 100000 deep",
+         [](test::TempFolder& d) { d.Write("SaveData.json", "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}"); }},
+        {"bad UTF-8", [](test::TempFolder& d) { d.Write("SaveData.json", "{\"PlayerName\": \"\xff\xfe\"}"); }},
+        {"a folder", [](test::TempFolder& d) { std::filesystem::create_directory(d.path / "SaveData.json"); }},
+        {"a pipe", [](test::TempFolder& d) { ::mkfifo((d.path / "SaveData.json").c_str(), 0600); }},
+        {"a link to elsewhere", [](test::TempFolder& d) {
+             d.Write("elsewhere", "{}");
+             std::filesystem::create_symlink(d.path / "elsewhere", d.path / "SaveData.json.tmp");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.folder.Write("SaveData.json.bak", R"({"StoredCoin": 7})");
+        c.plant(f.folder);
+        const json loaded = f.store.Load("SaveData", json::object());
+        EXPECT_TRUE(loaded == (json{{"StoredCoin", 7}}) || loaded == json::object()) << loaded.dump();
+        ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 8}}));
+        EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", 8}}));
+        if (f.folder.Has("elsewhere")) {
+            EXPECT_EQ(f.folder.Read("elsewhere"), "{}"); // the planted link was not written through
+        }
+    }
+}
+
+TEST(KeyValueStore, DamagedCopiesAreBoundedAndTheOldestGoFirst) {
+    Fixture f;
+    for (int i = 0; i < 20; ++i) {
+        f.folder.Write("SaveData.json", "{broken " + std::to_string(i));
+        f.store.Load("SaveData", json::object());
+    }
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder.path))
+        copies += entry.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_EQ(copies, static_cast<int>(KeyValueStoreDesktop::kMaxDamagedCopies));
+    EXPECT_EQ(f.folder.Read("SaveData.json.damaged-20"), "{broken 19");
+    EXPECT_FALSE(f.folder.Has("SaveData.json.damaged-12"));
+}
+
+TEST(KeyValueStore, ASecondClaimOnTheFolderIsRefusedAsInUse) {
+    Fixture f;
+    std::string problem;
+    ASSERT_TRUE(f.store.Claim(problem)) << problem;
+    // Another process: its own store on the same folder. flock locks belong to the open file,
+    // so a second open in this process stands in for it.
+    KeyValueStoreDesktop other(f.folder.path);
+    EXPECT_FALSE(other.Claim(problem));
+    EXPECT_NE(problem.find("is in use by another Encore process"), std::string::npos) << problem;
 }
 
 TEST(KeyValueStore, MissingRecordWithBackupReadsTheBackup) {

@@ -20,8 +20,8 @@ int CountContaining(const std::vector<std::string>& lines, const std::string& te
 TEST(Localization, ShippedLanguagesLoadCleanlyAndTranslateTheGameTerms) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    std::vector<std::string> faults;
-    ASSERT_TRUE(l.Load(kShipped, &faults)) << (faults.empty() ? "" : faults.front());
+    DataErrors errors;
+    ASSERT_TRUE(l.Load(kShipped, &errors)) << (errors.Empty() ? "" : errors.All().front().Text());
     EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English", "German", "Spanish"}));
     EXPECT_EQ(l.CurrentLanguage(), "English");
 
@@ -88,18 +88,19 @@ TEST(Localization, BadFilesAreReportedWithFileAndPlaceAndTheGoodPartsStay) {
     folder.Write("French.json", R"({"Generic/Level": "Niv)");
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    std::vector<std::string> faults;
-    EXPECT_FALSE(l.Load(folder.path, &faults));
+    DataErrors errors;
+    EXPECT_FALSE(l.Load(folder.path, &errors));
+    const std::vector<std::string> faults = errors.Lines();
     EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English"}));
     EXPECT_EQ(l.Translate("Generic/Level"), "Level");
     EXPECT_EQ(l.Translate("InGame/Known"), "InGame/Known");
 
     const char* expected[] = {
-        "languages.json: languages[1]: expected a language name",
-        "French.json: not valid JSON",
-        "languages.json: languages[3]: expected a language name",
-        "languages.json: languages[4]: \"English\" is listed twice",
-        "English.json: \"InGame/Known\": expected a text, found number",
+        "languages.json: $.languages[1]: expected a language name",
+        "French.json: invalid JSON",
+        "languages.json: $.languages[3]: expected a language name",
+        "languages.json: $.languages[4]: \"English\" is listed twice",
+        "English.json: $[\"InGame/Known\"]: expected a text, found number",
     };
     for (const char* e : expected) EXPECT_EQ(CountContaining(faults, e), 1) << e;
     EXPECT_EQ(faults.size(), std::size(expected));
@@ -109,8 +110,9 @@ TEST(Localization, MissingFolderLeavesTermsAsKeys) {
     test::TempFolder folder;
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    std::vector<std::string> faults;
-    EXPECT_FALSE(l.Load(folder.path / "absent", &faults));
+    DataErrors errors;
+    EXPECT_FALSE(l.Load(folder.path / "absent", &errors));
+    const std::vector<std::string> faults = errors.Lines();
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("languages.json: file not found"), std::string::npos);
     EXPECT_TRUE(l.Languages().empty());

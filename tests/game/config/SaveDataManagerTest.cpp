@@ -164,6 +164,12 @@ TEST(SaveDataManager, AStoredRecordOfTheWrongShapeGivesDefaultsAndFaultyFieldsAr
     EXPECT_EQ(m.Data().ClearCount, 2);
     EXPECT_EQ(m.Data().StoredCoin, 0);
     EXPECT_TRUE(g.Logged("stored SaveData: \"StoredCoin\": expected a whole number"));
+    // The faulty record is kept aside before anything can overwrite it; a clean one is not.
+    EXPECT_EQ(g.store->Count(Op::KeepAside, "SaveData"), 1);
+    Fixture h;
+    h.store->records["SaveData"] = {{"StoredCoin", 5}};
+    h.Create();
+    EXPECT_EQ(h.store->Count(Op::KeepAside, "SaveData"), 0);
 }
 
 TEST(SaveDataManager, ASecondManagerIsADuplicateAndDestroysItself) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace encore {
 namespace {
 
@@ -75,7 +77,6 @@ TEST(SaveData, FaultyFieldsKeepTheirDefaultsAndTheRestIsRead) {
     const Case cases[] = {
         {"StoredCoin", "lots", "\"StoredCoin\": expected a whole number"},
         {"StoredCoin", 1.5, "\"StoredCoin\": expected a whole number"},
-        {"StoredCoin", 1e12, "\"StoredCoin\": expected a whole number"},
         {"HapticEnabled", 1, "\"HapticEnabled\": expected true or false"},
         {"PlayerName", nullptr, "\"PlayerName\": expected a text"},
         {"CurrentCharSkinRarity", "Legendary", "\"CurrentCharSkinRarity\": expected \"Common\", \"Rare\" or \"Epic\""},
@@ -104,6 +105,49 @@ TEST(SaveData, FaultyFieldsKeepTheirDefaultsAndTheRestIsRead) {
     EXPECT_EQ(d.CurrentCharSkinRarity, SkinRarity::Rare);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("\"UnlockedCommonCharSkins[1]\""), std::string::npos);
+}
+
+TEST(SaveData, NumbersOutsideTheirFieldAreClampedAndReported) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* field;
+        json value;
+        json loaded; // the field as read back
+    };
+    const Case cases[] = {
+        {"StoredCoin", 2147483648LL, kMax},
+        {"StoredCoin", 1e12, kMax},
+        {"StoredCoin", -5, 0},
+        {"ClearCount", -1, 0},
+        {"ClearCount", json::parse("18446744073709551615"), kMax},
+        {"CurrentLevelOfDefaultWeight", -2147483648LL, 1},
+        {"CurrentLevelOfHorizontalMoveSpeed", 0, 1},
+        {"CurrentCharSkinIndex", -3, 0},
+        {"PickedLevelIndex", -9, -1},
+        {"UnlockedRareCharSkins", {-1, 2, -7}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        std::vector<std::string> faults;
+        const SaveData d = SaveData::FromJson({{c.field, c.value}}, &faults);
+        EXPECT_EQ(d.ToJson()[c.field], c.loaded);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find(std::string("\"") + c.field + "\": expected"), std::string::npos) << faults[0];
+    }
+    // Stored-only fields take any int without a fault.
+    std::vector<std::string> faults;
+    EXPECT_EQ(SaveData::FromJson({{"TotalScore", -40}}, &faults).TotalScore, -40);
+    EXPECT_TRUE(faults.empty());
+}
+
+TEST(SaveData, ClearCountAndLevelNumberHoldAtTheLargestInt) {
+    SaveData d;
+    d.ClearCount = std::numeric_limits<int>::max() - 1;
+    EXPECT_EQ(d.LevelNumber(), std::numeric_limits<int>::max());
+    d.IncrementClearCount();
+    d.IncrementClearCount();
+    EXPECT_EQ(d.ClearCount, std::numeric_limits<int>::max());
+    EXPECT_EQ(d.LevelNumber(), std::numeric_limits<int>::max());
 }
 
 TEST(PresetSaveData, AddReplacesByNameAndLogsTheCount) {
