@@ -128,8 +128,12 @@ void CameraRigController::SetActiveCamera(VirtualCamera* camera, float transitio
 
 void CameraRigController::SetCameraDistance(VirtualCamera* camera, float distance) {
     FramingBody* body = camera ? camera->Body() : nullptr;
-    if (!body || body->cameraDistance == distance) return;
+    if (!body) return;
+    // While a tween runs the camera is on its way to that tween's end, not where it stands now.
+    const float heading = _cameraDisTween.IsActive() ? _cameraDisTarget : body->cameraDistance;
+    if (heading == distance) return;
     _cameraDisTween.Kill();
+    _cameraDisTarget = distance;
     Ref<FramingBody> ref(body);
     _cameraDisTween = TweenTo<float>([ref] { return ref ? ref->cameraDistance : 0.0f; },
                                      [ref](float d) {
@@ -143,8 +147,10 @@ void CameraRigController::SetCameraDistance(VirtualCamera* camera, float distanc
 void CameraRigController::SetCameraRotation(VirtualCamera* camera, const Vec3& rotation) {
     if (!camera) return;
     Node& node = camera->GetNode();
-    if (SameAngles(node.EulerAngles(), rotation)) return;
+    const Vec3 heading = _cameraRotTween.IsActive() ? _cameraRotTarget : node.EulerAngles();
+    if (SameAngles(heading, rotation)) return;
     _cameraRotTween.Kill();
+    _cameraRotTarget = rotation;
     _cameraRotTween = TweenLocalRotate(node, rotation, kPhaseTweenSeconds, RotateMode::Shortest);
 }
 

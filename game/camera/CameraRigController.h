@@ -95,6 +95,8 @@ private:
     float _playerCamDefaultXDamping = 0.0f;
     Tween _cameraDisTween;
     Tween _cameraRotTween;
+    float _cameraDisTarget = 0.0f; ///< where the running distance tween ends
+    Vec3 _cameraRotTarget{0.0f};   ///< where the running rotation tween ends (Euler degrees)
     Tween _turnDampingTween;
 };
 

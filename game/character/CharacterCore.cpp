@@ -95,6 +95,7 @@ void CharacterCore::LosePopularity(int value) {
 // --- contacts ---------------------------------------------------------------------------------
 
 void CharacterCore::OnTriggerEnter(Collider& other) {
+    if (_isDead) return;
     Node& node = other.GetNode();
     if (node.Layer() == LayerNo::GOAL_LINE) {
         EndGameType endGameType = EndGameType::StageDive;
@@ -136,7 +137,7 @@ void CharacterCore::ContactInteractiveCharacter(Node& other) {
     if (IsDestroyed()) return;
     Ref<CharacterCore> self(this);
     ComponentExtensions::ExecWithDelay(*this, kContactFreezeSeconds, [self] {
-        if (self) self->_allowUserInput = true;
+        if (self && !self->_isDead) self->_allowUserInput = true;
     });
 }
 
@@ -162,8 +163,9 @@ void CharacterCore::EnterSegmentJoint(Node& other) {
 void CharacterCore::HandleMovement() {
     const GroundDetection* probe = _groundDetection.Get();
     const bool onGround = probe && probe->OnGround();
-    const bool ground = _allowUserInput && onGround && !_onLoseField && !_isReachedGoal;
-    const bool mud = _allowUserInput && onGround && _onLoseField && !_isReachedGoal;
+    const bool alive = _allowUserInput && !_isDead;
+    const bool ground = alive && onGround && !_onLoseField && !_isReachedGoal;
+    const bool mud = alive && onGround && _onLoseField && !_isReachedGoal;
     if (CharacterMoveGround* move = _groundMovement.Get()) move->EnableMovement = ground;
     if (CharacterMovePopularityLoseField* move = _loseFieldMovement.Get()) move->EnableMovement = mud;
     const CharacterSetting& setting = GameSetting::Character();
@@ -230,7 +232,16 @@ Routine CharacterCore::OnReachGoal(EndGameType endGameType) {
 }
 
 void CharacterCore::Death(const Vec3& force) {
+    if (_isDead) return;
+    _isDead = true;
     _allowUserInput = false;
+    StopLosePopularityOverTime();
+    StopRoutine(_loseFieldCheckRoutine);
+    // The body's own volumes stop meeting anything: no coin, item, door or goal line hears the
+    // dead runner. The ragdoll's bones have their own colliders on the ragdoll layer.
+    _ownColliders.clear();
+    GetNode().GetComponents(_ownColliders);
+    for (Collider* collider : _ownColliders) collider->SetEnabled(false);
     if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->SetSpeedyWindlinesEnabled(false);
     if (RagdollActivator* ragdoll = _ragdollActivator.Get()) {
         if (force != Vec3(0.0f)) {

@@ -54,7 +54,10 @@ public:
     void LosePopularity(int value);
     /// Kills the character: no more steering, wind lines off, ragdoll (with a random velocity
     /// change near `force`, world units per second, unless it is zero), then PlayerDeath and a
-    /// failure haptic. The only place that raises PlayerDeath.
+    /// failure haptic. The only place that raises PlayerDeath. Death is final: the mud check and
+    /// the drain stop, the body's own colliders switch off, and no contact, delayed re-enable or
+    /// later call moves the character or lets it pick anything up again; a second call does
+    /// nothing.
     void Death(const Vec3& force);
     /// Stops the popularity drain if one runs.
     void StopLosePopularityOverTime();
@@ -67,6 +70,7 @@ public:
     bool OnLoseField() const { return _onLoseField; }
     bool IsReachedGoal() const { return _isReachedGoal; }
     bool AllowUserInput() const { return _allowUserInput; }
+    bool IsDead() const { return _isDead; }
     /// True while a popularity drain runs.
     bool IsLosingOverTime() const;
 
@@ -93,6 +97,7 @@ private:
     bool _onLoseField = false;
     bool _isReachedGoal = false;
     bool _allowUserInput = false;
+    bool _isDead = false;
     Ref<CharacterMoveLane> _laneMovement;
     Ref<CharacterMoveGround> _groundMovement;
     Ref<CharacterMovePopularityLoseField> _loseFieldMovement;
@@ -106,6 +111,7 @@ private:
     RoutineHandle _loseFieldCheckRoutine;
     RoutineHandle _loseOverTimeRoutine;
     std::vector<Collider*> _overlaps; // reused by the mud check, so it does not allocate
+    std::vector<Collider*> _ownColliders; // the body's own, switched off at death
     std::vector<Vec3> _turnPath;      // reused by every corner (world space)
 };
 

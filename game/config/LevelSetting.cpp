@@ -13,6 +13,7 @@ void LevelSetting::Register(DataRegistry& registry) {
         .Field("_levelStartArea", &LevelSetting::_levelStartArea)
         .Field("_levelEndArea", &LevelSetting::_levelEndArea)
         .Field("_shortLengthSegments", &LevelSetting::_shortLengthSegments)
+        .Field("_sameCourseOnRetry", &LevelSetting::_sameCourseOnRetry)
         .Validate([](const LevelSetting& s, Validation& v) {
             // A tutorial level is built from its entry in one piece: an empty entry builds nothing.
             for (std::size_t i = 0; i < s._tutorialLevels.size(); ++i) {

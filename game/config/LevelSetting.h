@@ -21,6 +21,9 @@ public:
     const TemplateRef& LevelEndArea() const { return _levelEndArea; }
     /// Stored with the asset; not read.
     const std::vector<TemplateRef>& ShortLengthSegments() const { return _shortLengthSegments; }
+    /// True: a random level's segments are drawn from a stream seeded by its level number, so a
+    /// retry meets the same course again; false: every load draws a new course.
+    bool SameCourseOnRetry() const { return _sameCourseOnRetry; }
 
     /// Registers the stored fields and the limits check with the data registry.
     static void Register(DataRegistry& registry);
@@ -30,6 +33,7 @@ private:
     TemplateRef _levelStartArea;
     TemplateRef _levelEndArea;
     std::vector<TemplateRef> _shortLengthSegments;
+    bool _sameCourseOnRetry = true;
 };
 
 } // namespace encore

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "game/character/CharacterCore.h"
+#include "game/core/LayerNo.h"
 
 namespace encore {
 
@@ -20,6 +21,8 @@ void DeadZone::Register(DataRegistry& registry) {
 }
 
 void DeadZone::OnTriggerEnter(Collider& other) {
+    // The runner's own body only: its ragdoll bones (on their own layer) swing and tumble.
+    if (other.GetNode().Layer() != LayerNo::PLAYER) return;
     CharacterCore* core = other.GetNode().GetComponentInParent<CharacterCore>();
     if (!core || core->IsDestroyed()) return;
     if (core->IsReachedGoal() || s_killed.Get() == core) return;

@@ -1,6 +1,7 @@
 #include "game/course/PopularityItem.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
@@ -36,6 +37,8 @@ void PopularityItem::OnPicked() {
     _moveYTween.Kill(false);
     if (Node* model = _itemModel.Get()) model->SetActive(false);
     if (ParticleSystem* effect = _idleEffect.Get()) effect->Stop();
+    // A picked item is spent: leaving and entering its volume again changes nothing.
+    if (Collider* trigger = GetNode().GetComponent<Collider>()) trigger->SetEnabled(false);
     Vibration::Play(HapticFeedback::MediumImpact);
 }
 

@@ -134,6 +134,8 @@ void CharacterMoveDiveEndGame::OnFixedUpdate() {
 void CharacterMoveDiveEndGame::OnTriggerEnter(Collider& other) {
     Node& node = other.GetNode();
     if (node.CompareTag(TagName::DivePoint)) {
+        // A body settling after its ending may slide or bounce into a dive point: no dive then.
+        if (_seatsLanded || _stageEntered) return;
         InGameEvents::Trigger(GameEventType::ReachDivePos);
     } else if (node.CompareTag(TagName::StageEnterPoint)) {
         if (_stageEntered) return;

@@ -26,6 +26,15 @@ int ClearCount() {
 
 TemplateLibrary& Templates() { return Runtime::Get().GetService<DataService>().Templates(); }
 
+// The seed of a level's own course stream: the level number, spread over the 64 bits so that
+// neighbouring levels start far apart.
+std::uint64_t CourseSeed(int levelNumber) {
+    std::uint64_t z = static_cast<std::uint64_t>(static_cast<std::int64_t>(levelNumber)) + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
 } // namespace
 
 void LevelGenerator::Register(DataRegistry& registry) {
@@ -59,6 +68,8 @@ void LevelGenerator::GenerateTutorial(const std::function<void()>& onGenerated) 
 void LevelGenerator::GenerateRandom(const std::function<void()>& onGenerated) {
     _generated.clear();
     _prevGeneratedSegment = {};
+    _courseStream.reset();
+    if (GameSetting::Level().SameCourseOnRetry()) _courseStream.emplace(CourseSeed(ClearCount() + 1));
     const int n = _segmentCountPerLevel;
     Place(_levelStartArea, false);
     SegmentJointType corner = SegmentJointType::RightCorner;
@@ -95,9 +106,10 @@ void LevelGenerator::WarmPools() const {
 int LevelGenerator::PickSegmentIndex() {
     const int size = static_cast<int>(_shortLengthSegments.size());
     if (size == 0) return -1;
-    int index = Random::Range(0, size);
+    const auto draw = [&] { return _courseStream ? _courseStream->Range(0, size) : Random::Range(0, size); };
+    int index = draw();
     if (size > 1) {
-        while (index == _prevShortSegmentIndex) index = Random::Range(0, size);
+        while (index == _prevShortSegmentIndex) index = draw();
     }
     _prevShortSegmentIndex = index;
     return index;

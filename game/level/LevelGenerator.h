@@ -7,9 +7,11 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Random.h"
 #include "game/level/LevelSegment.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,9 @@ public:
     /// list builds nothing (logged) but still runs `onGenerated`.
     void GenerateTutorial(const std::function<void()>& onGenerated);
     /// Builds a random level of SegmentCountPerLevel() pool segments, fills the template pool,
-    /// then runs `onGenerated`.
+    /// then runs `onGenerated`. With the level setting SameCourseOnRetry the segments are drawn
+    /// from a stream seeded by the level number (SaveData::ClearCount + 1), so every load of one
+    /// level builds the same course; otherwise from the shared random generator.
     void GenerateRandom(const std::function<void()>& onGenerated);
     /// Moves the segment's node so that its entrance point lands on `snapPos` (world space);
     /// the rotation stays.
@@ -63,6 +67,7 @@ private:
     std::vector<TemplateRef> _shortLengthSegments;
     std::vector<PooledTemplate> _pooledTemplates;
     int _prevShortSegmentIndex = -1;
+    std::optional<RandomStream> _courseStream; ///< the level's own draws, while one is built
     Ref<LevelSegment> _prevGeneratedSegment;
     std::vector<Ref<LevelSegment>> _generated;
 };

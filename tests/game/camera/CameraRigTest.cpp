@@ -111,6 +111,35 @@ TEST_F(CameraRigTest, PhaseStepsMoveTheRunningCameraBackAndTiltIt) {
     EXPECT_NEAR(Pitch(), rot0 + addRot, 1e-2f);
 }
 
+// Two phase changes delivered in one step, before the first tween moved the camera: the last
+// phase's distance and pitch win, also when the last one asks for where the camera stood.
+TEST_F(CameraRigTest, TwoPhaseChangesInOneStepEndAtTheLastPhase) {
+    const float dis0 = rig->PlayerCameraDefaultDis();
+    const float rot0 = rig->PlayerCameraDefaultRotX();
+    const float addDis = GameSetting::Character().AdditionalCameraDisPerPopularityPhase();
+    const float addRot = GameSetting::Character().AdditionalCameraRotXPerPopularityPhase();
+    const struct {
+        PopularityPhase first, second;
+    } cases[] = {{PopularityPhase::Obscure, PopularityPhase::Unknown},
+                 {PopularityPhase::Famous, PopularityPhase::Known},
+                 {PopularityPhase::Rockstar, PopularityPhase::Rockstar},
+                 {PopularityPhase::Known, PopularityPhase::Unknown}};
+    for (const auto& c : cases) {
+        CharacterPopularity::CurrentPopularityPhase = PopularityPhase::Unknown;
+        InGameEvents::Trigger(GameEventType::PopularityPhaseChanged);
+        t.Seconds(0.35);
+        ASSERT_NEAR(Distance(), dis0, 1e-3f);
+        CharacterPopularity::CurrentPopularityPhase = c.first;
+        InGameEvents::Trigger(GameEventType::PopularityPhaseChanged);
+        CharacterPopularity::CurrentPopularityPhase = c.second;
+        InGameEvents::Trigger(GameEventType::PopularityPhaseChanged);
+        t.Seconds(0.35);
+        const float p = static_cast<float>(static_cast<int>(c.second));
+        EXPECT_NEAR(Distance(), dis0 + p * addDis, 1e-3f) << static_cast<int>(c.first) << " then " << p;
+        EXPECT_NEAR(Pitch(), rot0 + p * addRot, 1e-2f) << static_cast<int>(c.first) << " then " << p;
+    }
+}
+
 TEST_F(CameraRigTest, TurnLoosensSideDampingAndTheEndRestoresItForGood) {
     FramingBody* body = rig->PlayerCam()->Body();
     const float x0 = rig->PlayerCamDefaultXDamping();

@@ -48,10 +48,11 @@ protected:
     }
 };
 
-TEST_F(CourseObjectsTest, PickedItemHidesItsModelWhereItStoodAndKnocksEveryTime) {
+TEST_F(CourseObjectsTest, PickedItemHidesItsModelWhereItStoodAndIsSpent) {
     WriteTemplate("TItem", {{"tag", "GoodItem"},
                             {"rotation", {0, 30, 0}},
-                            {"components", json::array({{{"type", "GoodItem"}, {"_itemModel", "Model"}, {"_idleEffect", "Glow:ParticleSystem"}, {"_popularityValue", 0}}})},
+                            {"components", json::array({{{"type", "BoxCollider"}, {"_isTrigger", true}},
+                                                        {{"type", "GoodItem"}, {"_itemModel", "Model"}, {"_idleEffect", "Glow:ParticleSystem"}, {"_popularityValue", 0}}})},
                             {"children", json::array({{{"name", "Model"}}, Effect("Glow")})}});
     Start();
     Node* node = Spawn("TItem");
@@ -64,13 +65,35 @@ TEST_F(CourseObjectsTest, PickedItemHidesItsModelWhereItStoodAndKnocksEveryTime)
     EXPECT_GT(y, 0.0f);
     EXPECT_EQ(item->PopularityValue(), 0);
     item->OnPicked();
-    item->OnPicked(); // re-entering the still enabled trigger picks again
     EXPECT_FALSE(item->RotateTween().IsActive());
     EXPECT_FALSE(node->Find("Model")->ActiveSelf());
     EXPECT_FALSE(node->Find("Glow")->GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_FALSE(node->GetComponent<BoxCollider>()->Enabled()) << "a picked item's volume is switched off";
     t.Frames(5);
     EXPECT_FLOAT_EQ(node->Find("Model")->LocalPosition().y, y);
-    EXPECT_EQ(haptics->played, (std::vector<HapticFeedback>{HapticFeedback::MediumImpact, HapticFeedback::MediumImpact}));
+    EXPECT_EQ(haptics->played, (std::vector<HapticFeedback>{HapticFeedback::MediumImpact}));
+}
+
+// A runner that walks through an item, back out and through it again gains its value once: the
+// first pick switches the item's volume off (as doors, rivals and coins do).
+TEST_F(CourseObjectsTest, ReenteringAPickedItemAppliesItOnce) {
+    WriteTemplate("TItem", {{"tag", "GoodItem"},
+                            {"components", json::array({{{"type", "BoxCollider"}, {"_isTrigger", true}, {"_size", {2, 2, 1}}},
+                                                        {{"type", "GoodItem"}, {"_itemModel", "Model"}, {"_popularityValue", 4}}})},
+                            {"children", json::array({{{"name", "Model"}}})}});
+    WriteTemplate("TRunner", {{"layer", 9},
+                              {"components", json::array({{{"type", "RigidBody"}, {"_isKinematic", true}},
+                                                          {{"type", "CapsuleCollider"}, {"_radius", 0.3}, {"_height", 1.8}},
+                                                          {{"type", "CharacterCore"}}})}});
+    Start();
+    Spawn("TItem");
+    Node* runner = Spawn("TRunner");
+    const float path[] = {-3.0f, 0.0f, -3.0f, 0.0f, -3.0f, 0.0f};
+    for (float z : path) {
+        runner->SetPosition(Vec3(0.0f, 0.0f, z));
+        t.Frames(3);
+    }
+    EXPECT_EQ(haptics->played, (std::vector<HapticFeedback>{HapticFeedback::MediumImpact})) << "picked once";
 }
 
 json PatrolTemplate(bool enabled) {

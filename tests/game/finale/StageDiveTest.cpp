@@ -181,6 +181,32 @@ TEST_F(StageDiveTest, DivePointRaisesEveryTimeWithoutChangingTheMovement) {
     EXPECT_TRUE(dive.CanMoveHorizontal());
 }
 
+// Once the run-out has ended (landed in the seats, or on the stage) a dive point the settling
+// body slides or bounces into is no dive: ReachDivePos stays unraised.
+TEST_F(StageDiveTest, DivePointsAfterTheEndingRaiseNothing) {
+    for (const std::string_view ending : {TagName::AudienceSeatsGround, TagName::StageEnterPoint}) {
+        SCOPED_TRACE(std::string(ending));
+        events.clear();
+        CharacterMoveDiveEndGame& dive = MakeCharacter(Vec3{0.0f, 5.0f, 0.0f});
+        dive.StartMove();
+        Collider& point = Tagged(TagName::DivePoint);
+        body->SendTriggerEnter(point);
+        if (ending == TagName::AudienceSeatsGround) {
+            Node& seats = MakeBox(t.scene(), "Seats", Vec3{0.0f, -40.0f, 0.0f}, Vec3(1.0f), false, 0, ending);
+            Collision hit;
+            hit.collider = seats.GetComponent<Collider>();
+            body->SendCollisionBegin(hit);
+        } else {
+            body->SendTriggerEnter(Tagged(ending));
+        }
+        t.Frames(2);
+        body->SendTriggerEnter(point);
+        body->SendTriggerEnter(Tagged(TagName::DivePoint));
+        EXPECT_EQ(Count("ReachDivePos"), 1) << "only the dive before the ending";
+        body->SetActive(false);
+    }
+}
+
 TEST_F(StageDiveTest, FlightStartsWithTheLastStepsVelocityAlongTheRunway) {
     // Runways flat and sloping down by 10 degrees, each ending at z of about 10. The flight keeps
     // the run's direction exactly: the slope's downward part, and no dip from the probe resting

@@ -4,6 +4,9 @@
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/data/TemplatePool.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/KeyValueStoreRecording.h"
+#include "game/config/SaveDataManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterPopularity.h"
@@ -121,6 +124,39 @@ TEST_F(LevelTest, APoolOfTwoAlternatesAndNoSegmentFollowsItself) {
         for (std::size_t i = 1; i < segments.size(); ++i) EXPECT_NE(segments[i], segments[i - 1]) << i;
         if (name == "TGen3") {
             EXPECT_EQ(segments[0], segments[2]);
+        }
+    }
+}
+
+// A retry builds the level again: with the course seeded from the level number it meets the same
+// segments whatever the shared generator drew meanwhile; another level differs; with the setting
+// off every build draws anew.
+TEST_F(LevelTest, ARetryBuildsTheSameCourseFromTheLevelNumber) {
+    t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
+    auto& saves = t.scene().CreateNode("Saves").AddComponent<SaveDataManager>();
+    WritePieces();
+    const auto build = [&](int clearCount, std::uint64_t sharedSeed) {
+        saves.Data().ClearCount = clearCount;
+        Random::Seed(sharedSeed);
+        LevelGenerator& generator = MakeGenerator("TGenThree");
+        generator.GenerateRandom(nullptr);
+        std::string course;
+        for (const auto& piece : generator.GeneratedSegments()) course += piece->GetNode().Name() + " ";
+        for (const auto& piece : generator.GeneratedSegments()) Destroy(&piece->GetNode());
+        Destroy(&generator.GetNode());
+        t.Frames(1);
+        return course;
+    };
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "seeded by the level" : "new course on every load");
+        GameSetting::Unload();
+        EditSetting("LevelSetting", {{"_sameCourseOnRetry", same}});
+        Start();
+        const std::string first = build(5, 1);
+        EXPECT_EQ(first == build(5, 2), same);
+        EXPECT_EQ(first == build(5, 3), same);
+        if (same) {
+            EXPECT_NE(first, build(6, 1)) << "another level, another course";
         }
     }
 }

@@ -172,6 +172,13 @@ public:
     RunCourse(const RunCourse&) = delete;
     RunCourse& operator=(const RunCourse&) = delete;
 
+    /// Writes (or replaces) one template of the course, before Build: "RunStraight" is the
+    /// straight segment, placed kSegmentCount times.
+    void WriteTemplate(const std::string& name, json root) {
+        root["name"] = name;
+        std::ofstream(_overlay / "templates" / "run" / (name + ".json")) << root.dump(2);
+    }
+
     /// Settings and material faults (empty when both loaded).
     const std::vector<std::string>& Faults() const { return _faults; }
 

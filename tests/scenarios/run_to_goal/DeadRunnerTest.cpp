@@ -1,0 +1,89 @@
+// A death is final: a runner that bumps a rival standing at the lip of a hazard dies there, and
+// after PlayerDeath it neither moves on nor meets anything more (no coins, no items, no goal
+// line), even when the rival's one-second freeze runs out.
+#include "engine/platform/RawInput.h"
+#include "game/character/CharacterCore.h"
+#include "game/character/CharacterMoveLane.h"
+#include "game/core/LayerNo.h"
+#include "game/input/InputManager.h"
+#include "tests/scenarios/run_to_goal/RunCourse.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace encore::test {
+namespace {
+
+using scenario::json;
+
+// A straight with a rival in the centre lane and a dead zone across the road at the same depth,
+// then a line of coins and a good item behind them: what a runner that walked on would meet.
+// Both volumes begin 7.55 along the road and are met in one physics step; which is told first follows their creation order.
+json HazardStraight(bool rivalFirst) {
+    json rival = {{"name", "Rival"}, {"template", "Rival"}, {"position", {0, 0, 8}}};
+    json hazard = scenario::Box("Hazard", {0, 1, 8.15}, {8, 2, 1.2}, true, LayerNo::DEAD_ZONE);
+    hazard["components"].push_back({{"type", "DeadZone"}, {"_deathForce", {0, 4, 2}}});
+    json children = {scenario::Ground({0, -0.5, 12}, {8, 1, 26})};
+    children.push_back(rivalFirst ? rival : hazard);
+    children.push_back(rivalFirst ? hazard : rival);
+    for (int i = 0; i < 3; ++i)
+        children.push_back(scenario::Coin(i, {0, 0.8, 12 + 2 * i}));
+    children.push_back(scenario::Item("GoodItem", {0, 0.8, 19}));
+    return scenario::Piece({0, 0, 0}, {0, 0, 24}, children);
+}
+
+TEST(DeadRunner, NothingAfterPlayerDeath) {
+    int rivalBeforeDeath = 0;
+    for (const bool rivalFirst : {true, false}) {
+        SCOPED_TRACE(rivalFirst ? "rival created first" : "hazard created first");
+        TestRuntime t;
+        std::vector<std::string> events;
+        InGameEvents::Observer previous =
+            InGameEvents::SetObserver([&](std::string_view channel, std::string_view event, std::int32_t) {
+                if (channel == "GameEventType") events.emplace_back(event);
+            });
+        {
+            scenario::RunCourse course(t.runtime);
+            ASSERT_TRUE(course.Faults().empty()) << course.Faults().front();
+            course.WriteTemplate("RunStraight", HazardStraight(rivalFirst));
+            Node* character = course.Build();
+            ASSERT_NE(character, nullptr);
+            CharacterCore* core = character->GetComponent<CharacterCore>();
+            Node* carrier = character->Parent();
+            t.Frames(3);
+
+            RawInput& input = t.runtime.GetService<RawInput>();
+            input.InjectMouseButton(true,
+                                    Vec2{scenario::kScreenWidth * 0.5f, scenario::kScreenHeight * 0.3f});
+            t.Frames(1);
+            InGameEvents::Trigger(GameEventType::LevelStart);
+            for (int frame = 0; frame < 60 * 10 && !core->IsDead(); ++frame)
+                t.Frames(1);
+            ASSERT_TRUE(core->IsDead()) << "the runner met the hazard";
+            const auto death = std::find(events.begin(), events.end(), "PlayerDeath");
+            ASSERT_NE(death, events.end());
+            rivalBeforeDeath += static_cast<int>(std::count(events.begin(), death, "CollidedEnemy"));
+            const std::size_t deathAt = static_cast<std::size_t>(death - events.begin());
+            const Vec3 diedAt = carrier->Position();
+
+            // Well past the rival's freeze, with the finger still held.
+            t.Seconds(4.0);
+            const std::vector<std::string> after(events.begin() + static_cast<std::ptrdiff_t>(deathAt) + 1,
+                                                 events.end());
+            EXPECT_TRUE(after.empty()) << "first event after PlayerDeath: " << after.front();
+            EXPECT_FALSE(core->AllowUserInput());
+            EXPECT_EQ(carrier->GetComponent<CharacterMoveLane>()->CurrentMoveSpeed(), 0.0f);
+            EXPECT_LT(glm::length(carrier->Position() - diedAt), 0.01f) << "the dead runner does not walk on";
+            EXPECT_FALSE(core->IsReachedGoal());
+        }
+        InGameEvents::SetObserver(std::move(previous));
+    }
+    EXPECT_GE(rivalBeforeDeath, 1) << "in one of the orders the rival's freeze began before the death";
+}
+
+} // namespace
+} // namespace encore::test
