@@ -58,8 +58,10 @@ SaveData* Record() {
 bool IsWindowOf(const Node& node, bool failed) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const std::string_view type = node.ComponentAt(i)->TypeName();
+        // A cleared run may end on the skin reward window, offered over the result window.
         if (failed ? (type == "FailedWindowHandler" || type == "TemplateFailedWindowHandler")
-                   : (type == "ResultWindowHandler" || type == "TemplateResultWindowHandler"))
+                   : (type == "ResultWindowHandler" || type == "TemplateResultWindowHandler" ||
+                      type == "SkinRewardWindowHandler"))
             return true;
     }
     return false;

@@ -4,10 +4,12 @@
 #include "engine/scene/Node.h"
 #include "game/character/PopularityGauge.h"
 #include "game/config/GameSetting.h"
+#include "game/config/UpgradeLevels.h"
 #include "game/core/InGameEvents.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 
 namespace encore {
 
@@ -75,7 +77,9 @@ void CharacterPopularity::OnCreate() {
 }
 
 void CharacterPopularity::OnStart() {
-    Gain(GameSetting::Character().DefaultStackCount());
+    // Each bought level of the starting-popularity upgrade starts the run higher.
+    const float bonus = CurrentUpgradeEffect(UpgradeType::DefaultWeight);
+    Gain(GameSetting::Character().DefaultStackCount() + static_cast<int>(std::lround(bonus)));
     RefreshPopularityGauge(true);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "game/config/GameSetting.h"
+#include "game/config/UpgradeLevels.h"
 #include "game/core/InGameEvents.h"
 #include "game/input/InputManager.h"
 
@@ -44,7 +45,12 @@ void CharacterSteering::OnUpdate() {
         _requiredMovePos = node.LocalPosition();
         return;
     }
-    const Tuning tuning = ReadTuning(GameSetting::Character());
+    Tuning tuning = ReadTuning(GameSetting::Character());
+    // Each bought level of the steering upgrade makes a drag carry further and the runner follow
+    // it sooner.
+    const float steering = 1.0f + CurrentUpgradeEffect(UpgradeType::HorizontalMoveSpeed);
+    tuning.horizontalSpeed *= steering;
+    tuning.smoothness *= steering;
     const InputManager* input = InputManager::Instance();
     if (input && input->PressedExceptGui() && input->TouchPhase() == SATouchPhase::Moved) {
         const float d = input->DeltaPosition().x / ScreenWidth();

@@ -29,10 +29,11 @@ public:
     const std::vector<SkinInfo>& BarbellSkinsCommon() const { return _barbellSkinsCommon; }
     const std::vector<SkinInfo>& BarbellSkinsRare() const { return _barbellSkinsRare; }
     const std::vector<SkinInfo>& BarbellSkinsEpic() const { return _barbellSkinsEpic; }
-    /// Skin gift values; stored with the asset, not read.
+    /// Gift progress a cleared level adds, percent of one skin gift.
     std::int32_t IncreaseProgressAmountWhenLevelClear() const { return _increaseProgressAmountWhenLevelClear; }
+    /// Stored with the asset, not read: a gift is one skin.
     std::int32_t RewardAmount() const { return _rewardAmount; }
-    /// Positions in BarbellSkinsCommon, in gift order; stored, not read.
+    /// Positions in BarbellSkinsCommon, in the order the common guitars are given as gifts.
     const std::vector<std::int32_t>& GiftCommonBarbellSkinPriority() const { return _giftCommonBarbellSkinPriority; }
 
     /// The skin list of one type and rarity.

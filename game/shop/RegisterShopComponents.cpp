@@ -2,6 +2,7 @@
 
 #include "game/shop/SkinCell.h"
 #include "game/shop/SkinDisplay.h"
+#include "game/shop/SkinGiftRule.h"
 #include "game/shop/SkinRewardWindowHandler.h"
 #include "game/shop/SkinShopWindowHandler.h"
 #include "game/shop/UpgradeButton.h"
@@ -14,6 +15,7 @@ void RegisterShopComponents(DataRegistry& registry) {
     SkinDisplay::Register(registry);
     SkinShopWindowHandler::Register(registry);
     SkinRewardWindowHandler::Register(registry);
+    SkinGiftRule::Register(registry);
 }
 
 } // namespace encore

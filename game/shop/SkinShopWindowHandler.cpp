@@ -301,7 +301,10 @@ void SkinShopWindowHandler::OnClickUnlockButton() {
 }
 
 void SkinShopWindowHandler::OnClickCloseButton() {
-    if (UIManager* manager = _uiManager.Get()) manager->SetWindowVisible(WindowType::Home, true, 0.0f, 0.0f);
+    UIManager* manager = _uiManager.Get();
+    if (!manager) return;
+    manager->SetWindowVisible(WindowType::SkinShop, false, kCloseFade, 0.0f);
+    manager->SetWindowVisible(WindowType::Home, true, kCloseFade, 0.0f);
 }
 
 } // namespace encore

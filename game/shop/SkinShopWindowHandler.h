@@ -1,8 +1,8 @@
 // The skin shop window: character and guitar skins by rarity tab, laid out as pages of cells in
 // a scroll-snap list over a 3D preview. The player selects an unlocked skin, or unlocks a random
 // locked guitar skin of the current rarity for that rarity's price. Unlocks and selections are
-// written into the saved record at once; closing the shop raises SkinChanged. The window manager
-// does not route this window: its close button only asks for the home window.
+// written into the saved record at once; closing the shop raises SkinChanged. The home window's
+// shop button opens it and its close button fades it out and the home window back in.
 #pragma once
 
 #include "engine/data/TemplateRef.h"
@@ -50,8 +50,10 @@ public:
     void OnClickSkinCell(SkinCell& clickedCell);
     /// Unlocks a random locked skin of the current type and tab, charges its price and selects it.
     void OnClickUnlockButton();
-    /// Asks the window manager for the home window; the shop itself stays as it is.
+    /// Hides the shop and shows the home window again (kCloseFade each).
     void OnClickCloseButton();
+    /// Fade of the shop and the home window when the shop closes, seconds.
+    static constexpr float kCloseFade = 0.3f;
     /// The rewarded-coin offer is not part of this build: both do nothing.
     void OnClickCoinRewardButton() {}
     void RefreshRewardedButtonEnabled() {}

@@ -1,11 +1,17 @@
 #include "game/shop/UpgradeButton.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/platform/Localization.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/ValueTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
+#include "game/config/UpgradeLevels.h"
 #include "game/core/InGameEvents.h"
 #include "game/device/IosVibrationManager.h"
 #include "game/ui/ButtonBinding.h"
@@ -17,13 +23,19 @@ namespace encore {
 
 namespace {
 
-// The saved level field of an upgrade; nullptr for a type value outside the enumeration.
-int* SavedLevel(SaveData& data, UpgradeType type) {
-    switch (type) {
-    case UpgradeType::DefaultWeight: return &data.CurrentLevelOfDefaultWeight;
-    case UpgradeType::HorizontalMoveSpeed: return &data.CurrentLevelOfHorizontalMoveSpeed;
-    }
-    return nullptr;
+// The term's text in the current language; the term itself when no localization is running.
+std::string UpgradeTerm(std::string_view term) {
+    Runtime* runtime = Runtime::Current();
+    Localization* localization = runtime ? runtime->FindService<Localization>() : nullptr;
+    return localization ? localization->Translate(term) : std::string(term);
+}
+
+// "Lv {0}" with the level in place of "{0}"; a translation without the place gets the level
+// after a blank.
+std::string FillUpgradeLevel(std::string pattern, int level) {
+    const std::size_t at = pattern.find("{0}");
+    if (at == std::string::npos) return pattern + " " + std::to_string(level);
+    return pattern.replace(at, 3, std::to_string(level));
 }
 
 } // namespace
@@ -57,8 +69,7 @@ void UpgradeButton::OnTriggerEvent(GameEventType eventType) {
 int UpgradeButton::GetCurrentLevel() const {
     SaveDataManager* save = SaveDataManager::Instance();
     if (!save) return 1;
-    const int* level = SavedLevel(save->Data(), _upgradeType);
-    return level ? *level : 1;
+    return SavedUpgradeLevel(save->Data(), _upgradeType);
 }
 
 bool UpgradeButton::IsMaxLevel() const {
@@ -79,10 +90,25 @@ bool UpgradeButton::Affordable() const {
     return cost && save && save->Data().StoredCoin >= *cost;
 }
 
+void UpgradeButton::OnUpdate() {
+    // The balance also changes outside this window's purchases (a payout, the developer menu's
+    // coin field): a button redraws whenever what it shows is out of date.
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (!save) return;
+    const SaveData& data = save->Data();
+    if (data.StoredCoin != _shownCoins || GetCurrentLevel() != _shownLevel) RefreshState();
+}
+
 void UpgradeButton::RefreshState() {
-    if (TextLabel* level = _currentLevelText.Get()) level->SetText("Lv " + std::to_string(GetCurrentLevel()));
+    const int level = GetCurrentLevel();
+    _shownLevel = level;
+    SaveDataManager* save = SaveDataManager::Instance();
+    _shownCoins = save ? save->Data().StoredCoin : 0;
+    if (TextLabel* label = _currentLevelText.Get()) {
+        label->SetText(FillUpgradeLevel(UpgradeTerm("UI/UpgradeLevel"), level));
+    }
     const std::optional<int> cost = NextCost();
-    if (TextLabel* price = _costText.Get()) price->SetText(cost ? std::to_string(*cost) : std::string("MAX"));
+    if (TextLabel* price = _costText.Get()) price->SetText(cost ? std::to_string(*cost) : UpgradeTerm("UI/Max"));
     const bool affordable = Affordable();
     if (Button* button = _button.Get()) button->SetInteractable(affordable);
     if (Image* background = _buttonImage.Get()) background->SetSprite(affordable ? _enableSprite.name : _disableSprite.name);
@@ -95,13 +121,18 @@ void UpgradeButton::OnClickUpgradeButton() {
     // and the level never passes the price list.
     if (!save || !Affordable()) return;
     SaveData& data = save->Data();
-    int* level = SavedLevel(data, _upgradeType);
+    int* level = SavedUpgradeLevelField(data, _upgradeType);
     if (!level) return;
     data.StoredCoin -= *NextCost();
     *level = std::max(*level, 1) + 1;
     InGameEvents::Trigger(_upgradeType == UpgradeType::DefaultWeight ? GameEventType::DefaultWeightUpgraded
                                                                       : GameEventType::HorizontalMoveSpeedUpgraded);
     RefreshState();
+    // The bought button pops, and the phone answers with a medium impact.
+    Node& node = GetNode();
+    RewindTweens(node);
+    KillTweens(node);
+    TweenScale(node, kPurchasePop, kPurchasePopSeconds).SetLoops(2, LoopType::Yoyo);
     IosVibrationManager::Impact(ImpactFeedback::Medium);
 }
 

@@ -1,7 +1,8 @@
 // One coin-priced upgrade on the home window: shows the upgrade's level and the price of the next
-// level, is pressable only while the player can pay, and on a press charges the coins, raises the
-// level in the saved record and announces the upgrade on the event bus. Both buttons refresh on
-// either upgrade event, since a purchase changes the balance both depend on.
+// level ("Lv"/"MAX" in the current language), is pressable only while the player can pay, and on
+// a press charges the coins, raises the level in the saved record, announces the upgrade on the
+// event bus, pops and gives a haptic impact. A button redraws whenever the balance or its level
+// changed, whoever changed them.
 #pragma once
 
 #include "engine/data/AssetRef.h"
@@ -24,6 +25,10 @@ class UpgradeInfo;
 
 class UpgradeButton final : public Component, public IEventSubscribable<GameEventType> {
 public:
+    /// Scale the button pops to when a level is bought, and the seconds of each half of the pop.
+    static constexpr float kPurchasePop = 1.15f;
+    static constexpr float kPurchasePopSeconds = 0.08f;
+
     /// Bound to the button: buys the next level when the player can pay for it.
     void OnClickUpgradeButton();
     /// Redraws the level, the price and the enabled state from the saved record.
@@ -46,6 +51,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -61,6 +67,9 @@ private:
     SpriteRef _disableSprite;
     /// The settings entry of _upgradeType, looked up on creation (owned by GameSetting).
     const UpgradeInfo* _upgradeInfo = nullptr;
+    /// The balance and level the labels were last drawn for.
+    int _shownCoins = 0;
+    int _shownLevel = 0;
 };
 
 } // namespace encore

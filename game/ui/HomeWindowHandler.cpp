@@ -2,6 +2,7 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/GroupFader.h"
 #include "game/core/InGameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
@@ -38,6 +39,8 @@ void HomeWindowHandler::OnTriggerEvent(GameEventType eventType) {
 
 void HomeWindowHandler::OnUpdate() {
     if (GameManager::LevelStarted() || !GameManager::PlayerSpawned()) return;
+    // Hidden behind the skin shop (or on its way out), the home window starts nothing.
+    if (const GroupFader* fader = GetNode().GetComponent<GroupFader>(); fader && !fader->Interactable()) return;
     InputManager* input = InputManager::Instance();
     if (input && input->PressedExceptGui()) OnClickStartButton();
 }
@@ -45,6 +48,13 @@ void HomeWindowHandler::OnUpdate() {
 void HomeWindowHandler::OnClickStartButton() {
     if (MoveNavigationHorizontalSwipe* hint = _horizontalFingerAnimation.Get()) hint->RewindFinger();
     InGameEvents::Trigger(GameEventType::LevelStart);
+}
+
+void HomeWindowHandler::OnClickSkinShopButton() {
+    UIManager* manager = _uiManager.Get();
+    if (!manager) return;
+    manager->SetWindowVisible(WindowType::Home, false, kShopFade, 0.0f);
+    manager->SetWindowVisible(WindowType::SkinShop, true, kShopFade, 0.0f);
 }
 
 void HomeWindowHandler::OnClickSettingButton() {

@@ -1,6 +1,6 @@
-// The window shown while a level waits to start: the coin balance, the swipe hint and the
-// settings button. The first press outside the interface, once the character stands ready,
-// starts the run.
+// The window shown while a level waits to start: the coin balance, the swipe hint, the upgrade
+// buttons and the settings and skin-shop buttons. The first press outside the interface, once
+// the character stands ready and while this window is the one on screen, starts the run.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -24,8 +24,10 @@ public:
     void OnClickStartButton();
     /// Opens the settings window over this one (0.3 s fade).
     void OnClickSettingButton();
-    /// The skin shop is not reachable from the home window; the button does nothing.
-    void OnClickSkinShopButton() {}
+    /// Opens the skin shop in place of this window (0.3 s fades); the shop's close button comes back.
+    void OnClickSkinShopButton();
+    /// Fade of the skin shop and of this window when the shop opens, seconds.
+    static constexpr float kShopFade = 0.3f;
 
     /// An upgrade bought on this window rereads the saved balance into the coin counter.
     void OnTriggerEvent(GameEventType eventType) override;

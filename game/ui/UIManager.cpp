@@ -43,7 +43,9 @@ void UIManager::Register(DataRegistry& registry) {
         .Field("_resultWindow", &UIManager::_resultWindow)
         .Field("_failedWindow", &UIManager::_failedWindow)
         .Field("_debugButtonWindow", &UIManager::_debugButtonWindow)
-        .Field("_debugWindow", &UIManager::_debugWindow);
+        .Field("_debugWindow", &UIManager::_debugWindow)
+        .Field("_skinShopWindow", &UIManager::_skinShopWindow)
+        .Field("_skinRewardWindow", &UIManager::_skinRewardWindow);
 }
 
 bool UIManager::IsRouted(WindowType windowType) {
@@ -54,7 +56,9 @@ bool UIManager::IsRouted(WindowType windowType) {
     case WindowType::Result:
     case WindowType::Failed:
     case WindowType::DebugButton:
-    case WindowType::DebugMenu: return true;
+    case WindowType::DebugMenu:
+    case WindowType::SkinShop:
+    case WindowType::SkinReward: return true;
     case WindowType::TemplateResult:
     case WindowType::TemplateFailed: return false;
     }
@@ -70,6 +74,8 @@ Node* UIManager::WindowNode(WindowType windowType) const {
     case WindowType::Failed: return NodeOf(_failedWindow);
     case WindowType::DebugButton: return NodeOf(_debugButtonWindow);
     case WindowType::DebugMenu: return NodeOf(_debugWindow);
+    case WindowType::SkinShop: return NodeOf(_skinShopWindow);
+    case WindowType::SkinReward: return NodeOf(_skinRewardWindow);
     case WindowType::TemplateResult:
     case WindowType::TemplateFailed: return nullptr;
     }
@@ -79,7 +85,8 @@ Node* UIManager::WindowNode(WindowType windowType) const {
 void UIManager::OnCreate() {
     InGameEvents::Subscribe(this);
     for (WindowType type : {WindowType::Home, WindowType::Playing, WindowType::Setting, WindowType::Result,
-                            WindowType::Failed, WindowType::DebugMenu, WindowType::DebugButton}) {
+                            WindowType::Failed, WindowType::DebugMenu, WindowType::DebugButton, WindowType::SkinShop,
+                            WindowType::SkinReward}) {
         SetWindowVisible(type, false, 0.0f, 0.0f);
     }
 }

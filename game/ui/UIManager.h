@@ -42,7 +42,7 @@ public:
     void SetWindowVisible(WindowType windowType, bool isVisible, float duration, float delay);
     /// The window node routed for a type; nullptr for unrouted types and missing references.
     Node* WindowNode(WindowType windowType) const;
-    /// True for the seven types SetWindowVisible routes.
+    /// True for the types SetWindowVisible routes (all but the two template windows).
     static bool IsRouted(WindowType windowType);
 
     void OnTriggerEvent(GameEventType eventType) override;
@@ -67,6 +67,9 @@ private:
     Ref<DebugButtonWindowHandler> _debugButtonWindow;
     /// The developer menu's handler (any component on that window's node).
     Ref<Component> _debugWindow;
+    /// The skin shop's and the skin reward's handlers (any component on those windows' nodes).
+    Ref<Component> _skinShopWindow;
+    Ref<Component> _skinRewardWindow;
 };
 
 } // namespace encore

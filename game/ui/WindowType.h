@@ -17,6 +17,8 @@ enum class WindowType : std::int32_t {
     TemplateFailed = 6,
     DebugButton = 7,
     DebugMenu = 8,
+    SkinShop = 9,
+    SkinReward = 10,
 };
 
 /// "Home", "Playing", ...; empty for a number outside the enumeration.
@@ -31,6 +33,8 @@ constexpr std::string_view ToString(WindowType type) {
     case WindowType::TemplateFailed: return "TemplateFailed";
     case WindowType::DebugButton: return "DebugButton";
     case WindowType::DebugMenu: return "DebugMenu";
+    case WindowType::SkinShop: return "SkinShop";
+    case WindowType::SkinReward: return "SkinReward";
     }
     return {};
 }

@@ -6,6 +6,9 @@
 #include "game/character/CharacterMoveLane.h"
 #include "game/character/CharacterMovePopularityLoseField.h"
 #include "game/character/CharacterPopularity.h"
+#include "game/config/SaveDataManager.h"
+#include "game/input/InputManager.h"
+#include "engine/platform/RawInput.h"
 #include "game/character/GroundDetection.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
@@ -53,6 +56,34 @@ protected:
         CharacterFixture::SetUp();
         LoadSettings({{"_stackValueMax", 100}, {"_defaultStackCount", 50}});
         MakeBox(t.scene(), "Ground", Vec3{0.0f, -0.5f, 0.0f}, Vec3{20.0f, 1.0f, 400.0f}, false, LayerNo::GROUND);
+    }
+
+    // One drag of 30 pixels a frame to the right for 12 frames after the start, on a 1080-pixel-wide
+    // screen, with the steering upgrade at `level` (shipped steps: 5 % of the steering speed each).
+    float SidewaysAfterDrag(int level) {
+        Node& singletons = t.scene().CreateNode("Singletons");
+        auto& save = singletons.AddComponent<SaveDataManager>();
+        singletons.AddComponent<InputManager>();
+        save.Data().CurrentLevelOfHorizontalMoveSpeed = level;
+        RawInput& raw = t.runtime.GetService<RawInput>();
+        raw.SetScreenSize({1080.0f, 1920.0f});
+        Character c(t.scene());
+        t.Frames(2);
+        InGameEvents::Trigger(GameEventType::LevelStart);
+        Vec2 pointer{540.0f, 1500.0f};
+        raw.InjectMouseButton(true, pointer);
+        t.Frames(1);
+        for (int i = 0; i < 12; ++i) {
+            pointer.x += 30.0f;
+            raw.InjectMouseMove(pointer);
+            t.Frames(1);
+        }
+        const float x = c.body->LocalPosition().x;
+        raw.InjectMouseButton(false, pointer);
+        Destroy(&singletons);
+        Destroy(c.carrier);
+        t.Frames(1);
+        return x;
     }
 };
 
@@ -107,6 +138,17 @@ TEST_F(MovementTest, SpeedFollowsGroundMudAndGoal) {
     EXPECT_FALSE(c.core->AllowUserInput());
     EXPECT_EQ(c.lane->CurrentMoveSpeed(), 0.0f);
     EXPECT_FALSE(c.body->GetComponent<RigidBody>()->IsKinematic()) << "the dive mover drives by physics now";
+}
+
+TEST_F(MovementTest, EachSteeringLevelCarriesTheSameDragFurther) {
+    const float base = SidewaysAfterDrag(1);
+    ASSERT_GT(base, 0.05f) << "the drag steers at all";
+    const float three = SidewaysAfterDrag(3);
+    const float top = SidewaysAfterDrag(11);
+    EXPECT_GT(three, base * 1.1f);
+    EXPECT_GT(top, three * 1.2f);
+    // Beyond the price list the effect stays at the top level's.
+    EXPECT_FLOAT_EQ(SidewaysAfterDrag(30), top);
 }
 
 struct TurnCase {

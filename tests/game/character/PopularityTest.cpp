@@ -1,5 +1,6 @@
 #include "game/character/CharacterPopularity.h"
 #include "engine/scene/Node.h"
+#include "game/config/SaveDataManager.h"
 #include "tests/game/character/CharacterFixture.h"
 
 #include <climits>
@@ -71,6 +72,27 @@ TEST_F(PopularityTest, StartUpGainsTheDefaultThenForcesAPhaseDown) {
     const std::vector<std::string> expected{"PopularityPhaseUp",      "PopularityPhaseChanged", "PopularityValueChanged",
                                             "PopularityValueUp",      "PopularityPhaseDown",    "PopularityPhaseChanged"};
     EXPECT_EQ(events, expected);
+}
+
+TEST_F(PopularityTest, EachStartingPopularityLevelStartsTheRunHigher) {
+    // Shipped steps: 3 points per level of the starting-popularity upgrade, 15 steps.
+    struct Case {
+        int level;
+        int expectedStart;
+    };
+    const Case cases[] = {{1, 10}, {2, 13}, {6, 25}, {16, 55}, {40, 55}, {0, 10}, {-3, 10}};
+    LoadSettings({{"_stackValueMax", 100}, {"_defaultStackCount", 10}});
+    auto& save = t.scene().CreateNode("Save").AddComponent<SaveDataManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level);
+        save.Data().CurrentLevelOfDefaultWeight = c.level;
+        Node& character = t.scene().CreateNode("Character");
+        character.AddComponent<CharacterPopularity>();
+        t.Frames(1);
+        EXPECT_EQ(CharacterPopularity::CurrentPopularityValue, c.expectedStart);
+        Destroy(&character);
+        t.Frames(1);
+    }
 }
 
 TEST_F(PopularityTest, MaximumBelowOneNeverDividesByZero) {

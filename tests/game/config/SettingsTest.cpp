@@ -203,11 +203,29 @@ TEST_F(SettingsTest, UpgradeLookUpFallsBackToTheFirstEntry) {
                 json entry = model;
                 entry["_upgradeType"] = type;
                 entry["_upgradeCosts"] = json::array({price, price + 1});
+                entry["_effectPerLevel"] = json::array();
                 j["_info"].push_back(entry);
             }
         });
         ASSERT_LOADS_CLEANLY();
         EXPECT_EQ(GameSetting::Incrementals().GetInfo(c.target).UpgradeCosts().front(), c.expectedPrice);
+    }
+}
+
+TEST_F(SettingsTest, UpgradeEffectSumsTheStepsUpToTheLevel) {
+    WriteEdited("IncrementalsSetting", [](json& j) {
+        j["_info"][0]["_upgradeCosts"] = json::array({10, 20, 30});
+        j["_info"][0]["_effectPerLevel"] = json::array({2, 3, 5});
+        j["_info"][1]["_upgradeCosts"] = json::array({10, 20});
+        j["_info"][1]["_effectPerLevel"] = json::array();
+    });
+    ASSERT_LOADS_CLEANLY();
+    const UpgradeInfo& weight = GameSetting::Incrementals().GetInfo(UpgradeType::DefaultWeight);
+    const UpgradeInfo& steering = GameSetting::Incrementals().GetInfo(UpgradeType::HorizontalMoveSpeed);
+    const std::pair<int, float> cases[] = {{-2, 0.0f}, {0, 0.0f}, {1, 0.0f}, {2, 2.0f}, {3, 5.0f}, {4, 10.0f}, {99, 10.0f}};
+    for (const auto& [level, effect] : cases) {
+        EXPECT_FLOAT_EQ(weight.EffectAtLevel(level), effect) << "level " << level;
+        EXPECT_FLOAT_EQ(steering.EffectAtLevel(level), 0.0f) << "an empty list acts on nothing, level " << level;
     }
 }
 
@@ -301,6 +319,11 @@ const BrokenCase kBrokenCases[] = {
     {"IncrementalsSetting", [](json& j) { j["_info"][1]["_upgradeCosts"][2] = -5; }, "$._info[1]._upgradeCosts[2]",
      "expected a price of at least 0, got -5"},
     {"IncrementalsSetting", [](json& j) { j["_info"][0]["_upgradeType"] = 2; }, "$._info[0]._upgradeType", "one of"},
+    {"IncrementalsSetting", [](json& j) { j["_info"][1]["_effectPerLevel"] = json::array({0.1}); }, "$._info[1]._effectPerLevel",
+     "one entry per price"},
+    {"IncrementalsSetting", [](json& j) { j["_info"][0]["_effectPerLevel"][4] = -1; }, "$._info[0]._effectPerLevel[4]",
+     "at least 0"},
+    {"IncrementalsSetting", [](json& j) { j["_info"][0].erase("_effectPerLevel"); }, "$._info[0]._effectPerLevel", "missing"},
     {"LevelSetting", [](json& j) { j["_tutorialLevels"][0] = "Tutorial1"; }, "$._tutorialLevels[0]", "template reference"},
     {"LevelSettingCreative", [](json& j) { j["_tutorialLevels"] = json::array({nullptr}); }, "$._tutorialLevels[0]",
      "expected a template reference"},

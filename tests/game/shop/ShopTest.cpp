@@ -30,7 +30,9 @@
 #include "game/shop/RegisterShopComponents.h"
 #include "game/shop/SkinCell.h"
 #include "game/shop/SkinDisplay.h"
+#include "game/shop/SkinGiftRule.h"
 #include "game/shop/SkinRewardWindowHandler.h"
+#include "game/ui/UIManager.h"
 #include "game/shop/SkinShopWindowHandler.h"
 #include "game/shop/UpgradeButton.h"
 #include "game/ui/RegisterUiComponents.h"
@@ -127,9 +129,14 @@ json TestTree() {
                      {"components", {RectOf()}},
                      {"children", {UpgradeCard("Weight", "DefaultWeight", -200), UpgradeCard("Speed", "HorizontalMoveSpeed", 200)}}};
     return {{"name", "UIRoot"},
-            {"components", {RectOf(), {{"type", "Canvas"}}, {{"type", "UIManager"}, {"_homeWindow", "Home:HomeWindowHandler"}}}},
-            {"children", {Window("Home", {{{"type", "HomeWindowHandler"}, {"_storedCoinArea", "Home/Coins:StoredCoinArea"}}}, {homeCoins}),
-                          upgrades, ShopWindow(), RewardWindow()}}};
+            {"components", {RectOf(), {{"type", "Canvas"}}, {{"type", "UIManager"}, {"_homeWindow", "Home:HomeWindowHandler"},
+                                                          {"_skinShopWindow", "Shop:SkinShopWindowHandler"},
+                                                          {"_skinRewardWindow", "Reward:SkinRewardWindowHandler"}}}},
+            {"children", {Window("Home", {{{"type", "HomeWindowHandler"}, {"_storedCoinArea", "Home/Coins:StoredCoinArea"},
+                                           {"_skinShopButton", "Home/ShopButton:Button"}}},
+                                 {homeCoins, ButtonNode("ShopButton", {-400, 850})}),
+                          upgrades, ShopWindow(), RewardWindow(),
+                          {{"name", "Gift"}, {"components", {{{"type", "SkinGiftRule"}, {"_offerDelay", 1.5}}}}}}}};
 }
 
 json DisplayTree() {
@@ -165,6 +172,8 @@ json Skins(const std::string& prefix, int count, int shipped) {
 struct Settings {
     json weightCosts = {100, 250};
     json speedCosts = {250};
+    json weightEffects = json::array();
+    json speedEffects = json::array();
 };
 
 struct Shop : test::UiGameHarness {
@@ -176,8 +185,8 @@ struct Shop : test::UiGameHarness {
             << json{{"name", "Grid"}, {"components", {RectOf({0, 0}, {900, 500}), {{"type", "GridLayout"}, {"_cellsPerRow", 3}}}}}.dump();
         std::ofstream(overlay / "settings" / "IncrementalsSetting.json")
             << json{{"_info",
-                     {{{"_upgradeType", "DefaultWeight"}, {"_iconSprite", "IconUpgradeDefaultWeight"}, {"_upgradeCosts", settings.weightCosts}},
-                      {{"_upgradeType", "HorizontalMoveSpeed"}, {"_iconSprite", "IconUpgradeHorizontalMoveSpeed"}, {"_upgradeCosts", settings.speedCosts}}}}}
+                     {{{"_upgradeType", "DefaultWeight"}, {"_iconSprite", "IconUpgradeDefaultWeight"}, {"_upgradeCosts", settings.weightCosts}, {"_effectPerLevel", settings.weightEffects}},
+                      {{"_upgradeType", "HorizontalMoveSpeed"}, {"_iconSprite", "IconUpgradeHorizontalMoveSpeed"}, {"_upgradeCosts", settings.speedCosts}, {"_effectPerLevel", settings.speedEffects}}}}}
                    .dump();
         std::ifstream in(kShipped / "settings" / "SkinSetting.json");
         json skin = json::parse(in);
@@ -200,6 +209,9 @@ struct Shop : test::UiGameHarness {
         root = t.runtime.GetService<DataService>().Templates().Instantiate("TestUi");
         ASSERT_NE(display, nullptr);
         ASSERT_NE(root, nullptr);
+        // The window manager hides every window it routes when it is made; the tests press the
+        // shop's and the reward's buttons as if those windows were on screen.
+        for (const char* window : {"Shop", "Reward"}) N(window).GetComponent<GroupFader>()->SetInteractable(true);
     }
 
     Node& N(const char* path) const { return *root->Find(path); }
@@ -287,6 +299,50 @@ TEST(UpgradeButton, PurchaseChargesRaisesTheLevelAnnouncesAndRefreshesBothButton
     ASSERT_TRUE(shop.store->records.count("SaveData"));
     EXPECT_EQ(shop.store->records["SaveData"]["CurrentLevelOfDefaultWeight"], 2);
     EXPECT_EQ(shop.store->records["SaveData"]["StoredCoin"], 200);
+}
+
+TEST(UpgradeButton, PurchasePopsTheButtonAndLabelsFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* levelLabel;
+        const char* maxLabel;
+    };
+    for (const Case& c : {Case{"English", "Lv 2", "MAX"}, Case{"German", "Stufe 2", "MAX"}, Case{"Spanish", "Nv. 2", "MÁX."}}) {
+        SCOPED_TRACE(c.language);
+        Shop shop;
+        ASSERT_TRUE(shop.t.runtime.GetService<Localization>().SetCurrentLanguage(c.language));
+        shop.Record().StoredCoin = 400;
+        shop.Build();
+        shop.N("Upgrades/Weight").GetComponent<Button>()->Click();
+        EXPECT_EQ(shop.Text("Upgrades/Weight/Level"), c.levelLabel);
+        shop.N("Upgrades/Speed").GetComponent<Button>()->Click();
+        EXPECT_EQ(shop.Text("Upgrades/Speed/Cost"), c.maxLabel);
+        // The pop grows the bought button and brings it back to its size.
+        shop.t.Frames(3);
+        EXPECT_GT(shop.N("Upgrades/Speed").LocalScale().x, 1.01f);
+        shop.t.Frames(30);
+        EXPECT_FLOAT_EQ(shop.N("Upgrades/Speed").LocalScale().x, 1.0f);
+    }
+}
+
+TEST(UpgradeButton, BalanceChangedElsewhereRedrawsTheButtonsNextFrame) {
+    Shop shop;
+    shop.Record().StoredCoin = 0;
+    shop.Build();
+    ASSERT_FALSE(shop.N("Upgrades/Weight").GetComponent<Button>()->Interactable());
+    // Coins typed into the developer menu or paid out by a run: no upgrade event is raised.
+    shop.Record().StoredCoin = 120;
+    shop.t.Frames(1);
+    EXPECT_TRUE(shop.N("Upgrades/Weight").GetComponent<Button>()->Interactable());
+    EXPECT_FALSE(shop.N("Upgrades/Speed").GetComponent<Button>()->Interactable());
+    shop.Record().CurrentLevelOfDefaultWeight = 3;
+    shop.t.Frames(1);
+    EXPECT_EQ(shop.Text("Upgrades/Weight/Cost"), "MAX");
+    EXPECT_FALSE(shop.N("Upgrades/Weight").GetComponent<Button>()->Interactable());
+    shop.Record().StoredCoin = 10;
+    shop.Record().CurrentLevelOfDefaultWeight = 1;
+    shop.t.Frames(1);
+    EXPECT_FALSE(shop.N("Upgrades/Weight").GetComponent<Button>()->Interactable());
 }
 
 TEST(UpgradeButton, SteeringPurchaseRaisesItsOwnLevelAndEvent) {
@@ -544,22 +600,100 @@ TEST(SkinShopWindow, CharacterSkinsHideTheUnlockButtonAndSaveTheirOwnSelection) 
     EXPECT_TRUE(shop.N("Shop/Unlock").ActiveSelf());
 }
 
-TEST(SkinShopWindow, ClosingAsksForHomeAndAnnouncesTheSkinEvenWithoutASelection) {
+TEST(SkinShopWindow, OpensFromTheHomeButtonAndClosesBackHome) {
     Shop shop;
     shop.Build();
-    shop.t.Frames(1);
+    UIManager& manager = *shop.root->GetComponent<UIManager>();
+    manager.SetWindowVisible(WindowType::Home, true, 0.0f, 0.0f);
+    shop.t.Frames(2);
     SkinShopWindowHandler& h = shop.Handler();
-    h.WindowWillAppear();
+    ASSERT_EQ(h.CurrentSkinTypeIndex(), -1) << "not opened yet";
+    shop.N("Shop").GetComponent<GroupFader>()->SetInteractable(false);
+
+    shop.N("Home/ShopButton").GetComponent<Button>()->Click();
+    shop.t.Seconds(0.5);
+    EXPECT_EQ(shop.N("Shop").GetComponent<GroupFader>()->Alpha(), 1.0f);
+    EXPECT_TRUE(shop.N("Shop").GetComponent<GroupFader>()->Interactable());
+    EXPECT_EQ(shop.N("Home").GetComponent<GroupFader>()->Alpha(), 0.0f);
+    EXPECT_FALSE(shop.N("Home").GetComponent<GroupFader>()->Interactable()) << "a press behind the shop starts no run";
+    EXPECT_EQ(h.CurrentSkinTypeIndex(), 1) << "the shop opens on the guitars";
+    EXPECT_TRUE(shop.display->GetComponent<SkinDisplay>()->RenderCamera()->Enabled());
+
     shop.events.clear();
     shop.N("Shop/Close").GetComponent<Button>()->Click();
-    shop.t.Frames(1);
+    shop.t.Seconds(0.5);
     EXPECT_EQ(shop.N("Home").GetComponent<GroupFader>()->Alpha(), 1.0f);
-    // The shop's own fader is untouched by its close button.
-    EXPECT_EQ(shop.N("Shop").GetComponent<GroupFader>()->Alpha(), 1.0f);
-    h.WindowWillDisappear();
+    EXPECT_TRUE(shop.N("Home").GetComponent<GroupFader>()->Interactable());
+    EXPECT_EQ(shop.N("Shop").GetComponent<GroupFader>()->Alpha(), 0.0f);
+    EXPECT_FALSE(shop.N("Shop").GetComponent<GroupFader>()->BlocksPointerHits());
+    // Closing announces the skin even without a selection, and the preview stops drawing.
     EXPECT_EQ(shop.Count("GameEventType.SkinChanged"), 1u);
-    h.WindowDidDisappear();
     EXPECT_FALSE(shop.display->GetComponent<SkinDisplay>()->RenderCamera()->Enabled());
+}
+
+// --- skin gifts -----------------------------------------------------------------------------------
+
+TEST(SkinGiftRule, EveryFullHundredGivesTheNextGuitar) {
+    // Shipped gift order of the common guitars: 1, 2, 3; 25 % a cleared level. This fixture has 7
+    // common and 3 rare guitars, none epic.
+    struct Case {
+        const char* name;
+        int progress;
+        std::vector<int> ownedCommon;
+        std::vector<int> ownedRare;
+        bool gift;
+        int progressAfter;
+        SkinRarity rarity;
+        int index;
+    };
+    const Case cases[] = {
+        {"a quarter more", 0, {0}, {}, false, 25, SkinRarity::Common, 0},
+        {"the fourth clear", 75, {0}, {}, true, 0, SkinRarity::Common, 1},
+        {"next in the order", 75, {0, 1}, {}, true, 0, SkinRarity::Common, 2},
+        {"owned ones skipped", 75, {0, 1, 2, 3}, {}, true, 0, SkinRarity::Rare, 0},
+        {"first locked rare", 75, {0, 1, 2, 3}, {0, 2}, true, 0, SkinRarity::Rare, 1},
+        {"everything owned waits", 75, {0, 1, 2, 3}, {0, 1, 2}, false, 100, SkinRarity::Common, 0},
+        {"damaged progress", 2147483640, {0}, {}, true, 0, SkinRarity::Common, 1},
+        {"negative progress", -80, {0}, {}, false, 0, SkinRarity::Common, 0},
+    };
+    Shop shop;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveData data;
+        data.CurrentSkinGiftProgress = c.progress;
+        data.UnlockedCommonBarbellSkins = c.ownedCommon;
+        data.UnlockedRareBarbellSkins = c.ownedRare;
+        EXPECT_EQ(SkinGiftRule::CountClearedLevel(data, GameSetting::Skin()), c.gift);
+        EXPECT_EQ(data.CurrentSkinGiftProgress, c.progressAfter);
+        if (!c.gift) continue;
+        EXPECT_EQ(data.NextBarbellSkinRarityInGiftProgress, c.rarity);
+        EXPECT_EQ(data.NextBarbellSkinIndexInGiftProgress, c.index);
+        const std::vector<int>& owned = c.rarity == SkinRarity::Common ? data.UnlockedCommonBarbellSkins : data.UnlockedRareBarbellSkins;
+        EXPECT_EQ(owned.back(), c.index) << "the gift is the player's";
+    }
+}
+
+TEST(SkinGiftRule, ACompletedGiftOffersTheRewardOverTheResultAndUseSelectsIt) {
+    Shop shop;
+    shop.Record().CurrentSkinGiftProgress = 50;
+    shop.Build();
+    shop.t.Frames(1);
+    auto clear = [&] {
+        InGameEvents::Trigger(GameEventType::ReachStage);
+        InGameEvents::Trigger(GameEventType::NeedsShowResult);
+        shop.t.Seconds(2.0);
+    };
+    clear();
+    EXPECT_EQ(shop.Record().CurrentSkinGiftProgress, 75);
+    EXPECT_EQ(shop.N("Reward").GetComponent<GroupFader>()->Alpha(), 0.0f) << "no gift yet";
+    clear();
+    EXPECT_EQ(shop.Record().CurrentSkinGiftProgress, 0);
+    EXPECT_EQ(shop.N("Reward").GetComponent<GroupFader>()->Alpha(), 1.0f);
+    EXPECT_TRUE(shop.N("Reward").GetComponent<GroupFader>()->Interactable());
+    EXPECT_EQ(shop.Record().UnlockedCommonBarbellSkins, (std::vector<int>{0, 1}));
+    shop.N("Reward/Use").GetComponent<Button>()->Click();
+    EXPECT_EQ(shop.Record().CurrentBarbellSkinRarity, SkinRarity::Common);
+    EXPECT_EQ(shop.Record().CurrentBarbellSkinIndex, 1);
 }
 
 TEST(SkinDisplay, MakesItsTargetAndTurnsAndShowsModels) {
