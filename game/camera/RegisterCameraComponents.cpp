@@ -3,6 +3,7 @@
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraMovableArea.h"
+#include "game/camera/CameraPhasePunch.h"
 #include "game/camera/CameraRigController.h"
 #include "game/camera/FixedScale.h"
 #include "game/character/CharacterCore.h"
@@ -13,6 +14,7 @@ void RegisterCameraComponents(DataRegistry& registry) {
     CameraRigController::Register(registry);
     CameraMovableArea::Register(registry);
     FixedScale::Register(registry);
+    CameraPhasePunch::Register(registry);
 }
 
 } // namespace encore

@@ -15,6 +15,7 @@
 #include "game/ui/OnboardingArrow.h"
 #include "game/ui/PlayingWindowHandler.h"
 #include "game/ui/PowerGauge.h"
+#include "game/ui/PhaseChangeBanner.h"
 #include "game/ui/PraiseText.h"
 #include "game/ui/ResultWindowHandler.h"
 #include "game/ui/SafeAreaPadding.h"
@@ -54,6 +55,7 @@ void RegisterUiComponents(DataRegistry& registry) {
     ZimSquaredButton::Register(registry);
     PowerGauge::Register(registry);
     PraiseText::Register(registry);
+    PhaseChangeBanner::Register(registry);
     SystemMessageText::Register(registry);
     EnterDoorText::Register(registry);
     MoveNavigationHorizontalSwipe::Register(registry);
