@@ -21,6 +21,7 @@
 #include "game/core/TagName.h"
 #include "game/finale/CharacterMoveDiveEndGame.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/MainSceneReload.h"
 
 #include <algorithm>
 #include <array>
@@ -237,7 +238,7 @@ bool SimSession::Step() {
     if (_run.result.run == 0 && _frame - _run.startFrame >= maxFrames) {
         // No window to press: go on the way the windows' buttons do.
         FinishRun(RunOutcome::Timeout);
-        if (_finishedRuns < _options.runs) GameManager::ReloadMainScene();
+        if (_finishedRuns < _options.runs) ReloadMainScene();
     }
     return _finishedRuns < _options.runs;
 }

@@ -12,10 +12,12 @@
 #include "game/character/CharacterMoveLane.h"
 #include "game/character/CharacterMovePopularityLoseField.h"
 #include "game/character/CharacterPopularity.h"
-#include "game/character/EndGameType.h"
 #include "game/character/GroundDetection.h"
+#include "game/character/IGoalLine.h"
 #include "game/character/IInteractiveCharacter.h"
 #include "game/character/IPopularityItem.h"
+#include "game/character/ISegmentJoint.h"
+#include "game/character/ITurnPath.h"
 #include "game/character/RagdollActivator.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
@@ -24,11 +26,6 @@
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/device/Vibration.h"
-#include "game/finale/CharacterMoveDiveEndGame.h"
-#include "game/finale/GoalLine.h"
-#include "game/level/LevelSegment.h"
-#include "game/level/LevelSegmentJoint.h"
-#include "game/ui/PlayingWindowHandler.h"
 
 namespace encore {
 
@@ -45,13 +42,13 @@ void CharacterCore::OnCreate() {
     _laneMovement = node.GetComponentInParent<CharacterMoveLane>();
     _groundMovement = node.GetComponent<CharacterMoveGround>();
     _loseFieldMovement = node.GetComponent<CharacterMovePopularityLoseField>();
-    _diveEndGameMovement = node.GetComponent<CharacterMoveDiveEndGame>();
+    _endGameMovement = node.GetComponent<IEndGameMovement>();
     _effectRenderer = node.GetComponent<CharacterEffectRenderer>();
     _charPopularity = node.GetComponent<CharacterPopularity>();
     _groundDetection = node.GetComponentInChildren<GroundDetection>(true);
     _rb = node.GetComponent<RigidBody>();
     if (Node* window = Runtime::Get().FindWithTag(TagName::PlayingWindow)) {
-        _playingWindow = window->GetComponent<PlayingWindowHandler>();
+        _popularityPopup = window->GetComponent<IPopularityPopup>();
     }
 }
 
@@ -83,13 +80,13 @@ void CharacterCore::OnTriggerEvent(GameEventType eventType) {
 void CharacterCore::GainPopularity(int value) {
     if (CharacterPopularity* popularity = _charPopularity.Get()) popularity->Gain(value);
     if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityGain();
-    if (auto* window = _playingWindow.Get()) window->ShowStackPointUI(value, true);
+    if (IPopularityPopup* popup = _popularityPopup.Get()) popup->ShowStackPointUI(value, true);
 }
 
 void CharacterCore::LosePopularity(int value) {
     if (CharacterPopularity* popularity = _charPopularity.Get()) popularity->Lose(value);
     if (CharacterEffectRenderer* fx = _effectRenderer.Get()) fx->PlayPopularityLose();
-    if (auto* window = _playingWindow.Get()) window->ShowStackPointUI(value, false);
+    if (IPopularityPopup* popup = _popularityPopup.Get()) popup->ShowStackPointUI(value, false);
 }
 
 // --- contacts ---------------------------------------------------------------------------------
@@ -99,7 +96,7 @@ void CharacterCore::OnTriggerEnter(Collider& other) {
     Node& node = other.GetNode();
     if (node.Layer() == LayerNo::GOAL_LINE) {
         EndGameType endGameType = EndGameType::StageDive;
-        if (const GoalLine* goal = node.GetComponent<GoalLine>()) endGameType = goal->GetEndGameType();
+        if (const IGoalLine* goal = node.GetComponent<IGoalLine>()) endGameType = goal->GetEndGameType();
         StartRoutine(*this, OnReachGoal(endGameType));
         // The tag rules below still run for the same collider.
     }
@@ -142,8 +139,8 @@ void CharacterCore::ContactInteractiveCharacter(Node& other) {
 }
 
 void CharacterCore::EnterSegmentJoint(Node& other) {
-    if (LevelSegmentJoint* joint = other.GetComponentInParent<LevelSegmentJoint>()) joint->OnEnter();
-    LevelSegment* segment = other.GetComponentInParent<LevelSegment>();
+    if (ISegmentJoint* joint = other.GetComponentInParent<ISegmentJoint>()) joint->OnEnter();
+    const ITurnPath* segment = other.GetComponentInParent<ITurnPath>();
     CharacterMoveLane* lane = _laneMovement.Get();
     if (!segment || !lane) return;
     Node* entrance = segment->EntrancePoint();
@@ -227,7 +224,7 @@ Routine CharacterCore::OnReachGoal(EndGameType endGameType) {
     InGameEvents::Trigger(GameEventType::PlayerReachGoal);
     co_await WaitForSeconds(0.0);
     if (endGameType != EndGameType::StageDive) co_return;
-    if (auto* dive = _diveEndGameMovement.Get()) dive->StartMove();
+    if (IEndGameMovement* dive = _endGameMovement.Get()) dive->StartMove();
     if (RigidBody* rb = _rb.Get()) rb->SetIsKinematic(false);
 }
 

@@ -11,8 +11,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/character/EndGameType.h"
+#include "game/character/IEndGameMovement.h"
+#include "game/character/IPopularityPopup.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
+#include "game/core/InterfaceRef.h"
 
 #include <cstddef>
 #include <vector>
@@ -20,7 +23,6 @@
 namespace encore {
 
 class CharacterEffectRenderer;
-class CharacterMoveDiveEndGame;
 class CharacterMoveGround;
 class CharacterMoveLane;
 class CharacterMovePopularityLoseField;
@@ -29,7 +31,6 @@ class Collider;
 class DataRegistry;
 class GroundDetection;
 class Node;
-class PlayingWindowHandler;
 class RagdollActivator;
 class RigidBody;
 
@@ -96,17 +97,17 @@ private:
     Ref<Node> _charModels;
     bool _onLoseField = false;
     bool _isReachedGoal = false;
-    bool _allowUserInput = false;
     bool _isDead = false;
+    bool _allowUserInput = false;
     Ref<CharacterMoveLane> _laneMovement;
     Ref<CharacterMoveGround> _groundMovement;
     Ref<CharacterMovePopularityLoseField> _loseFieldMovement;
-    Ref<CharacterMoveDiveEndGame> _diveEndGameMovement;
+    InterfaceRef<IEndGameMovement> _endGameMovement;
     Ref<CharacterEffectRenderer> _effectRenderer;
     Ref<CharacterPopularity> _charPopularity;
     Ref<GroundDetection> _groundDetection;
     Ref<RigidBody> _rb;
-    Ref<PlayingWindowHandler> _playingWindow;
+    InterfaceRef<IPopularityPopup> _popularityPopup;
     Ref<RagdollActivator> _ragdollActivator;
     RoutineHandle _loseFieldCheckRoutine;
     RoutineHandle _loseOverTimeRoutine;

@@ -8,14 +8,6 @@
 
 namespace encore {
 
-namespace {
-
-// The character the zones killed last: death raises PlayerDeath, so a body that touches a second
-// zone (or the same one again while it tumbles) is not killed twice.
-Ref<CharacterCore> s_killed;
-
-} // namespace
-
 void DeadZone::Register(DataRegistry& registry) {
     registry.Component<DeadZone>("DeadZone").Field("_deathForce", &DeadZone::_deathForce);
 }
@@ -25,8 +17,9 @@ void DeadZone::OnTriggerEnter(Collider& other) {
     if (other.GetNode().Layer() != LayerNo::PLAYER) return;
     CharacterCore* core = other.GetNode().GetComponentInParent<CharacterCore>();
     if (!core || core->IsDestroyed()) return;
-    if (core->IsReachedGoal() || s_killed.Get() == core) return;
-    s_killed = Ref<CharacterCore>(core);
+    // Death raises PlayerDeath: a body that touches a second zone (or the same one again while
+    // it tumbles) is not killed twice.
+    if (core->IsReachedGoal() || core->IsDead()) return;
     core->Death(GetNode().TransformDirection(_deathForce));
 }
 

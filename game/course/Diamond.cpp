@@ -9,22 +9,13 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/NodeTweens.h"
+#include "game/config/EditedDebugSettings.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
+#include "game/course/ICoinPickPopup.h"
 #include "game/device/Vibration.h"
-
-// The playing window and the developer menu's edited settings belong to other libraries of the
-// game; the flying coin and its developer switches are compiled in once their headers exist.
-#if __has_include("game/ui/PlayingWindowHandler.h")
-#include "game/ui/PlayingWindowHandler.h"
-#define ENCORE_HAS_PLAYING_WINDOW 1
-#endif
-#if __has_include("game/devmenu/DebugWindowHandler.h")
-#include "game/devmenu/DebugWindowHandler.h"
-#define ENCORE_HAS_DEBUG_WINDOW 1
-#endif
 
 namespace encore {
 
@@ -66,12 +57,10 @@ Routine Diamond::Attract(Ref<Node> target) {
 
 bool Diamond::ShowsFlyingCoin() const {
     if (GameSetting::General().IsCreative()) return false;
-#ifdef ENCORE_HAS_DEBUG_WINDOW
-    if (DebugWindowHandler::HasEditingSettings) {
-        const auto& debug = DebugWindowHandler::EditingSettings;
+    if (EditedDebugSettings::Filled) {
+        const DebugSettings& debug = EditedDebugSettings::Values;
         if (!debug.ShowCoinPick || !debug.ShowAllUI) return false;
     }
-#endif
     return true;
 }
 
@@ -87,13 +76,9 @@ void Diamond::OnTriggerEnter(Collider& other) {
     const Vec3 position = GetNode().Position();
     InGameEvents::Trigger(GameEventType::CoinPicked);
     if (ShowsFlyingCoin()) {
-#ifdef ENCORE_HAS_PLAYING_WINDOW
         if (Node* window = _playingWindow.Get()) {
-            if (auto* handler = window->GetComponent<PlayingWindowHandler>()) handler->ShowCoinCorrectUI(position);
+            if (auto* popup = window->GetComponent<ICoinPickPopup>()) popup->ShowCoinCorrectUI(position);
         }
-#else
-        (void)position;
-#endif
     }
     Vibration::Play(HapticFeedback::MediumImpact);
 }

@@ -76,7 +76,7 @@ void DebugCameraView::OnDestroy() { InGameEvents::Dispose(this); }
 
 void DebugCameraView::OnEnableShakeToggleChanged(bool isOn) {
     if (CameraImpulseSource* shake = _playingCamImpulseSource.Get()) shake->SetEnabled(isOn);
-    DebugWindowHandler::EditingSettings.EnableCamShake = isOn;
+    EditedDebugSettings::Values.EnableCamShake = isOn;
 }
 
 void DebugCameraView::OnPlayingCamRotXSliderChanged(float value) {
@@ -85,7 +85,7 @@ void DebugCameraView::OnPlayingCamRotXSliderChanged(float value) {
         euler.x = value;
         cam->GetNode().SetLocalEulerAngles(euler);
     }
-    DebugWindowHandler::EditingSettings.PlayingCamRotX = value;
+    EditedDebugSettings::Values.PlayingCamRotX = value;
     ShowValue(_playingCamRotXValueLabel, value);
 }
 
@@ -95,31 +95,31 @@ void DebugCameraView::OnPlayingCamRotYSliderChanged(float value) {
         euler.y = value;
         cam->GetNode().SetLocalEulerAngles(euler);
     }
-    DebugWindowHandler::EditingSettings.PlayingCamRotY = value;
+    EditedDebugSettings::Values.PlayingCamRotY = value;
     ShowValue(_playingCamRotYValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamDampXSliderChanged(float value) {
     if (FramingBody* body = _playingCamFramTransposer.Get()) body->xDamping = value;
-    DebugWindowHandler::EditingSettings.PlayingCamDampingX = value;
+    EditedDebugSettings::Values.PlayingCamDampingX = value;
     ShowValue(_playingCamDampingXValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamDampYSliderChanged(float value) {
     if (FramingBody* body = _playingCamFramTransposer.Get()) body->yDamping = value;
-    DebugWindowHandler::EditingSettings.PlayingCamDampingY = value;
+    EditedDebugSettings::Values.PlayingCamDampingY = value;
     ShowValue(_playingCamDampingYValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamDampZSliderChanged(float value) {
     if (FramingBody* body = _playingCamFramTransposer.Get()) body->zDamping = value;
-    DebugWindowHandler::EditingSettings.PlayingCamDampingZ = value;
+    EditedDebugSettings::Values.PlayingCamDampingZ = value;
     ShowValue(_playingCamDampingZValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamFOVSliderChanged(float value) {
     if (VirtualCamera* cam = _playingCam.Get()) cam->lens.fieldOfView = value;
-    DebugWindowHandler::EditingSettings.PlayingCamFOV = value;
+    EditedDebugSettings::Values.PlayingCamFOV = value;
     ShowValue(_playingCamFOVValueLabel, value);
 }
 
@@ -146,7 +146,7 @@ void DebugCameraView::SyncSettings() {
     Logger::Info("DEBUG CAMERA VIEW --> Sync Settings");
     // Setting a range or a value fires the handlers, which write into the edited settings: the
     // values are read before any control changes.
-    const DebugSettings edited = DebugWindowHandler::EditingSettings;
+    const DebugSettings edited = EditedDebugSettings::Values;
     if (Toggle* shake = _enableShakeToggle.Get()) shake->SetIsOn(edited.EnableCamShake);
     struct SliderRow {
         Slider* slider;
@@ -190,7 +190,7 @@ void DebugCameraView::RecordDefaults() {
 void DebugCameraView::OnTriggerEvent(GameEventType eventType) {
     if (eventType != GameEventType::SuccessCameraInit) return;
     RecordDefaults();
-    if (DebugWindowHandler::HasEditingSettings) SyncSettings();
+    if (EditedDebugSettings::Filled) SyncSettings();
 }
 
 void DebugCameraView::OnTriggerEvent(DebugEventType eventType) {
@@ -198,7 +198,7 @@ void DebugCameraView::OnTriggerEvent(DebugEventType eventType) {
     case DebugEventType::NeedsDefaultValues: {
         // Before the rig has bound the camera the live values stand in: never a zero lens.
         if (!_hasDefaults) RecordDefaults();
-        DebugSettings& s = DebugWindowHandler::EditingSettings;
+        DebugSettings& s = EditedDebugSettings::Values;
         s.EnableCamShake = _defaultEnableShake;
         s.PlayingCamRotX = _defaultPlayingCamRotX;
         s.PlayingCamRotY = _defaultPlayingCamRotY;

@@ -20,8 +20,8 @@
 #include "game/devmenu/DebugControlBinding.h"
 #include "game/devmenu/DebugWindowHandler.h"
 #include "game/devmenu/PresetNameRule.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/StoredCoinArea.h"
 
 #include <charconv>
@@ -94,7 +94,7 @@ void DebugGeneralView::OnCreate() {
 
 void DebugGeneralView::OnStart() {
     ComponentExtensions::ExecWithDelay(*this, kStartSyncDelay, [this] {
-        if (DebugWindowHandler::HasEditingSettings) SyncSettings();
+        if (EditedDebugSettings::Filled) SyncSettings();
     });
 }
 
@@ -160,7 +160,7 @@ void DebugGeneralView::OnClickCreatePresetButton() {
         ShowPresetOperationMessage(kAlreadyExists);
         return;
     }
-    presets.AddDebugPreset(name, DebugWindowHandler::EditingSettings);
+    presets.AddDebugPreset(name, EditedDebugSettings::Values);
     presets.CurrentPresetName = name;
     saves->SavePresetData();
     input->SetText(std::string());
@@ -177,7 +177,7 @@ void DebugGeneralView::OnClickOverwritePresetButton() {
         ShowPresetOperationMessage(kNotEditable);
         return;
     }
-    presets.AddDebugPreset(presets.CurrentPresetName, DebugWindowHandler::EditingSettings);
+    presets.AddDebugPreset(presets.CurrentPresetName, EditedDebugSettings::Values);
     saves->SavePresetData();
     ShowPresetOperationMessage(kSaved);
     InGameEvents::Trigger(DebugEventType::PresetOverwrote);
@@ -249,7 +249,7 @@ void DebugGeneralView::OnClickResetAllDataButton() {
     // The game keeps two records in the engine's store; with the player record gone, the presets
     // go too, which leaves the store empty.
     Runtime::Get().GetService<KeyValueStore>().DeleteKey(SaveDataManager::PresetSaveDataKey);
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
 }
 
 } // namespace encore

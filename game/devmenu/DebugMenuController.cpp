@@ -8,8 +8,8 @@
 #include "game/config/SaveDataManager.h"
 #include "game/core/SceneName.h"
 #include "game/devmenu/DebugControlBinding.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 
 #include <numeric>
 #include <string>
@@ -71,7 +71,7 @@ void DebugMenuController::OnClickDeleteAllDataButton() {
         saves->DeleteAll();
         saves->Load();
     }
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
 }
 
 void DebugMenuController::OnClickMaxCoinButton() {
@@ -93,6 +93,6 @@ void DebugMenuController::OnClickUnlockAllSkinsButton() {
 
 void DebugMenuController::OnClickSelectLangButton() { Runtime::Get().LoadScene(std::string(SceneName::SelectLanguage)); }
 
-void DebugMenuController::OnClickCloseButton() { GameManager::ReloadMainScene(); }
+void DebugMenuController::OnClickCloseButton() { ReloadMainScene(); }
 
 } // namespace encore

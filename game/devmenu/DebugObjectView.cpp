@@ -42,7 +42,7 @@ void DebugObjectView::OnCreate() {
 void DebugObjectView::OnStart() {
     ComponentExtensions::ExecWithDelay(*this, kStartSyncDelay, [this] {
         RecordDefaults();
-        if (DebugWindowHandler::HasEditingSettings) SyncSettings();
+        if (EditedDebugSettings::Filled) SyncSettings();
     });
 }
 
@@ -60,12 +60,12 @@ void DebugObjectView::RecordDefaults() {
 
 void DebugObjectView::OnEnableFogToggleChanged(bool isOn) {
     Runtime::Get().GetService<RenderSettings>().fog = isOn;
-    DebugWindowHandler::EditingSettings.EnableFog = isOn;
+    EditedDebugSettings::Values.EnableFog = isOn;
 }
 
 void DebugObjectView::OnShowEnvToggleChanged(bool isOn) {
     if (Node* env = _envRoot.Get()) env->SetActive(isOn);
-    DebugWindowHandler::EditingSettings.ShowEnv = isOn;
+    EditedDebugSettings::Values.ShowEnv = isOn;
 }
 
 void DebugObjectView::OnClickResetEnvButton() {
@@ -78,13 +78,13 @@ void DebugObjectView::OnClickClosePickerButton() {
 
 void DebugObjectView::SyncSettings() {
     Logger::Info("DEBUG OBJECT VIEW --> Sync Settings");
-    if (Toggle* t = _showEnvToggle.Get()) t->SetIsOn(DebugWindowHandler::EditingSettings.ShowEnv);
+    if (Toggle* t = _showEnvToggle.Get()) t->SetIsOn(EditedDebugSettings::Values.ShowEnv);
 }
 
 void DebugObjectView::OnTriggerEvent(DebugEventType eventType) {
     switch (eventType) {
     case DebugEventType::NeedsDefaultValues: {
-        DebugSettings& s = DebugWindowHandler::EditingSettings;
+        DebugSettings& s = EditedDebugSettings::Values;
         s.SkyBoxTopColor = _defaultSkyboxTopColor;
         s.SkyBoxEquatorColor = _defaultSkyboxEquatorColor;
         s.SkyBoxBottomColor = _defaultSkyboxBottomColor;

@@ -9,8 +9,8 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/SceneName.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 
 #include <vector>
 
@@ -49,7 +49,7 @@ void DebugSelectLanguageMenu::OnStart() {
 
 void DebugSelectLanguageMenu::OnClickLevelButton(const std::string& langName) {
     Runtime::Get().GetService<Localization>().SetCurrentLanguage(langName);
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
 }
 
 void DebugSelectLanguageMenu::OnClickBackButton() { Runtime::Get().LoadScene(std::string(SceneName::DebugMenu)); }

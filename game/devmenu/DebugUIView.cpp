@@ -103,14 +103,14 @@ void DebugUIView::OnCreate() {
 
 void DebugUIView::OnStart() {
     ComponentExtensions::ExecWithDelay(*this, kStartSyncDelay, [this] {
-        if (DebugWindowHandler::HasEditingSettings) SyncSettings();
+        if (EditedDebugSettings::Filled) SyncSettings();
     });
 }
 
 void DebugUIView::OnDestroy() { InGameEvents::Dispose(this); }
 
 void DebugUIView::Apply(const Row& row, bool isOn) {
-    DebugSettings& settings = DebugWindowHandler::EditingSettings;
+    DebugSettings& settings = EditedDebugSettings::Values;
     settings.*row.flag = isOn;
     const bool master = _allUIToggle.Get() ? _allUIToggle.Get()->IsOn() : settings.ShowAllUI;
     for (Node* node : row.nodes) node->SetActive(isOn && master);
@@ -131,8 +131,8 @@ void DebugUIView::OnFailUIToggleChanged(bool isOn) { Apply(Rows()[10], isOn); }
 void DebugUIView::OnEndUIToggleChanged(bool isOn) { Apply(Rows()[11], isOn); }
 
 void DebugUIView::OnAllUIToggleChanged(bool isOn) {
-    DebugWindowHandler::EditingSettings.ShowAllUI = isOn;
-    for (const Row& row : Rows()) Apply(row, row.toggle ? row.toggle->IsOn() : DebugWindowHandler::EditingSettings.*row.flag);
+    EditedDebugSettings::Values.ShowAllUI = isOn;
+    for (const Row& row : Rows()) Apply(row, row.toggle ? row.toggle->IsOn() : EditedDebugSettings::Values.*row.flag);
 }
 
 void DebugUIView::OnClickResetButton() {
@@ -144,7 +144,7 @@ void DebugUIView::OnClickResetButton() {
 
 void DebugUIView::SyncSettings() {
     Logger::Info("DEBUG UI VIEW --> Sync Settings");
-    const DebugSettings& settings = DebugWindowHandler::EditingSettings;
+    const DebugSettings& settings = EditedDebugSettings::Values;
     for (const Row& row : Rows()) {
         if (row.toggle) row.toggle->SetIsOn(settings.*row.flag);
     }
@@ -154,7 +154,7 @@ void DebugUIView::SyncSettings() {
 void DebugUIView::OnTriggerEvent(DebugEventType eventType) {
     switch (eventType) {
     case DebugEventType::NeedsDefaultValues: {
-        DebugSettings& settings = DebugWindowHandler::EditingSettings;
+        DebugSettings& settings = EditedDebugSettings::Values;
         settings.ShowAllUI = true;
         for (const Row& row : Rows()) settings.*row.flag = true;
         break;

@@ -8,8 +8,8 @@
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/Logger.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/UIManager.h"
 
 #include <array>
@@ -59,22 +59,22 @@ void DebugWindowHandler::WindowWillAppear() {
     if (!saves) return;
     if (saves->PresetData().DebugSettingPresets.empty()) {
         StoreDefaultPreset();
-    } else if (!HasEditingSettings) {
+    } else if (!EditedDebugSettings::Filled) {
         LoadCurrentPreset();
     }
 }
 
 void DebugWindowHandler::StoreDefaultPreset() {
     Logger::Info("DEBUG MENU --> Create Default Setings");
-    EditingSettings = DebugSettings{};
+    EditedDebugSettings::Values = DebugSettings{};
     InGameEvents::Trigger(DebugEventType::NeedsDefaultValues);
     if (SaveDataManager* saves = SaveDataManager::Instance()) {
         const std::string name(DefaultPresetName);
-        saves->PresetData().AddDebugPreset(name, EditingSettings);
+        saves->PresetData().AddDebugPreset(name, EditedDebugSettings::Values);
         saves->PresetData().CurrentPresetName = name;
         saves->SavePresetData();
     }
-    HasEditingSettings = true;
+    EditedDebugSettings::Filled = true;
     InGameEvents::Trigger(DebugEventType::NeedsSyncSettings);
 }
 
@@ -96,8 +96,8 @@ void DebugWindowHandler::LoadCurrentPreset() {
         saves->SavePresetData();
     }
     Logger::Info("DEBUG MENU --> Load Stored Settings");
-    EditingSettings = presets.GetDebugPreset(presets.CurrentPresetName);
-    HasEditingSettings = true;
+    EditedDebugSettings::Values = presets.GetDebugPreset(presets.CurrentPresetName);
+    EditedDebugSettings::Filled = true;
     InGameEvents::Trigger(DebugEventType::NeedsSyncSettings);
 }
 
@@ -123,7 +123,7 @@ void DebugWindowHandler::OnClickCloseButton() {
     if (UIManager* manager = _uiManager.Get()) manager->SetWindowVisible(WindowType::DebugMenu, false, kCloseFadeSeconds, 0.0f);
 }
 
-void DebugWindowHandler::OnClickReloadButton() { GameManager::ReloadMainScene(); }
+void DebugWindowHandler::OnClickReloadButton() { ReloadMainScene(); }
 
 void DebugWindowHandler::OnTriggerEvent(DebugEventType eventType) {
     switch (eventType) {

@@ -1,13 +1,13 @@
 // The developer menu window: four tab pages (general, object, UI, camera) and the preset flow.
-// It owns the settings being edited in a process-wide static, so tuning made in one run is
-// applied again by the views in every later run of the process, and tells the views through
+// It fills the settings being edited (EditedDebugSettings, kept for the whole process), so tuning
+// made in one run is applied again by the views in every later run, and tells the views through
 // DebugEventType when to contribute the live values and when to sync (refresh and apply).
 #pragma once
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/config/DebugSettings.h"
+#include "game/config/EditedDebugSettings.h"
 #include "game/core/DebugEventType.h"
 #include "game/core/IEventSubscribable.h"
 #include "game/devmenu/DebugMenuTab.h"
@@ -26,11 +26,6 @@ class UIManager;
 
 class DebugWindowHandler final : public Component, public IWindowLifecycle, public IEventSubscribable<DebugEventType> {
 public:
-    /// The settings being edited and applied (process-wide, across scene loads).
-    static inline DebugSettings EditingSettings{};
-    /// True once EditingSettings was filled from the live values or from a preset; until then
-    /// the views leave the game alone.
-    static inline bool HasEditingSettings = false;
     /// The built-in preset, which can be neither overwritten nor deleted.
     static constexpr std::string_view DefaultPresetName = "Default";
     /// Fade of the close button, seconds.
@@ -45,10 +40,10 @@ public:
 
     /// Shows the page of tab `tabIndex` (0..3) and colours the tab buttons; others ignored.
     void OnClickTabButton(int tabIndex);
-    /// Rebuilds EditingSettings from the live values (NeedsDefaultValues), stores it as "Default",
+    /// Rebuilds EditedDebugSettings from the live values (NeedsDefaultValues), stores it as "Default",
     /// makes "Default" current, saves the presets and syncs the views.
     void StoreDefaultPreset();
-    /// Copies the current preset into EditingSettings and syncs the views. A current name that
+    /// Copies the current preset into EditedDebugSettings and syncs the views. A current name that
     /// names no stored preset falls back to "Default" (created from the live values when missing).
     void LoadCurrentPreset();
     /// Hides the window with a 0.3 s fade.

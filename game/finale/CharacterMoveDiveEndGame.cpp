@@ -19,7 +19,6 @@
 #include "game/device/Vibration.h"
 #include "game/finale/BonusPanel.h"
 #include "game/input/InputManager.h"
-#include "game/ui/ResultWindowHandler.h"
 
 #include <cmath>
 
@@ -44,13 +43,13 @@ bool StandsOnRunway(const GroundDetection& ground) {
     return math::Dot(ground.GroundNormal(), math::kUp) >= std::cos(kMaxRunwaySlope * math::kDegToRad);
 }
 
-ResultWindowHandler* FindResultWindow() {
+IEndGamePayout* FindPayout() {
     Runtime& runtime = Runtime::Get();
     if (Node* window = runtime.FindWithTag(TagName::ResultWindow)) {
-        if (auto* handler = window->GetComponent<ResultWindowHandler>()) return handler;
+        if (auto* payout = window->GetComponent<IEndGamePayout>()) return payout;
     }
     // The window manager keeps closed windows inactive, where a tag search does not look.
-    return runtime.FindComponent<ResultWindowHandler>(true);
+    return runtime.FindComponent<IEndGamePayout>(true);
 }
 
 } // namespace
@@ -64,7 +63,7 @@ void CharacterMoveDiveEndGame::OnCreate() {
     Node& node = GetNode();
     _rb = node.GetComponent<RigidBody>();
     _groundDetection = node.GetComponentInChildren<GroundDetection>(true);
-    _resultWindow = FindResultWindow();
+    _payout = FindPayout();
     if (Node* model = _charModel.Get()) _defaultLocalRot = model->LocalRotation();
     _requiredRot = _defaultLocalRot;
 }
@@ -162,8 +161,8 @@ void CharacterMoveDiveEndGame::OnCollisionBegin(const Collision& collision) {
 }
 
 void CharacterMoveDiveEndGame::PayOut() {
-    if (!_resultWindow) _resultWindow = FindResultWindow();
-    if (ResultWindowHandler* window = _resultWindow.Get()) window->OnFinishedEndGame(_totalCoinMultiplier);
+    if (!_payout) _payout = FindPayout();
+    if (IEndGamePayout* payout = _payout.Get()) payout->OnFinishedEndGame(_totalCoinMultiplier);
 }
 
 Routine CharacterMoveDiveEndGame::MoveToStageFinishPos() {

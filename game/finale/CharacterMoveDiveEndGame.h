@@ -10,6 +10,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "game/character/IEndGameMovement.h"
+#include "game/core/InterfaceRef.h"
+#include "game/finale/IEndGamePayout.h"
 
 namespace encore {
 
@@ -17,11 +20,10 @@ class Collider;
 class DataRegistry;
 class GroundDetection;
 class Node;
-class ResultWindowHandler;
 class RigidBody;
 struct Collision;
 
-class CharacterMoveDiveEndGame final : public Component {
+class CharacterMoveDiveEndGame final : public Component, public IEndGameMovement {
 public:
     /// Seconds of the walk to the stage's finish spot.
     static constexpr float kStageWalkSeconds = 1.5f;
@@ -30,7 +32,7 @@ public:
     static constexpr float kSeatsResultDelay = 0.5f;
 
     /// Forward running and sideways steering on.
-    void StartMove();
+    void StartMove() override;
     /// Both off, and the body's velocity set to zero.
     void StopMove();
 
@@ -65,7 +67,7 @@ private:
     bool _shouldMoveForward = false;
     bool _canMoveHorizontal = false;
     Ref<GroundDetection> _groundDetection;
-    Ref<ResultWindowHandler> _resultWindow;
+    InterfaceRef<IEndGamePayout> _payout;
     Vec3 _lastVelocity{0.0f};
     Vec3 _lastPos{0.0f};
     Quat _defaultLocalRot{1.0f, 0.0f, 0.0f, 0.0f};

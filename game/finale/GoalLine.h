@@ -6,16 +6,17 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/character/EndGameType.h"
+#include "game/character/IGoalLine.h"
 
 namespace encore {
 
 class Collider;
 class DataRegistry;
 
-class GoalLine final : public Component {
+class GoalLine final : public Component, public IGoalLine {
 public:
     /// The finale this goal line starts.
-    EndGameType GetEndGameType() const { return _endGameType; }
+    EndGameType GetEndGameType() const override { return _endGameType; }
 
     std::string_view TypeName() const override { return "GoalLine"; }
     static void Register(DataRegistry& registry);

@@ -9,7 +9,6 @@
 #include "game/config/SaveDataManager.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/InGameEvents.h"
-#include "game/core/SceneName.h"
 #include "game/devmenu/DebugMenuController.h"
 #include "game/flow/LoadingWindow.h"
 #include "game/level/LevelGenerator.h"
@@ -121,18 +120,6 @@ void GameManager::LevelClear() {
     SaveData& record = Record();
     record.IncrementClearCount();
     record.ShouldTrackLevelStart = true;
-}
-
-void GameManager::ReloadMainScene() {
-    if (SaveDataManager* manager = SaveDataManager::Instance()) manager->Save();
-    auto restart = [] {
-        InGameEvents::Trigger(GameEventType::RestartMainScene);
-        Runtime::Get().LoadScene(std::string(SceneName::Main));
-    };
-    if (LoadingWindow* loading = LoadingWindow::Instance())
-        loading->Show(0.3f, restart);
-    else
-        restart();
 }
 
 void GameManager::OnRewardedVideoLoaded(bool isRVAvailable) {

@@ -1,6 +1,6 @@
 // The spine of a run in the main scene: decides whether the level is a tutorial, reports level
 // start and end to analytics, asks the level generator for the course, raises StageLoaded, and
-// records a clear in the saved record. ReloadMainScene() ends the scene and starts the next run.
+// records a clear in the saved record. The windows read the run's progress through IRunProgress.
 // Exactly one GameManager lives in "Main"; its statics are valid while a main scene exists.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
 #include "game/core/SystemEventType.h"
+#include "game/ui/IRunProgress.h"
 
 #include <functional>
 
@@ -19,6 +20,7 @@ class DataRegistry;
 class LevelGenerator;
 
 class GameManager final : public Component,
+                          public IRunProgress,
                           public IEventSubscribable<GameEventType>,
                           public IEventSubscribable<SystemEventType> {
 public:
@@ -31,9 +33,6 @@ public:
     /// The hidden developer access was unlocked in this process; never reset.
     static bool IsRuntimeDebugEnabled() { return s_isRuntimeDebugEnabled; }
 
-    /// Saves the record, shows the loading overlay over 0.3 s, then raises RestartMainScene and
-    /// loads "Main" afresh.
-    static void ReloadMainScene();
     /// The advertising service's report (the main scene's manager listens to it): raises RewardedAdAvailable or RewardedAdUnavailable.
     static void OnRewardedVideoLoaded(bool isRVAvailable);
 
@@ -41,6 +40,9 @@ public:
     using CourseBuilder = std::function<void(bool tutorial, std::function<void()> onGenerated)>;
     /// Tests replace the scene's level generator with their own builder (empty: the generator).
     static void OverrideCourseBuilder(CourseBuilder builder) { s_courseBuilder = std::move(builder); }
+
+    bool AwaitsFirstPress() const override { return s_playerSpawned && !s_levelStarted; }
+    bool DeveloperAccessUnlocked() const override { return s_isRuntimeDebugEnabled; }
 
     void OnTriggerEvent(GameEventType eventType) override;
     void OnTriggerEvent(SystemEventType eventType) override;

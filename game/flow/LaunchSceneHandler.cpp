@@ -8,11 +8,8 @@
 #include "game/config/SaveDataManager.h"
 #include "game/core/SceneName.h"
 #include "game/device/Vibration.h"
-#include "game/flow/LoadingWindow.h"
-// The stage fan pool joins the launch with its library (game_finale, see CMakeLists.txt).
-#ifdef ENCORE_HAS_STAGE_FAN_POOL
 #include "game/finale/StageFanPool.h"
-#endif
+#include "game/flow/LoadingWindow.h"
 
 namespace encore {
 
@@ -28,12 +25,10 @@ void LaunchSceneHandler::OnStart() {
     if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Show(0.0f);
     auto loadMain = [] { Runtime::Get().LoadScene(std::string(SceneName::Main)); };
     // A launch scene without a fan pool has nothing to fill: Main loads at once.
-#ifdef ENCORE_HAS_STAGE_FAN_POOL
     if (StageFanPool* pool = StageFanPool::Instance()) {
         pool->Generate(loadMain);
         return;
     }
-#endif
     loadMain();
 }
 

@@ -1,8 +1,8 @@
 #include "game/flow/LaunchWindowHandler.h"
 
 #include "engine/data/DataRegistry.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LoadingWindow.h"
+#include "game/ui/MainSceneReload.h"
 
 namespace encore {
 
@@ -12,9 +12,9 @@ void LaunchWindowHandler::Register(DataRegistry& registry) {
 
 void LaunchWindowHandler::OnStart() {
     if (LoadingWindow* loading = LoadingWindow::Instance())
-        loading->Show(0.0f, [] { GameManager::ReloadMainScene(); });
+        loading->Show(0.0f, [] { ReloadMainScene(); });
     else
-        GameManager::ReloadMainScene();
+        ReloadMainScene();
 }
 
 } // namespace encore

@@ -1,5 +1,5 @@
 // A launch-window component with the short hand-over: before its first frame it raises the
-// loading overlay at once and then reloads the main scene (GameManager::ReloadMainScene).
+// loading overlay at once and then reloads the main scene (ReloadMainScene).
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SingletonComponent.h"
+#include "game/ui/ILoadingOverlay.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ class DataRegistry;
 class GroupFader;
 class TextLabel;
 
-class LoadingWindow final : public SingletonComponent<LoadingWindow> {
+class LoadingWindow final : public SingletonComponent<LoadingWindow>, public ILoadingOverlay {
 public:
     /// Localization term of the loading text.
     static constexpr const char* kLoadingTerm = "UI/Loading";
@@ -23,7 +24,7 @@ public:
     /// Raises the overlay: input is blocked at once, the text pulses (alpha to 0.5 over 0.4 s,
     /// in-out quadratic, back and forth without end) and the overlay's alpha goes to 1 over
     /// `fadeDuration` seconds, linear; then `completeCallback` runs (if given). 0 s: at once.
-    void Show(float fadeDuration, std::function<void()> completeCallback = {});
+    void Show(float fadeDuration, std::function<void()> completeCallback = {}) override;
     /// Fades the overlay's alpha to 0 over `fadeDuration` seconds, linear; then it stops
     /// blocking input, the pulse stops, the text's alpha returns to 1 and `completeCallback`
     /// runs (if given).

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "game/character/ITurnPath.h"
 
 #include <string_view>
 
@@ -13,14 +14,14 @@ namespace encore {
 
 class DataRegistry;
 
-class LevelSegment final : public Component {
+class LevelSegment final : public Component, public ITurnPath {
 public:
     /// Where the piece joins the previous one (may be null on a badly built piece).
-    Node* EntrancePoint() const { return _entrancePoint.Get(); }
+    Node* EntrancePoint() const override { return _entrancePoint.Get(); }
     /// Where the next piece joins.
-    Node* ExitPoint() const { return _exitPoint.Get(); }
+    Node* ExitPoint() const override { return _exitPoint.Get(); }
     /// Its children, in child order, are the waypoints of the curve through the piece.
-    Node* MovePath() const { return _movePath.Get(); }
+    Node* MovePath() const override { return _movePath.Get(); }
 
     std::string_view TypeName() const override { return "LevelSegment"; }
     static void Register(DataRegistry& registry);

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "game/character/ISegmentJoint.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
 #include "game/course/SegmentAudience.h"
@@ -19,13 +20,13 @@ namespace encore {
 
 class DataRegistry;
 
-class LevelSegmentJoint final : public Component, public IEventSubscribable<GameEventType> {
+class LevelSegmentJoint final : public Component, public ISegmentJoint, public IEventSubscribable<GameEventType> {
 public:
     /// Shows the child of the backgrounds whose index is the current biome's value, hides the rest.
     void SetBiomeBackground();
     /// The character entered the enter trigger: disables it, plays confetti for a Rockstar and
     /// starts every spectator's reaction (routines owned by the joint), in list order.
-    void OnEnter();
+    void OnEnter() override;
 
     Node* Backgrounds() const { return _backgrounds.Get(); }
     Collider* EnterTrigger() const { return _enterTrigger.Get(); }

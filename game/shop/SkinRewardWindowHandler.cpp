@@ -8,9 +8,9 @@
 #include "engine/ui/RawImage.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/TagName.h"
-#include "game/flow/GameManager.h"
 #include "game/shop/SkinDisplay.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 
 namespace encore {
 
@@ -52,6 +52,6 @@ void SkinRewardWindowHandler::OnClickUseButton() {
 
 void SkinRewardWindowHandler::OnClickNotUseButton() { ShowInterstitial(); }
 
-void SkinRewardWindowHandler::ShowInterstitial() { GameManager::ReloadMainScene(); }
+void SkinRewardWindowHandler::ShowInterstitial() { ReloadMainScene(); }
 
 } // namespace encore

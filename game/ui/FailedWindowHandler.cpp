@@ -4,8 +4,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTweens.h"
 
@@ -38,6 +38,6 @@ void FailedWindowHandler::WindowWillAppear() {
     }
 }
 
-void FailedWindowHandler::OnClickRetryButton() { GameManager::ReloadMainScene(); }
+void FailedWindowHandler::OnClickRetryButton() { ReloadMainScene(); }
 
 } // namespace encore

@@ -26,7 +26,7 @@ public:
     /// Anchored Y the title waits at above its place before the window appears.
     static constexpr float kTitleStartY = 300.0f;
 
-    /// Retry button: GameManager::ReloadMainScene().
+    /// Retry button: ReloadMainScene().
     void OnClickRetryButton();
 
     void WindowWillAppear() override;

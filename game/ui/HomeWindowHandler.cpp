@@ -2,9 +2,9 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/GroupFader.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/MoveNavigationHorizontalSwipe.h"
@@ -38,7 +38,9 @@ void HomeWindowHandler::OnTriggerEvent(GameEventType eventType) {
 }
 
 void HomeWindowHandler::OnUpdate() {
-    if (GameManager::LevelStarted() || !GameManager::PlayerSpawned()) return;
+    if (!_runProgress) _runProgress = Runtime::Get().FindComponent<IRunProgress>();
+    const IRunProgress* progress = _runProgress.Get();
+    if (!progress || !progress->AwaitsFirstPress()) return;
     // Hidden behind the skin shop (or on its way out), the home window starts nothing.
     if (const GroupFader* fader = GetNode().GetComponent<GroupFader>(); fader && !fader->Interactable()) return;
     InputManager* input = InputManager::Instance();

@@ -7,6 +7,8 @@
 #include "engine/scene/Object.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
+#include "game/core/InterfaceRef.h"
+#include "game/ui/IRunProgress.h"
 
 #include <string_view>
 
@@ -45,6 +47,8 @@ private:
     /// The swipe hint whose finger tween is rewound at the start.
     Ref<MoveNavigationHorizontalSwipe> _horizontalFingerAnimation;
     Ref<UIManager> _uiManager;
+    /// The main scene's game flow, found on the first frame that looks for it.
+    InterfaceRef<IRunProgress> _runProgress;
     Ref<Button> _startButton;
     Ref<Button> _settingButton;
     Ref<Button> _skinShopButton;

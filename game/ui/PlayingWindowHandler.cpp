@@ -16,9 +16,9 @@
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/TagName.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/IStackPointText.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/StoredCoinArea.h"
 #include "game/ui/UiTweens.h"
 
@@ -169,6 +169,6 @@ void PlayingWindowHandler::ShowCoinCorrectUI(const Vec3& coinWorldPos) {
     });
 }
 
-void PlayingWindowHandler::OnClickReloadButton() { GameManager::ReloadMainScene(); }
+void PlayingWindowHandler::OnClickReloadButton() { ReloadMainScene(); }
 
 } // namespace encore

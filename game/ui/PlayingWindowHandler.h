@@ -11,7 +11,9 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/GameEventType.h"
+#include "game/character/IPopularityPopup.h"
 #include "game/core/IEventSubscribable.h"
+#include "game/course/ICoinPickPopup.h"
 #include "game/ui/StoredCoinArea.h"
 
 #include <string_view>
@@ -24,17 +26,20 @@ class DataRegistry;
 class Node;
 class RectTransform;
 
-class PlayingWindowHandler final : public Component, public IEventSubscribable<GameEventType> {
+class PlayingWindowHandler final : public Component,
+                                   public IPopularityPopup,
+                                   public ICoinPickPopup,
+                                   public IEventSubscribable<GameEventType> {
 public:
     /// Pop-ups of each kind (points gained, points lost, coin arrival) ready in the template
     /// pool once the window is built.
     static constexpr std::size_t kReadyPopups = 4;
 
     /// Shows a popularity gain (isGain) or loss of `point` flying from the character.
-    void ShowStackPointUI(int point, bool isGain);
+    void ShowStackPointUI(int point, bool isGain) override;
     /// Flies a coin image from a picked diamond (world position) to the coin counter.
-    void ShowCoinCorrectUI(const Vec3& coinWorldPos);
-    /// Reload button: GameManager::ReloadMainScene().
+    void ShowCoinCorrectUI(const Vec3& coinWorldPos) override;
+    /// Reload button: ReloadMainScene().
     void OnClickReloadButton();
 
     /// The playing window's coin counter.

@@ -11,8 +11,8 @@
 #include "engine/ui/TextLabel.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/FunctionalButton.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/StoredCoinArea.h"
 #include "game/ui/UIManager.h"
 
@@ -95,6 +95,6 @@ Routine ResultWindowHandler::ConfettiRoutine() {
     }
 }
 
-void ResultWindowHandler::OnClickNormalCoinButton() { GameManager::ReloadMainScene(); }
+void ResultWindowHandler::OnClickNormalCoinButton() { ReloadMainScene(); }
 
 } // namespace encore

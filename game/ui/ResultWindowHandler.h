@@ -10,6 +10,7 @@
 #include "game/core/AdsEventType.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
+#include "game/finale/IEndGamePayout.h"
 #include "game/ui/IWindowLifecycle.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class TextLabel;
 class UIManager;
 
 class ResultWindowHandler final : public Component,
+                                  public IEndGamePayout,
                                   public IEventSubscribable<GameEventType>,
                                   public IEventSubscribable<AdsEventType>,
                                   public IWindowLifecycle {
@@ -38,8 +40,8 @@ public:
     /// The payout at the end of the dive: StoredCoin += coinMultiplier x picked coins (at least
     /// one coin), saturating at the 32-bit limits, then the record is saved and the counter shows
     /// the new balance.
-    void OnFinishedEndGame(int coinMultiplier);
-    /// Next-level button: GameManager::ReloadMainScene().
+    void OnFinishedEndGame(int coinMultiplier) override;
+    /// Next-level button: ReloadMainScene().
     void OnClickNormalCoinButton();
 
     /// `balance + multiplier x count` in 64 bits, clamped to the 32-bit signed range.

@@ -7,8 +7,8 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/TemplateWindowHeader.h"
 #include "game/ui/UiTweens.h"
 
@@ -49,6 +49,6 @@ Routine TemplateFailedWindowHandler::Appear() {
     if (GroupFader* group = _retryButtonCanvasGroup.Get()) TweenGroupAlpha(*group, 1.0f, 0.6f).SetEase(Ease::Linear);
 }
 
-void TemplateFailedWindowHandler::OnClickRetryButton() { GameManager::ReloadMainScene(); }
+void TemplateFailedWindowHandler::OnClickRetryButton() { ReloadMainScene(); }
 
 } // namespace encore

@@ -20,7 +20,7 @@ class RectTransform;
 
 class TemplateFailedWindowHandler final : public Component, public IWindowLifecycle {
 public:
-    /// Retry button: GameManager::ReloadMainScene().
+    /// Retry button: ReloadMainScene().
     void OnClickRetryButton();
 
     void WindowWillAppear() override;

@@ -12,7 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/GameManager.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/ResultWindowHandler.h"
 #include "game/ui/TemplateWindowHeader.h"
 #include "game/ui/UiTweens.h"
@@ -88,6 +88,6 @@ Routine TemplateResultWindowHandler::Appear() {
     }
 }
 
-void TemplateResultWindowHandler::OnClickNextLevelButton() { GameManager::ReloadMainScene(); }
+void TemplateResultWindowHandler::OnClickNextLevelButton() { ReloadMainScene(); }
 
 } // namespace encore

@@ -31,7 +31,7 @@ class TemplateResultWindowHandler final : public Component,
 public:
     /// Adds the coins counted in this run to the saved balance (saturating at the 32-bit limits).
     void LevelClear();
-    /// Next-level button: GameManager::ReloadMainScene().
+    /// Next-level button: ReloadMainScene().
     void OnClickNextLevelButton();
 
     int TotalRewardCoin() const { return _totalRewardCoin; }

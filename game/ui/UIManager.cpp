@@ -3,15 +3,16 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
 #include "engine/tween/ValueTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupFader.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/DebugButtonWindowHandler.h"
 #include "game/ui/FailedWindowHandler.h"
 #include "game/ui/HomeWindowHandler.h"
+#include "game/ui/IRunProgress.h"
 #include "game/ui/IWindowLifecycle.h"
 #include "game/ui/PlayingWindowHandler.h"
 #include "game/ui/ResultWindowHandler.h"
@@ -25,6 +26,12 @@ namespace {
 // The window's own canvas (on the window node itself) switched on or off.
 void SetCanvasEnabled(Node& window, bool enabled) {
     if (Canvas* canvas = window.GetComponent<Canvas>()) canvas->SetEnabled(enabled);
+}
+
+// The hidden developer access was unlocked (read from the scene's game flow; locked without one).
+bool DeveloperAccessUnlockedInScene() {
+    const IRunProgress* progress = Runtime::Get().FindComponent<IRunProgress>();
+    return progress && progress->DeveloperAccessUnlocked();
 }
 
 template <class T>
@@ -135,7 +142,7 @@ void UIManager::OnTriggerEvent(GameEventType eventType) {
     switch (eventType) {
     case GameEventType::StageLoaded:
         SetWindowVisible(WindowType::Home, true, 0.0f, 0.0f);
-        SetWindowVisible(WindowType::DebugButton, GameManager::IsRuntimeDebugEnabled(), 0.0f, 0.0f);
+        SetWindowVisible(WindowType::DebugButton, DeveloperAccessUnlockedInScene(), 0.0f, 0.0f);
         break;
     case GameEventType::LevelStart:
         SetWindowVisible(WindowType::Home, false, 0.0f, 0.0f);

@@ -124,8 +124,8 @@ json FixtureScene() {
 class Devmenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        DebugWindowHandler::EditingSettings = DebugSettings{};
-        DebugWindowHandler::HasEditingSettings = false;
+        EditedDebugSettings::Values = DebugSettings{};
+        EditedDebugSettings::Filled = false;
         overlay = fs::temp_directory_path() / ("encore_devmenu_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(overlay / "scenes");
@@ -207,10 +207,10 @@ protected:
 TEST_F(Devmenu, FirstOpeningCreatesDefaultFromTheLiveGameAndASecondChangesNothing) {
     Open();
     EXPECT_EQ(Menu().CurrentTab(), DebugMenuTab::General);
-    ASSERT_TRUE(DebugWindowHandler::HasEditingSettings);
+    ASSERT_TRUE(EditedDebugSettings::Filled);
     EXPECT_EQ(Presets().CurrentPresetName, "Default");
     ASSERT_EQ(Presets().DebugSettingPresets.size(), 1u);
-    const DebugSettings& live = DebugWindowHandler::EditingSettings;
+    const DebugSettings& live = EditedDebugSettings::Values;
     EXPECT_EQ(Presets().GetDebugPreset("Default"), live);
     // The views contributed the live game: every screen shown, the camera as bound, fog and scenery on.
     EXPECT_TRUE(live.ShowAllUI && live.ShowCoin && live.ShowEndUI && live.ShowCoinPick);
@@ -224,7 +224,7 @@ TEST_F(Devmenu, FirstOpeningCreatesDefaultFromTheLiveGameAndASecondChangesNothin
     // Opening again in the same run neither rebuilds the defaults nor reloads the preset.
     CamSlider("FOV").SetValue(80.0f);
     Open();
-    EXPECT_FLOAT_EQ(DebugWindowHandler::EditingSettings.PlayingCamFOV, 80.0f);
+    EXPECT_FLOAT_EQ(EditedDebugSettings::Values.PlayingCamFOV, 80.0f);
     EXPECT_FLOAT_EQ(Presets().GetDebugPreset("Default").PlayingCamFOV, 55.0f);
 }
 
@@ -271,7 +271,7 @@ TEST_F(Devmenu, PresetRules) {
         if (std::string(c.action) == "create") {
             CreatePreset(c.name);
         } else if (std::string(c.action) == "overwrite") {
-            DebugWindowHandler::EditingSettings.PlayingCamFOV = 90.0f;
+            EditedDebugSettings::Values.PlayingCamFOV = 90.0f;
             General().OnClickOverwritePresetButton();
         } else {
             General().OnClickDeletePresetButton();
@@ -315,17 +315,17 @@ TEST_F(Devmenu, ChoosingOrDeletingAPresetAppliesItAtOnce) {
     EXPECT_EQ(Presets().CurrentPresetName, "Default");
     EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
     EXPECT_TRUE(N("UI/Screens/CoinA").ActiveSelf());
-    EXPECT_EQ(DebugWindowHandler::EditingSettings, Presets().GetDebugPreset("Default"));
+    EXPECT_EQ(EditedDebugSettings::Values, Presets().GetDebugPreset("Default"));
 }
 
 TEST_F(Devmenu, AStoredCurrentNameWithoutItsPresetFallsBackToDefault) {
     Open();
-    DebugSettings defaults = DebugWindowHandler::EditingSettings;
+    DebugSettings defaults = EditedDebugSettings::Values;
     Presets().CurrentPresetName = "Gone";
-    DebugWindowHandler::HasEditingSettings = false;
+    EditedDebugSettings::Filled = false;
     Open();
     EXPECT_EQ(Presets().CurrentPresetName, "Default");
-    EXPECT_EQ(DebugWindowHandler::EditingSettings, defaults);
+    EXPECT_EQ(EditedDebugSettings::Values, defaults);
     EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
 }
 
@@ -334,15 +334,15 @@ TEST_F(Devmenu, MasterSwitchHidesEveryPartAndRestoresExactlyTheSwitchedOnOnes) {
     UIToggle("Coin").SetIsOn(false);
     EXPECT_FALSE(N("UI/Screens/CoinA").ActiveSelf());
     EXPECT_FALSE(N("UI/Screens/CoinB").ActiveSelf());
-    EXPECT_FALSE(DebugWindowHandler::EditingSettings.ShowCoin);
+    EXPECT_FALSE(EditedDebugSettings::Values.ShowCoin);
 
     UIToggle("AllUI").SetIsOn(false);
     for (const char* part : {"Settings", "Level", "UpgradeA", "UpgradeB", "Nav", "Onboarding", "Fail", "End"}) {
         EXPECT_FALSE(N(std::string("UI/Screens/") + part).ActiveSelf()) << part;
     }
     EXPECT_FALSE(UIToggle("Settings").Interactable());
-    EXPECT_TRUE(DebugWindowHandler::EditingSettings.ShowSettingsButton); // the flags keep their states
-    EXPECT_FALSE(DebugWindowHandler::EditingSettings.ShowAllUI);
+    EXPECT_TRUE(EditedDebugSettings::Values.ShowSettingsButton); // the flags keep their states
+    EXPECT_FALSE(EditedDebugSettings::Values.ShowAllUI);
 
     UIToggle("AllUI").SetIsOn(true);
     EXPECT_TRUE(N("UI/Screens/Settings").ActiveSelf());
@@ -352,17 +352,17 @@ TEST_F(Devmenu, MasterSwitchHidesEveryPartAndRestoresExactlyTheSwitchedOnOnes) {
 
     C<DebugUIView>("DebugViews/UIView").OnClickResetButton();
     EXPECT_TRUE(N("UI/Screens/CoinA").ActiveSelf());
-    EXPECT_TRUE(DebugWindowHandler::EditingSettings.ShowCoin);
+    EXPECT_TRUE(EditedDebugSettings::Values.ShowCoin);
 }
 
 TEST_F(Devmenu, CameraSyncClampsToTheSliderRangesAndWritesTheClampedValueBack) {
     Open();
-    DebugWindowHandler::EditingSettings.PlayingCamRotY = 270.0f;
-    DebugWindowHandler::EditingSettings.PlayingCamDampingZ = 3.25f;
-    DebugWindowHandler::EditingSettings.PlayingCamFOV = 70.0f;
-    DebugWindowHandler::EditingSettings.EnableCamShake = false;
+    EditedDebugSettings::Values.PlayingCamRotY = 270.0f;
+    EditedDebugSettings::Values.PlayingCamDampingZ = 3.25f;
+    EditedDebugSettings::Values.PlayingCamFOV = 70.0f;
+    EditedDebugSettings::Values.EnableCamShake = false;
     InGameEvents::Trigger(DebugEventType::NeedsSyncSettings);
-    EXPECT_FLOAT_EQ(DebugWindowHandler::EditingSettings.PlayingCamRotY, 180.0f);
+    EXPECT_FLOAT_EQ(EditedDebugSettings::Values.PlayingCamRotY, 180.0f);
     EXPECT_NEAR(N("Rig/Cam").LocalEulerAngles().y, 180.0f, 1e-3f);
     EXPECT_NEAR(N("Rig/Cam").LocalEulerAngles().x, 30.0f, 1e-3f); // pitch kept
     EXPECT_FLOAT_EQ(C<FramingBody>("Rig/Cam").zDamping, 3.25f);
@@ -373,7 +373,7 @@ TEST_F(Devmenu, CameraSyncClampsToTheSliderRangesAndWritesTheClampedValueBack) {
 
     C<DebugCameraView>("DebugViews/CameraView").OnClickResetFOVButton();
     EXPECT_FLOAT_EQ(C<VirtualCamera>("Rig/Cam").lens.fieldOfView, 55.0f);
-    EXPECT_FLOAT_EQ(DebugWindowHandler::EditingSettings.PlayingCamFOV, 55.0f);
+    EXPECT_FLOAT_EQ(EditedDebugSettings::Values.PlayingCamFOV, 55.0f);
 }
 
 TEST_F(Devmenu, LanguageDropdownSetsTheLanguageWithoutAReload) {
@@ -454,7 +454,7 @@ TEST_F(Devmenu, SyncingTheObjectViewNeverChangesTheFog) {
     C<Toggle>(std::string(kPages) + "Object/Scenery/Box").SetIsOn(false);
     EXPECT_FALSE(N("Env").ActiveSelf());
     render.fog = true;
-    DebugWindowHandler::EditingSettings.ShowEnv = true;
+    EditedDebugSettings::Values.ShowEnv = true;
     InGameEvents::Trigger(DebugEventType::NeedsSyncSettings);
     EXPECT_TRUE(render.fog);
     EXPECT_TRUE(N("Env").ActiveSelf());

@@ -23,6 +23,7 @@
 #include "game/flow/LoadingWindow.h"
 #include "game/flow/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
+#include "game/ui/MainSceneReload.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ struct Flow {
     }
     /// Reloads the main scene and waits for its next course.
     void Reload() {
-        GameManager::ReloadMainScene();
+        ReloadMainScene();
         RunUntilStageLoaded();
     }
     void Raise(GameEventType e) { InGameEvents::Trigger(e); }
@@ -241,7 +242,7 @@ TEST(GameFlow, PauseQuitAndReloadEachSaveTheRecord) {
     f.t.runtime.SendApplicationQuit();
     EXPECT_EQ(f.Writes(), writes + 1);
     writes = f.Writes();
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
     EXPECT_EQ(f.Writes(), writes + 1) << "the record is saved before the overlay rises";
 }
 
@@ -286,7 +287,7 @@ TEST(GameFlow, LoadingOverlayCoversTheWholeReload) {
     // (0.3 s), then RestartMainScene is raised and "Main" loads afresh.
     GameManager* before = f.t.runtime.FindComponent<GameManager>();
     f.events.clear();
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
     EXPECT_TRUE(loading.IsBlockingInput());
     f.t.Seconds(0.25);
     EXPECT_EQ(f.t.runtime.FindComponent<GameManager>(), before);
@@ -382,9 +383,9 @@ TEST(GameFlow, ASecondReloadDuringTheFadeLoadsTheMainSceneOnce) {
     f.Launch();
     f.events.clear();
     // Two presses of a continue button within the 0.3 s fade.
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
     f.t.Seconds(0.1);
-    GameManager::ReloadMainScene();
+    ReloadMainScene();
     f.RunUntilStageLoaded();
     f.t.Seconds(1.0);
     EXPECT_EQ(f.Count("GameEventType.RestartMainScene"), 1u);
