@@ -9,7 +9,7 @@
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
-#include "game/flow/GameManager.h"
+#include "game/flow/CourseBuilderOverride.h"
 #include "game/flow/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/RegisterLevelComponents.h"
@@ -51,7 +51,7 @@ void BM_ReloadMainScene(benchmark::State& state) {
     }
     runtime.SurvivingScene().CreateNode("SaveDataManager").AddComponent<SaveDataManager>();
     int built = 0;
-    GameManager::OverrideCourseBuilder([&built](bool, std::function<void()> onGenerated) {
+    runtime.GetService<CourseBuilderOverride>().Use([&built](bool, std::function<void()> onGenerated) {
         ++built;
         onGenerated();
     });
@@ -61,7 +61,6 @@ void BM_ReloadMainScene(benchmark::State& state) {
     }
     // One course per reload, or the measurement is of nothing.
     state.counters["courses_per_reload"] = static_cast<double>(built) / static_cast<double>(state.iterations());
-    GameManager::OverrideCourseBuilder({});
     GameSetting::Unload();
     fs::remove_all(overlay);
 }

@@ -10,6 +10,7 @@
 #include "game/core/ComponentExtensions.h"
 #include "game/core/InGameEvents.h"
 #include "game/devmenu/DebugMenuController.h"
+#include "game/flow/CourseBuilderOverride.h"
 #include "game/flow/LoadingWindow.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelSegment.h" // LevelGenerator.h reads Ref<LevelSegment> inline
@@ -57,8 +58,8 @@ void GameManager::OnStart() {
     auto onGenerated = [self] {
         if (GameManager* manager = self.Get()) manager->OnLevelGenerated();
     };
-    if (s_courseBuilder) {
-        s_courseBuilder(s_isTutorialLevel, onGenerated);
+    if (const auto* replacement = Runtime::Get().FindService<CourseBuilderOverride>(); replacement && replacement->Builder()) {
+        replacement->Builder()(s_isTutorialLevel, onGenerated);
         return;
     }
     if (LevelGenerator* generator = _levelGenerator.Get()) {

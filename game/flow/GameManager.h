@@ -12,8 +12,6 @@
 #include "game/core/SystemEventType.h"
 #include "game/ui/IRunProgress.h"
 
-#include <functional>
-
 namespace encore {
 
 class DataRegistry;
@@ -35,11 +33,6 @@ public:
 
     /// The advertising service's report (the main scene's manager listens to it): raises RewardedAdAvailable or RewardedAdUnavailable.
     static void OnRewardedVideoLoaded(bool isRVAvailable);
-
-    /// Builds a course (tutorial or random) and calls `onGenerated` once it exists.
-    using CourseBuilder = std::function<void(bool tutorial, std::function<void()> onGenerated)>;
-    /// Tests replace the scene's level generator with their own builder (empty: the generator).
-    static void OverrideCourseBuilder(CourseBuilder builder) { s_courseBuilder = std::move(builder); }
 
     bool AwaitsFirstPress() const override { return s_playerSpawned && !s_levelStarted; }
     bool DeveloperAccessUnlocked() const override { return s_isRuntimeDebugEnabled; }
@@ -69,7 +62,6 @@ private:
     static inline bool s_playerSpawned = false;
     static inline bool s_levelStarted = false;
     static inline bool s_isRuntimeDebugEnabled = false;
-    static inline CourseBuilder s_courseBuilder;
 };
 
 } // namespace encore

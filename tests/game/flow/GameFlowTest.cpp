@@ -18,6 +18,7 @@
 #include "game/core/InGameEvents.h"
 #include "game/device/Vibration.h"
 #include "game/devmenu/DebugMenuController.h"
+#include "game/flow/CourseBuilderOverride.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LaunchWindowHandler.h"
 #include "game/flow/LoadingWindow.h"
@@ -85,7 +86,7 @@ struct Flow {
         analytics = an.get();
         t.runtime.GetService<Analytics>().SetBackend(std::move(an));
 
-        GameManager::OverrideCourseBuilder([this](bool tutorial, std::function<void()> onGenerated) {
+        t.runtime.GetService<CourseBuilderOverride>().Use([this](bool tutorial, std::function<void()> onGenerated) {
             courses.push_back(tutorial);
             if (onGenerated) onGenerated();
         });
@@ -95,7 +96,6 @@ struct Flow {
     }
     ~Flow() {
         InGameEvents::SetObserver(std::move(previousObserver));
-        GameManager::OverrideCourseBuilder({});
         GameSetting::Unload();
         BuildInfo::OverrideDebugBuild(false);
         DebugMenuController::SendAnalyticsEvent = false;

@@ -22,6 +22,7 @@
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
+#include "game/flow/CourseBuilderOverride.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RegisterFlowComponents.h"
 #include "game/input/InputManager.h"
@@ -276,7 +277,7 @@ TEST(UIManager, DeathShowsTheFailureWindowAfterOneSecondAlsoInCreativeBuilds) {
 TEST(HomeWindow, StartsTheRunOnceOnTheFirstPressOutsideTheInterfaceAfterTheSpawn) {
     Ui ui;
     Node& flow = ui.t.scene().CreateNode("GameManager");
-    GameManager::OverrideCourseBuilder([](bool, std::function<void()>) {});
+    ui.t.runtime.GetService<CourseBuilderOverride>().Use([](bool, std::function<void()>) {});
     flow.AddComponent<GameManager>();
     InGameEvents::Trigger(GameEventType::StageLoaded);
     RawInput& raw = ui.t.runtime.GetService<RawInput>();
@@ -302,7 +303,6 @@ TEST(HomeWindow, StartsTheRunOnceOnTheFirstPressOutsideTheInterfaceAfterTheSpawn
     EXPECT_EQ(ui.Count("GameEventType.LevelStart"), 1u);
     ui.t.Frames(1);
     EXPECT_TRUE(ui.Visible("Playing"));
-    GameManager::OverrideCourseBuilder({});
 }
 
 TEST(StoredCoinArea, ParsesOnlyWholeThirtyTwoBitNumbersAndIncrementLeavesOtherTextAlone) {
