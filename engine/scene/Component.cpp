@@ -33,6 +33,7 @@ void Component::RunCreate() {
 void Component::RunEnable() {
     if (_enableCalled || IsDestroyed() || !_enabled) return;
     _enableCalled = true;
+    if (Runtime* rt = Runtime::Current()) rt->ListForPhases(this);
     OnEnable();
     if (!_started && !IsDestroyed()) {
         if (Runtime* rt = Runtime::Current()) rt->_pendingStart.push_back(this);
@@ -42,6 +43,7 @@ void Component::RunEnable() {
 void Component::RunDisable() {
     if (!_enableCalled) return;
     _enableCalled = false;
+    if (Runtime* rt = Runtime::Current()) rt->UnlistFromPhases(this);
     OnDisable();
 }
 

@@ -42,10 +42,12 @@ protected:
     virtual void OnCreate() {}
     /// Once, before the first update or fixed update, when enabled.
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    /// The frame callbacks. A type that does not implement one costs nothing for it: the first
+    /// time the empty version here runs, the runtime stops calling it for this component.
+    virtual void OnUpdate() { _withoutPhases |= kUpdatePhase; }
     /// Every physics step (0.02 s of game time), before the physics world steps.
-    virtual void OnFixedUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() { _withoutPhases |= kFixedUpdatePhase; }
+    virtual void OnLateUpdate() { _withoutPhases |= kLateUpdatePhase; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     /// When Destroy reaches the component (at once; memory is released at the end of the frame).
@@ -69,7 +71,13 @@ private:
     void RunDisable();
     void RunDestroy();
 
+    // Bits of the frame callbacks (the runtime's per-phase lists).
+    static constexpr std::uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
+
     Node* _node = nullptr;
+    std::uint64_t _creationOrder = 0;  ///< the runtime's registration count when it came in
+    std::uint8_t _withoutPhases = 0;   ///< callbacks found not implemented by the type
+    std::uint8_t _listedPhases = 0;    ///< per-phase lists of the runtime this one is in
     std::uint32_t _lifetimeEpoch = 0;
     bool _enabled = true;
     bool _created = false;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Log.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace encore {
@@ -82,10 +83,75 @@ void Runtime::RunHooks(FramePhase phase) {
 
 void Runtime::RegisterComponent(Component* c) {
     c->_runtimeIndex = _components.size();
+    c->_creationOrder = _registeredComponents++;
     _components.push_back(c);
 }
 
+std::uint8_t Runtime::PhaseBit(int phase) {
+    static constexpr std::uint8_t kBits[3] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
+                                              Component::kLateUpdatePhase};
+    return kBits[phase];
+}
+
+std::vector<Component*>::iterator Runtime::PhasePosition(std::vector<Component*>& list, const Component* c) {
+    return std::lower_bound(list.begin(), list.end(), c->_creationOrder,
+                            [](const Component* m, std::uint64_t order) { return m->_creationOrder < order; });
+}
+
+void Runtime::ListForPhases(Component* c) {
+    for (int p = 0; p < 3; ++p) {
+        const std::uint8_t bit = PhaseBit(p);
+        if ((c->_listedPhases & bit) || (c->_withoutPhases & bit)) continue;
+        PhaseList& list = _phases[p];
+        const auto at = PhasePosition(list.members, c);
+        if (list.running && at - list.members.begin() <= list.cursor) ++list.cursor;
+        list.members.insert(at, c);
+        c->_listedPhases |= bit;
+    }
+}
+
+void Runtime::UnlistFromPhases(Component* c) {
+    for (int p = 0; p < 3; ++p) {
+        const std::uint8_t bit = PhaseBit(p);
+        if (!(c->_listedPhases & bit)) continue;
+        PhaseList& list = _phases[p];
+        const auto at = PhasePosition(list.members, c);
+        if (at == list.members.end() || *at != c) continue;
+        if (list.running && at - list.members.begin() <= list.cursor) --list.cursor;
+        list.members.erase(at);
+        c->_listedPhases = static_cast<std::uint8_t>(c->_listedPhases & ~bit);
+    }
+}
+
+void Runtime::RunPhase(int phase) {
+    PhaseList& list = _phases[phase];
+    const std::uint8_t bit = PhaseBit(phase);
+    const std::uint64_t existing = _registeredComponents; // components made during the pass wait
+    bool unimplemented = false;
+    list.running = true;
+    for (list.cursor = 0; list.cursor < static_cast<std::ptrdiff_t>(list.members.size()); ++list.cursor) {
+        Component* c = list.members[static_cast<std::size_t>(list.cursor)];
+        if (c->_creationOrder >= existing) break;
+        if (!c->_started || !c->IsActiveAndEnabled()) continue;
+        switch (phase) {
+        case 0: c->OnFixedUpdate(); break;
+        case 1: c->OnUpdate(); break;
+        default: c->OnLateUpdate(); break;
+        }
+        unimplemented = unimplemented || (c->_withoutPhases & bit);
+    }
+    list.running = false;
+    list.cursor = -1;
+    if (!unimplemented) return;
+    std::erase_if(list.members, [bit](Component* c) {
+        if (!(c->_withoutPhases & bit)) return false;
+        c->_listedPhases = static_cast<std::uint8_t>(c->_listedPhases & ~bit);
+        return true;
+    });
+}
+
 void Runtime::UnregisterComponent(Component* c) {
+    UnlistFromPhases(c);
     if (c->_runtimeIndex < _components.size() && _components[c->_runtimeIndex] == c) {
         _components[c->_runtimeIndex] = nullptr;
         ++_freeComponentSlots;
@@ -125,33 +191,17 @@ void Runtime::Step(double realDeltaSeconds) {
         inFixedStep = true;
         deltaTime = static_cast<float>(kFixedStep);
         RunPendingStarts();
-        const std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) c->OnFixedUpdate();
-        }
+        RunPhase(0);
         RunHooks(FramePhase::FixedStep);
         inFixedStep = false;
     }
 
     deltaTime = scaled;
     RunPendingStarts();
-    {
-        const std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) c->OnUpdate();
-        }
-    }
+    RunPhase(1);
     RunHooks(FramePhase::Routines);
     RunHooks(FramePhase::Tweens);
-    {
-        const std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) c->OnLateUpdate();
-        }
-    }
+    RunPhase(2);
     RunHooks(FramePhase::Camera);
     RunHooks(FramePhase::Render);
     EndOfFrame();

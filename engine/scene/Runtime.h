@@ -142,6 +142,15 @@ private:
 
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
+    /// A component enabled on an active node joins the lists of the frame callbacks its type
+    /// implements (in creation order); disabled, deactivated or destroyed, it leaves them.
+    void ListForPhases(Component* c);
+    void UnlistFromPhases(Component* c);
+    /// Calls one frame callback on its list: started, active and enabled components that existed
+    /// when the pass began, in creation order.
+    void RunPhase(int phase);
+    static std::uint8_t PhaseBit(int phase);
+    static std::vector<Component*>::iterator PhasePosition(std::vector<Component*>& list, const Component* c);
     void RunHooks(FramePhase phase);
     void RunPendingStarts();
     void EndOfFrame();
@@ -152,6 +161,16 @@ private:
     std::unique_ptr<Scene> _surviving;
     std::vector<Component*> _components; // creation order; nullptr where released
     std::size_t _freeComponentSlots = 0;
+    std::uint64_t _registeredComponents = 0;
+    /// Enabled components whose type implements one frame callback (fixed update, update, late
+    /// update), in creation order. `cursor` is the entry being called while a pass runs: a
+    /// component listed or unlisted before it moves it, so the pass neither skips nor repeats one.
+    struct PhaseList {
+        std::vector<Component*> members;
+        std::ptrdiff_t cursor = -1;
+        bool running = false;
+    };
+    PhaseList _phases[3];
     std::vector<Component*> _pendingStart;
     struct Hook {
         int id;
