@@ -62,7 +62,9 @@ Quat AngleAxis(float angleDeg, const Vec3& axis) {
 }
 
 Quat Euler(const Vec3& d) {
-    return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
+    // The axes are unit already: the same quaternions as AngleAxis without normalizing them.
+    return glm::angleAxis(d.y * kDegToRad, kUp) * glm::angleAxis(d.x * kDegToRad, kRight) *
+           glm::angleAxis(d.z * kDegToRad, kForward);
 }
 
 Vec3 ToEuler(const Quat& qIn) {
