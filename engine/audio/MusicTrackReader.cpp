@@ -3,6 +3,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/SoundRecipeReader.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,29 +106,29 @@ void ReadNote(const SoundJsonReader& r, const nlohmann::json& note, const std::s
               std::size_t instrumentIndex, MusicTrack& track, MusicNoteBuilder& builder, MusicPattern& pattern) {
     const int stepsPerBar = track.StepsPerBar();
     if (!note.is_array() || note.size() < 3 || note.size() > 4) {
-        r.Fault(at, "expected [step, note, length in steps] or [step, note, length, accent], got " + DescribeJsonValue(note.dump()));
+        r.Fault(at, "expected [step, note, length in steps] or [step, note, length, accent], got " + DescribeJson(note));
         return;
     }
     if (!note[0].is_number_integer() || note[0].get<std::int64_t>() < 0 || note[0].get<std::int64_t>() >= stepsPerBar) {
-        r.Fault(SoundJsonIndexPath(at, 0), "expected a step from 0 to " + std::to_string(stepsPerBar - 1) + ", got " + DescribeJsonValue(note[0].dump()));
+        r.Fault(SoundJsonIndexPath(at, 0), "expected a step from 0 to " + std::to_string(stepsPerBar - 1) + ", got " + DescribeJson(note[0]));
         return;
     }
     int midi = -1;
     if (note[1].is_number_integer() && note[1].get<std::int64_t>() >= 0 && note[1].get<std::int64_t>() <= 127) {
         midi = static_cast<int>(note[1].get<std::int64_t>());
     } else if (!note[1].is_string() || !MusicTrackReader::ParseNoteName(note[1].get<std::string>(), midi)) {
-        r.Fault(SoundJsonIndexPath(at, 1), "expected a note name (\"E2\", \"F#3\", \"Bb4\") or a MIDI number, got " + DescribeJsonValue(note[1].dump()));
+        r.Fault(SoundJsonIndexPath(at, 1), "expected a note name (\"E2\", \"F#3\", \"Bb4\") or a MIDI number, got " + DescribeJson(note[1]));
         return;
     }
     const int maxLength = stepsPerBar * 4;
     if (!note[2].is_number_integer() || note[2].get<std::int64_t>() < 1 || note[2].get<std::int64_t>() > maxLength) {
-        r.Fault(SoundJsonIndexPath(at, 2), "expected a length from 1 to " + std::to_string(maxLength) + " steps, got " + DescribeJsonValue(note[2].dump()));
+        r.Fault(SoundJsonIndexPath(at, 2), "expected a length from 1 to " + std::to_string(maxLength) + " steps, got " + DescribeJson(note[2]));
         return;
     }
     float accent = 1.0f;
     if (note.size() == 4) {
         if (!note[3].is_number() || !(note[3].get<double>() >= 0.0 && note[3].get<double>() <= 2.0)) {
-            r.Fault(SoundJsonIndexPath(at, 3), "expected an accent from 0 to 2, got " + DescribeJsonValue(note[3].dump()));
+            r.Fault(SoundJsonIndexPath(at, 3), "expected an accent from 0 to 2, got " + DescribeJson(note[3]));
             return;
         }
         accent = note[3].get<float>();
@@ -147,7 +148,7 @@ void ReadPatternPart(const SoundJsonReader& r, const nlohmann::json& part, const
     std::size_t index = 0;
     const MusicInstrument* instrument = FindInstrument(instruments, name, index);
     if (!instrument) {
-        r.Fault(SoundJsonKeyPath(at, "instrument"), "no instrument named \"" + DescribeJsonValue(name) + "\"");
+        r.Fault(SoundJsonKeyPath(at, "instrument"), "no instrument named " + DescribeJson(nlohmann::json(name)));
         return;
     }
     const auto grid = part.find("grid");
@@ -159,7 +160,7 @@ void ReadPatternPart(const SoundJsonReader& r, const nlohmann::json& part, const
     if (grid != part.end()) {
         const std::string gridPath = SoundJsonKeyPath(at, "grid");
         if (!grid->is_string()) {
-            r.Fault(gridPath, "expected a string" + (", got " + DescribeJsonValue(grid->dump())));
+            r.Fault(gridPath, "expected a string, got " + DescribeJson(*grid));
             return;
         }
         std::string cells;
@@ -254,7 +255,7 @@ void ReadSections(const SoundJsonReader& r, const nlohmann::json& v, MusicTrack&
                 }
                 const int pattern = bar.is_string() ? FindPattern(track, bar.get<std::string>()) : -1;
                 if (pattern < 0) {
-                    r.Fault(SoundJsonIndexPath(layerPath, b), "expected a pattern name or null, got " + DescribeJsonValue(bar.dump()));
+                    r.Fault(SoundJsonIndexPath(layerPath, b), "expected a pattern name or null, got " + DescribeJson(bar));
                     bars.push_back(-1);
                     continue;
                 }
@@ -317,7 +318,7 @@ bool MusicTrackReader::Read(const SoundJsonReader& r, const nlohmann::json& v, M
         for (std::size_t i = 0; i < std::min(layers->size(), kMusicMaxLayers); ++i) {
             const nlohmann::json& layer = (*layers)[i];
             if (!layer.is_string() || layer.get<std::string>().empty() || track.FindLayer(layer.get<std::string>()) >= 0) {
-                r.Fault(SoundJsonIndexPath("$.layers", i), "expected a new layer name, got " + DescribeJsonValue(layer.dump()));
+                r.Fault(SoundJsonIndexPath("$.layers", i), "expected a new layer name, got " + DescribeJson(layer));
                 continue;
             }
             track.layers.push_back(layer.get<std::string>());

@@ -1,5 +1,7 @@
 #include "engine/audio/SoundJsonReader.h"
 
+#include "engine/data/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,7 +16,7 @@ std::string SoundNumberText(double value) {
     return text;
 }
 
-std::string SoundGot(const nlohmann::json& value) { return ", got " + DescribeJsonValue(value.dump()); }
+std::string SoundGot(const nlohmann::json& value) { return ", got " + DescribeJson(value); }
 
 } // namespace
 

@@ -3,39 +3,15 @@
 #include "engine/audio/MusicTrackReader.h"
 #include "engine/audio/SoundRecipeReader.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 namespace encore {
 namespace {
 
-constexpr std::size_t kSoundFileMaxBytes = 1 << 20;
-constexpr int kSoundFileMaxDepth = 32;
-
-struct SoundFileTooDeep {};
-
-// Parses with a cap on nesting; false with `message` set on a fault.
-bool ParseSoundFile(const std::string& text, nlohmann::json& out, std::string& message) {
-    if (text.size() > kSoundFileMaxBytes) {
-        message = "larger than 1 MiB";
-        return false;
-    }
-    try {
-        out = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kSoundFileMaxDepth) throw SoundFileTooDeep{};
-            return true;
-        });
-    } catch (const SoundFileTooDeep&) {
-        message = "nested deeper than 32 levels";
-        return false;
-    } catch (const nlohmann::json::exception& e) {
-        std::string what = e.what();
-        if (const auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        message = "invalid JSON: " + what;
-        return false;
-    }
-    return true;
-}
+// Sound files are small: a recipe is a few hundred bytes, a track a few kilobytes.
+constexpr JsonLimits kSoundFileLimits{1u << 20, 32};
 
 } // namespace
 
@@ -43,7 +19,7 @@ void SoundLibrary::Load(const AssetFolders& folders, DataErrors& errors) {
     for (const std::string& relative : folders.List("sounds", ".json")) {
         const auto file = folders.Find(relative);
         std::string text;
-        if (!file || !AssetFolders::ReadText(file->real, text)) {
+        if (!file || !AssetFolders::ReadText(file->real, text, kSoundFileLimits.maxBytes)) {
             errors.Add(file ? file->display : "assets/" + relative, "", "cannot be read");
             continue;
         }
@@ -54,12 +30,9 @@ void SoundLibrary::Load(const AssetFolders& folders, DataErrors& errors) {
 }
 
 void SoundLibrary::LoadText(std::string_view name, const std::string& display, const std::string& text, DataErrors& errors) {
-    nlohmann::json value;
-    std::string message;
-    if (!ParseSoundFile(text, value, message)) {
-        errors.Add(display, "", message);
-        return;
-    }
+    const std::optional<nlohmann::json> parsed = ParseJsonText(text, display, errors, kSoundFileLimits);
+    if (!parsed) return;
+    const nlohmann::json& value = *parsed;
     const SoundJsonReader reader(errors, display);
     if (!reader.ExpectObject(value, "$")) return;
     std::string kind;
@@ -77,7 +50,7 @@ void SoundLibrary::LoadText(std::string_view name, const std::string& display, c
         if (!MusicTrackReader::Read(reader, value, *track)) return;
         _tracks.push_back(std::move(track));
     } else {
-        reader.Fault("$.kind", "expected \"effect\" or \"music\", got \"" + DescribeJsonValue(kind) + "\"");
+        reader.Fault("$.kind", "expected \"effect\" or \"music\", got " + DescribeJson(nlohmann::json(kind)));
     }
 }
 

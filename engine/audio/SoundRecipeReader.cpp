@@ -1,5 +1,7 @@
 #include "engine/audio/SoundRecipeReader.h"
 
+#include "engine/data/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace encore {
@@ -13,8 +15,8 @@ void ReadRecipeLayer(const SoundJsonReader& r, const nlohmann::json& v, const st
     r.CheckKeys(v, path, {"wave", "duty", "frequency", "sweep", "jump", "vibrato", "envelope", "lowpass", "highpass", "delay", "gain"});
     std::string wave;
     if (r.String(v, path, "wave", wave, true) && !SoundRecipeReader::ParseWaveform(wave, l.wave))
-        r.Fault(SoundJsonKeyPath(path, "wave"), "expected one of \"sine\", \"square\", \"saw\", \"triangle\", \"noise\", got \"" +
-                                                    DescribeJsonValue(wave) + "\"");
+        r.Fault(SoundJsonKeyPath(path, "wave"), "expected one of \"sine\", \"square\", \"saw\", \"triangle\", \"noise\", got " +
+                                                    DescribeJson(nlohmann::json(wave)));
     r.Number(v, path, "duty", l.duty, 0.05f, 0.95f);
     r.Number(v, path, "frequency", l.frequency, 1.0f, 20000.0f, true);
     r.Number(v, path, "sweep", l.sweep, -48.0f, 48.0f);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kSynthTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr double kSynthRate = kAudioSampleRate;
-// The filters recompute their coefficients this often (samples) while a cut-off slides.
+// Filter coefficients and vibrato are recomputed this often (samples).
 constexpr int kFilterUpdateInterval = 16;
 
 SynthLayer ShapedLayer(const SynthLayer& layer, const NoteShape& note) {
@@ -84,9 +84,18 @@ struct HighPassFilter {
     }
 };
 
+// sin(2 pi phase) for a phase in [0, 1): a parabola refined once (error below 0.1 % of full
+// scale), several times cheaper than std::sin in a loop that runs for every sample.
+float FastSine(float phase) {
+    const float u = 2.0f * phase - 1.0f;           // sin(2 pi phase) = -sin(pi u)
+    float y = 4.0f * u * (1.0f - std::fabs(u));    // parabola through sin(pi u)
+    y = 0.225f * (y * std::fabs(y) - y) + y;
+    return -y;
+}
+
 float Oscillator(Waveform wave, float phase, float duty, float held) {
     switch (wave) {
-    case Waveform::Sine: return std::sin(kSynthTwoPi * phase);
+    case Waveform::Sine: return FastSine(phase);
     case Waveform::Square: return phase < duty ? 1.0f : -1.0f;
     case Waveform::Saw: return 2.0f * phase - 1.0f;
     case Waveform::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
@@ -111,18 +120,20 @@ void AddLayer(const SynthLayer& l, float gain, std::uint32_t seed, std::vector<f
     float frequency = l.frequency;
     float cutoff = l.lowpass;
     float vibratoPhase = 0.0f;
+    float vibrato = 1.0f;
     const std::size_t jumpSample = l.jumpAt > 0.0f ? SamplesOf(l.jumpAt) : length + 1;
     for (std::size_t i = 0; i < length && start + i < out.size(); ++i) {
-        if (l.lowpass > 0.0f && i % kFilterUpdateInterval == 0) {
-            lowpass.Tune(cutoff, l.resonance);
+        if (i % kFilterUpdateInterval == 0) {
+            // Slow changes (the filter's slide, the vibrato) are worked out every few samples.
+            if (l.lowpass > 0.0f && (i == 0 || l.lowpassSweep != 0.0f)) lowpass.Tune(cutoff, l.resonance);
+            if (l.vibratoDepth > 0.0f) {
+                vibrato = std::exp2(l.vibratoDepth / 12.0f * FastSine(vibratoPhase));
+                vibratoPhase += l.vibratoRate * dt * kFilterUpdateInterval;
+                vibratoPhase -= std::floor(vibratoPhase);
+            }
         }
         if (i == jumpSample) frequency *= l.jumpRatio;
-        float f = frequency;
-        if (l.vibratoDepth > 0.0f) {
-            f *= std::exp2(l.vibratoDepth / 12.0f * std::sin(kSynthTwoPi * vibratoPhase));
-            vibratoPhase += l.vibratoRate * dt;
-            vibratoPhase -= std::floor(vibratoPhase);
-        }
+        const float f = frequency * vibrato;
         float x = Oscillator(l.wave, phase, l.duty, held);
         phase += std::min(f * dt, 1.0f);
         if (phase >= 1.0f) {
