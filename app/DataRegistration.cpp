@@ -6,6 +6,7 @@
 #include "engine/render/RenderData.h"
 #include "engine/ui/UiData.h"
 #include "engine/vcam/VcamData.h"
+#include "game/audio/RegisterAudioComponents.h"
 #include "game/camera/RegisterCameraComponents.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/config/ConfigData.h"
@@ -38,6 +39,7 @@ void RegisterAllData(DataRegistry& registry) {
     RegisterCameraComponents(registry);
     RegisterFinaleComponents(registry);
     RegisterDeviceComponents(registry);
+    RegisterAudioComponents(registry);
     RegisterUiComponents(registry);
     RegisterShopComponents(registry);
     RegisterDevmenuComponents(registry);

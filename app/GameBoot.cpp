@@ -1,5 +1,6 @@
 #include "app/GameBoot.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/data/DataService.h"
 #include "engine/platform/DataDirectory.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
+#include "game/audio/MusicDirector.h"
+#include "game/character/CharacterPopularity.h"
 #include "game/config/GameSetting.h"
 #include "game/core/SceneName.h"
 #include "game/flow/LaunchSceneHandler.h"
@@ -54,7 +57,14 @@ std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& 
         runtime.GetService<Localization>().Load(languages->real.parent_path(), &languageFaults);
         for (std::string& fault : languageFaults.Lines()) faults.push_back(std::move(fault));
     }
+    if (sounds) {
+        DataErrors soundFaults;
+        runtime.GetService<AudioSystem>().Load(data.Folders(), soundFaults);
+        for (std::string& fault : soundFaults.Lines()) faults.push_back(std::move(fault));
+    }
     if (!faults.empty()) return Failure{Step::Assets, std::move(faults)};
+    // The music follows the character's popularity, which sits above the sound in the layers.
+    MusicDirector::SetPhaseReader([] { return static_cast<int>(CharacterPopularity::CurrentPopularityPhase); });
 
     if (beforeLaunch && !beforeLaunch(runtime, error)) return Failure{Step::BeforeLaunch, {error}};
     if (!runtime.LoadSceneNow(std::string(SceneName::Launch)))

@@ -33,6 +33,9 @@ struct GameBoot {
 
     /// Fixed 1/60 s frames without a window, and a quiet log.
     bool headless = false;
+    /// Builds the sounds of the assets (their faults stop the boot like any asset's); the
+    /// command starts the output that plays them in beforeLaunch.
+    bool sounds = false;
     /// The save folder; empty: the platform's own.
     std::string dataDir;
     /// Seed of the shared random generator; none: taken from the runtime's clock.

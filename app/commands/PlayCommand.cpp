@@ -7,11 +7,14 @@
 #include "app/DataRegistration.h"
 #include "app/GameBoot.h"
 
+#include "engine/audio/AudioDeviceOutput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/RawInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
@@ -60,7 +63,17 @@ int RunPlay(const CommandArgs& args) {
     boot.dataDir = common.dataDir;
     boot.seed = common.seed;
     boot.registerData = RegisterAllData;
+    boot.sounds = true;
+    AudioDeviceOutput* audioDevice = nullptr;
     boot.beforeLaunch = [&](Runtime&, std::string& hookError) {
+        // No sound device is no reason to stop: the game plays on silently.
+        auto device = std::make_unique<AudioDeviceOutput>();
+        audioDevice = device.get();
+        std::string audioError;
+        if (!runtime.GetService<AudioSystem>().Start(std::move(device), audioError)) {
+            audioDevice = nullptr;
+            Log::Warning("encore play: " + audioError + "; playing without sound");
+        }
         WindowOptions windowOptions;
         if (common.windowWidth > 0) {
             windowOptions.width = common.windowWidth;
@@ -93,6 +106,15 @@ int RunPlay(const CommandArgs& args) {
         syncScreen();
     } while (window->RunFrame(runtime, &runtime.GetService<RawInput>()));
     runtime.SendApplicationQuit();
+    if (audioDevice) {
+        const AudioDeviceStats stats = audioDevice->Stats();
+        char line[256];
+        std::snprintf(line, sizeof line, "audio: %s; %llu buffers of %.1f ms, longest mix %.3f ms, longest gap %.1f ms, %llu late",
+                      audioDevice->Describe().c_str(), static_cast<unsigned long long>(stats.callbacks), stats.bufferMs,
+                      stats.longestMixMs, stats.longestGapMs, static_cast<unsigned long long>(stats.lateBuffers));
+        Log::Info(line);
+    }
+    runtime.GetService<AudioSystem>().Shutdown();
     return 0;
 }
 

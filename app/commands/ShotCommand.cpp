@@ -255,7 +255,7 @@ int FilmGame(const SimOptions& sim, Window& window, int quality, const std::vect
         runtime.GetService<UiSystem>().Draw();
         failures += !WriteFrame(runtime.GetService<Renderer>(), size, t, out);
     }
-    if (!session.SaveRecording(error)) {
+    if (!session.SaveRecording(error) || !session.SaveAudio(error)) {
         std::fprintf(stderr, "encore shot: %s\n", error.c_str());
         return 1;
     }
@@ -375,7 +375,7 @@ std::vector<OptionDef> ShotOptions(std::vector<OptionDef> own) {
 const CommandRegistration kShot({
     "shot",
     "shot --at T[,T...] --out PREFIX [--quality 0-3] [--window WxH] [sim options: --runs N --policy P --seed N "
-    "--data-dir D --assets D --input F --record F --max-seconds S --events]",
+    "--data-dir D --assets D --input F --record F --max-seconds S --events --audio-out F.wav]",
     "renders a headless run offscreen and writes PNG frames at the given simulated times",
     ShotOptions({{"at", true, "T[,T...]  simulated times in seconds"},
      {"out", true, "PREFIX  files are written as PREFIX_<ms>ms.png"},

@@ -38,7 +38,7 @@ int RunSim(const CommandArgs& args) {
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s\n", summary.Line(options.json).c_str());
     std::fflush(stdout);
-    if (!session.SaveRecording(error)) {
+    if (!session.SaveRecording(error) || !session.SaveAudio(error)) {
         std::fprintf(stderr, "encore sim: %s\n", error.c_str());
         return 1;
     }
@@ -48,7 +48,7 @@ int RunSim(const CommandArgs& args) {
 const CommandRegistration kSim({
     "sim",
     "sim --runs N [--policy none|straight|random|greedy] [--seed N] [--data-dir D] [--assets D] [--input F] "
-    "[--record F] [--max-seconds S] [--events] [--json]",
+    "[--record F] [--max-seconds S] [--events] [--json] [--audio-out F.wav]",
     "headless whole runs from the home screen to the result or failure window; one result line per run",
     SimOptions::Definitions(),
     RunSim,

@@ -28,6 +28,7 @@ std::vector<OptionDef> SimOptions::Definitions() {
         {"max-seconds", true, "S    simulated seconds before a run counts as a timeout (default 300)"},
         {"events", false, "     print every event-bus delivery as a JSON line"},
         {"json", false, "     result lines as JSON objects"},
+        {"audio-out", true, "F    write the runs' sound, mixed headless at 48 kHz, as the WAV file F"},
     };
 }
 
@@ -62,6 +63,13 @@ bool SimOptions::Read(const CommandArgs& args, std::string& error) {
             return false;
         }
         recordFile = *f;
+    }
+    if (const std::string* f = args.Value("audio-out")) {
+        if (f->empty()) {
+            error = "option '--audio-out' expects a file name";
+            return false;
+        }
+        audioOut = *f;
     }
     if (!inputFile.empty() && policyGiven) {
         error = "options '--input' and '--policy' exclude each other: a replay has no policy";

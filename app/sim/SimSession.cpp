@@ -1,6 +1,9 @@
 #include "app/sim/SimSession.h"
 
 #include "app/GameBoot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OfflineAudioOutput.h"
+#include "engine/audio/WavFile.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/RawInput.h"
 #include "engine/scene/Node.h"
@@ -118,7 +121,12 @@ bool SimSession::Boot(std::string& error) {
         _tempDataDir = pattern;
         boot.dataDir = pattern;
     }
+    // The mix is built only when it is written: a plain run makes no sound and builds none.
+    boot.sounds = !_options.audioOut.empty();
     boot.beforeLaunch = [this](Runtime& runtime, std::string& hookError) {
+        if (!_options.audioOut.empty() &&
+            !runtime.GetService<AudioSystem>().Start(std::make_unique<OfflineAudioOutput>(), hookError))
+            return false;
         runtime.GetService<RawInput>().SetScreenSize(_screen);
         UiSystem& ui = runtime.GetService<UiSystem>();
         ui.Screen().SetSize(_screen);
@@ -225,6 +233,16 @@ std::vector<RunResult> SimSession::TakeResults() { return std::exchange(_results
 bool SimSession::SaveRecording(std::string& error) const {
     if (_options.recordFile.empty()) return true;
     return _recording.Save(_options.recordFile, error);
+}
+
+bool SimSession::SaveAudio(std::string& error) {
+    if (_options.audioOut.empty()) return true;
+    auto* output = dynamic_cast<OfflineAudioOutput*>(_runtime->GetService<AudioSystem>().Output());
+    if (!output) {
+        error = "no mix was recorded";
+        return false;
+    }
+    return WavFile::Write(_options.audioOut, output->Recording(), error);
 }
 
 bool SimSession::Step() {

@@ -63,6 +63,9 @@ public:
     std::vector<RunResult> TakeResults();
     /// Writes the recording (--record); false with `error` set when it cannot be written.
     bool SaveRecording(std::string& error) const;
+    /// Writes the mix of the frames stepped so far (--audio-out); false with `error` set when it
+    /// cannot be written.
+    bool SaveAudio(std::string& error);
 
     Runtime& GetRuntime() { return *_runtime; }
     /// Frames stepped since Boot.

@@ -35,8 +35,9 @@ int SecondsToFrames(float seconds) {
 } // namespace
 
 Mixer::Mixer() {
-    _busGain[static_cast<std::size_t>(AudioBus::Music)].Set(0.6f);
-    _busGain[static_cast<std::size_t>(AudioBus::Effects)].Set(0.8f);
+    // Levels that leave the limiter resting in an ordinary run (about -17 dB RMS).
+    _busGain[static_cast<std::size_t>(AudioBus::Music)].Set(0.4f);
+    _busGain[static_cast<std::size_t>(AudioBus::Effects)].Set(0.55f);
 }
 
 void Mixer::Queue(const Command& command) {

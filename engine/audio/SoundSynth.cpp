@@ -96,7 +96,8 @@ float FastSine(float phase) {
 float Oscillator(Waveform wave, float phase, float duty, float held) {
     switch (wave) {
     case Waveform::Sine: return FastSine(phase);
-    case Waveform::Square: return phase < duty ? 1.0f : -1.0f;
+    // Less the pulse's mean, so a narrow pulse adds no offset to the mix.
+    case Waveform::Square: return (phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f);
     case Waveform::Saw: return 2.0f * phase - 1.0f;
     case Waveform::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
     case Waveform::Noise: return held;

@@ -7,6 +7,7 @@
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
+#include "game/audio/GameSounds.h"
 #include "game/character/CharacterEffectRenderer.h"
 #include "game/character/CharacterMoveGround.h"
 #include "game/character/CharacterMoveLane.h"
@@ -194,6 +195,7 @@ Routine CharacterCore::LosePopularityIfOnLoseField() {
         }
         _overlaps.clear();
         if (onMud) {
+            if (!_onLoseField) GameSounds::Play(SoundEffect::Mud);
             _onLoseField = true;
             if (!IsRoutineRunning(_loseOverTimeRoutine)) {
                 _loseOverTimeRoutine = StartRoutine(*this, LosePopularityOverTime(kLoseFieldLoseValue, kLoseFieldLoseInterval));

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
+#include "game/audio/GameSounds.h"
 #include "game/character/GroundDetection.h"
 #include "game/core/InGameEvents.h"
 
@@ -41,6 +42,7 @@ void CharacterMoveLane::OnFixedUpdate() {
 
 void CharacterMoveLane::Turn(const std::vector<Vec3>& path, const Node& entrance, const Node& exit) {
     _isTurning = true;
+    GameSounds::Play(SoundEffect::Corner);
     InGameEvents::Trigger(GameEventType::StartPlayerTurn);
     if (IsDestroyed()) return;
     Node& carrier = GetNode();

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/tween/NodeTweens.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
 
@@ -52,6 +53,7 @@ void CoinController::OnTriggerEnter(encore::Collider& other) {
     if (other.GetNode().Layer() != LayerNo::PLAYER) return;
     // A second overlap in the same step must not count the coin twice.
     if (SphereCollider* own = Collider.Get(); own && !own->Enabled()) return;
+    GameSounds::Play(SoundEffect::Coin);
     InGameEvents::Trigger(GameEventType::CoinPicked);
     if (!IsDestroyed()) StartRoutine(*this, Pick());
 }

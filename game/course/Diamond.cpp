@@ -11,6 +11,7 @@
 #include "engine/tween/NodeTweens.h"
 #include "game/config/EditedDebugSettings.h"
 #include "game/config/GameSetting.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
@@ -74,6 +75,7 @@ void Diamond::OnTriggerEnter(Collider& other) {
     AttractOwner = {};
     if (!_attractRoutine.Empty()) StopRoutine(_attractRoutine);
     const Vec3 position = GetNode().Position();
+    GameSounds::Play(SoundEffect::Diamond);
     InGameEvents::Trigger(GameEventType::CoinPicked);
     if (ShowsFlyingCoin()) {
         if (Node* window = _playingWindow.Get()) {

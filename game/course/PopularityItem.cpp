@@ -5,6 +5,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
+#include "game/audio/GameSounds.h"
+#include "game/core/TagName.h"
 #include "game/device/Vibration.h"
 
 namespace encore {
@@ -40,6 +42,7 @@ void PopularityItem::OnPicked() {
     // A picked item is spent: leaving and entering its volume again changes nothing.
     if (Collider* trigger = GetNode().GetComponent<Collider>()) trigger->SetEnabled(false);
     Vibration::Play(HapticFeedback::MediumImpact);
+    GameSounds::Play(GetNode().CompareTag(TagName::BadItem) ? SoundEffect::ItemBad : SoundEffect::ItemGood);
 }
 
 } // namespace encore

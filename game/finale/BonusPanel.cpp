@@ -3,6 +3,7 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
+#include "game/audio/GameSounds.h"
 #include "game/character/CharacterPopularity.h"
 #include "game/core/InGameEvents.h"
 
@@ -18,6 +19,8 @@ void BonusPanel::OnCreate() { InGameEvents::Subscribe(this); }
 void BonusPanel::OnDestroy() { InGameEvents::Dispose(this); }
 
 void BonusPanel::ActivatePanel() {
+    // ×1 … ×5 climb a whole tone each.
+    GameSounds::Play(SoundEffect::BonusPanel, GameSounds::BonusPanelPitch(CoinMultiplier() - 1));
     for (const Ref<ParticleSystem>& effect : _enterEffects) {
         if (ParticleSystem* p = effect.Get()) p->Play();
     }

@@ -4,6 +4,7 @@
 #include "engine/platform/Localization.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "game/audio/GameSounds.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/SceneName.h"
@@ -20,6 +21,7 @@ void LaunchSceneHandler::Register(DataRegistry& registry) { registry.Component<L
 void LaunchSceneHandler::OnStart() {
     SaveDataManager* saves = SaveDataManager::Instance();
     Vibration::SetHapticsActive(saves ? saves->Data().HapticEnabled : SaveData{}.HapticEnabled);
+    GameSounds::SetSoundsEnabled(saves ? saves->Data().SoundsEnabled : SaveData{}.SoundsEnabled);
     Time::SetTargetFrameRate(60);
     Runtime::Get().GetService<Localization>().SetCurrentLanguage("English");
     if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Show(0.0f);

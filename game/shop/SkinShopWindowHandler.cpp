@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnapList.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/GameSounds.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
@@ -295,6 +296,7 @@ void SkinShopWindowHandler::OnClickUnlockButton() {
     if (SkinCell* cell = CellAt(static_cast<std::size_t>(picked))) cell->Unlock(skins[static_cast<std::size_t>(picked)].SquareImage(), true);
     SelectSkin(picked);
     data.StoredCoin -= price;
+    GameSounds::Play(SoundEffect::Purchase);
     if (StoredCoinArea* coins = _storedCoinArea.Get()) coins->Refresh();
     RefreshUnlockButtonState();
     Vibration::Play(HapticFeedback::MediumImpact);

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/GameSounds.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/config/UpgradeLevels.h"
@@ -124,6 +125,7 @@ void UpgradeButton::OnClickUpgradeButton() {
     int* level = SavedUpgradeLevelField(data, _upgradeType);
     if (!level) return;
     data.StoredCoin -= *NextCost();
+    GameSounds::Play(SoundEffect::Purchase);
     *level = std::max(*level, 1) + 1;
     InGameEvents::Trigger(_upgradeType == UpgradeType::DefaultWeight ? GameEventType::DefaultWeightUpgraded
                                                                       : GameEventType::HorizontalMoveSpeedUpgraded);

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/audio/GameSounds.h"
 
 namespace encore {
 
@@ -14,7 +15,8 @@ template <class T>
 void BindButton(Button* button, T& owner, void (T::*operation)(), ButtonSignal signal = ButtonSignal::Click) {
     if (!button) return;
     Ref<T> self(&owner);
-    auto call = [self, operation] {
+    auto call = [self, operation, signal] {
+        if (signal != ButtonSignal::Up) GameSounds::Play(SoundEffect::UiPress);
         if (T* o = self.Get()) (o->*operation)();
     };
     switch (signal) {

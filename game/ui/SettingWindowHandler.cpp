@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/GameSounds.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/device/Vibration.h"
@@ -76,6 +77,7 @@ void SettingWindowHandler::OnClickSoundButton() {
     if (!save) return;
     SaveData& data = save->Data();
     data.SoundsEnabled = !data.SoundsEnabled;
+    GameSounds::SetSoundsEnabled(data.SoundsEnabled);
     RefreshSwitches();
 }
 

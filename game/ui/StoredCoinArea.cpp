@@ -6,6 +6,7 @@
 #include "engine/tween/ValueTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/GameSounds.h"
 #include "game/config/SaveDataManager.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void StoredCoinArea::Increment(int value) {
     const std::optional<int> shown = ParseCount(text->Text());
     if (!shown) return;
     const std::int64_t sum = static_cast<std::int64_t>(*shown) + value;
+    GameSounds::Play(SoundEffect::CountUp);
     text->SetText(std::to_string(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
