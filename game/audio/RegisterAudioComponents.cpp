@@ -14,8 +14,10 @@ void RegisterAudioComponents(DataRegistry& registry) {
     RegisterAudioData(registry);
     EventSoundPlayer::Register(registry);
     MusicDirector::Register(registry);
-    // Every effect and track the game asks for must be in the assets.
+    // A folder that ships sounds ships every effect and track the game asks for (a folder of
+    // other assets alone, without sounds, plays silently).
     registry.AddAssetCheck([](const AssetFolders& folders, DataErrors& errors) {
+        if (folders.List("sounds", ".json").empty()) return;
         for (std::string_view name : kSoundEffectNames) {
             const std::string relative = "sounds/" + std::string(name) + ".json";
             if (!folders.Find(relative)) errors.Add("assets/" + relative, "", "missing: the game plays this effect");

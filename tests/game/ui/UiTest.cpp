@@ -2,6 +2,7 @@
 // window manager's start-up hides, life-cycle calls, same-update order rule and routines; the
 // home window's start; the coin counter, the pooled coin arrival images, the payout and the
 // settings hold; the animated buttons.
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/DataService.h"
 #include "engine/data/TemplatePool.h"
 #include "engine/platform/HapticsRecording.h"
@@ -433,6 +434,19 @@ TEST(SettingWindow, TogglingVibrationTwiceLeavesItOnWithTheOnPicture) {
     setting.OnClickVibrationButton();
     EXPECT_TRUE(ui.Record().HapticEnabled);
     EXPECT_TRUE(ui.t.runtime.GetService<Haptics>().Enabled());
+}
+
+TEST(SettingWindow, TheSoundSwitchStoresItsValueAndSwitchesTheMix) {
+    Ui ui;
+    AudioSystem& audio = ui.t.runtime.GetService<AudioSystem>();
+    SettingWindowHandler& setting = *ui.W("Setting").GetComponent<SettingWindowHandler>();
+    setting.OnClickSoundButton();
+    EXPECT_FALSE(ui.Record().SoundsEnabled);
+    EXPECT_FALSE(audio.Enabled());
+    EXPECT_FALSE(audio.GetMixer().Enabled());
+    setting.OnClickSoundButton();
+    EXPECT_TRUE(ui.Record().SoundsEnabled);
+    EXPECT_TRUE(audio.Enabled());
 }
 
 TEST(SafeAreaPadding, AnchorsFollowTheSafeAreaAsFractionsOfTheDisplay) {
