@@ -1,8 +1,9 @@
-// `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D]` (also `encore` alone):
+// `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats]` (also `encore` alone):
 // the game in a window, booted like every command that runs it (app/GameBoot.h): any faulty
 // asset is printed and exits 1 before the window opens; then the window and renderer, the
 // device rating and the interface, then the launch scene, which hands over to "Main". Runs
-// until the window is closed.
+// until the window is closed. With --stats it prints the frame rate, frame time and draw counts
+// once a second.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
 #include "app/GameBoot.h"
@@ -14,12 +15,14 @@
 #include "engine/platform/RawInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FrameMeter.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/device/AutoQuality.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -101,9 +104,20 @@ int RunPlay(const CommandArgs& args) {
         }
         return failure->step == GameBoot::Step::Runtime ? 2 : 1;
     }
+    const FrameMeter& meter = runtime.GetService<FrameMeter>();
+    const bool printStats = args.Has("stats");
+    std::uint64_t printed = 0;
     window->FrameDelta();
     do {
         syncScreen();
+        if (printStats && meter.Readings() != printed) {
+            printed = meter.Readings();
+            const FrameReading& r = meter.Last();
+            const RenderStats& drawn = runtime.GetService<Renderer>().Stats();
+            std::printf("fps %.1f  frame %.2f ms  worst %.2f ms  draws %d  instances %d  particles %d\n",
+                        r.framesPerSecond, r.meanMs, r.worstMs, drawn.drawCalls, drawn.instances, drawn.particles);
+            std::fflush(stdout);
+        }
     } while (window->RunFrame(runtime, &runtime.GetService<RawInput>()));
     runtime.SendApplicationQuit();
     if (audioDevice) {
@@ -120,9 +134,10 @@ int RunPlay(const CommandArgs& args) {
 
 const CommandRegistration kPlay({
     "play",
-    "play [--window WxH] [--seed N] [--data-dir D] [--assets D]",
+    "play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats]",
     "the game in a window",
-    {options::Window(), options::Seed(), options::DataDir(), options::Assets(), options::AssetsRoot()},
+    {options::Window(), options::Seed(), options::DataDir(), options::Assets(), options::AssetsRoot(),
+     {"stats", false, "   print frames per second, frame time and draw counts once a second"}},
     RunPlay,
 });
 

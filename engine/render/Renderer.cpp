@@ -51,7 +51,11 @@ struct DrawState {
     float cutoff = 0.5f;
     const Texture* texture = nullptr;
     bool operator==(const DrawState&) const = default;
+    bool Blends() const { return !(src == 1 && dst == 0); }
 };
+
+/// Queues from here on draw back to front (after the sky); those below are grouped for batching.
+constexpr int kBackToFrontQueue = render_queue::kAlphaTest + 50;
 
 DrawState StateOf(const Material& m, bool receiveShadows) {
     DrawState s;
@@ -187,6 +191,12 @@ struct Renderer::Impl {
     std::vector<MeshPtr> frameMeshes;
     std::vector<TexturePtr> frameTextures;
 
+    /// What a renderer without a material draws with.
+    const Material fallbackMaterial;
+    /// The glyph atlas of glyph particles, kept once loaded: the font cache holds fonts only
+    /// while someone does.
+    FontPtr particleFont;
+
     // Each frame's component lists, their storage reused from frame to frame.
     std::vector<Camera*> cameras; ///< enabled, render-texture cameras first, then by depth
     std::vector<MeshRenderer*> renderers;
@@ -208,8 +218,10 @@ struct Renderer::Impl {
     void SortItems();
     /// The shadow map from the light, over the shadow casters near the camera.
     void ShadowPass(FrameInfo& f, PassInfo& pass);
-    /// Binds the pass's target, clears it and draws the sky when the camera asks for it.
-    void ClearAndSky(FrameInfo& f, PassInfo& pass);
+    /// Binds the pass's target and clears it.
+    void Clear(const FrameInfo& f, const PassInfo& pass);
+    /// The sky where nothing is drawn yet: after the opaque meshes, before anything that blends.
+    void DrawSky(FrameInfo& f, const PassInfo& pass);
     /// Draws the sorted items: batched instanced meshes and billboard ranges.
     void DrawItems(FrameInfo& f, PassInfo& pass);
     /// One draw of consecutive billboard items from `i` sharing an atlas and a blend; returns the
@@ -377,7 +389,7 @@ void Renderer::RenderFrame() {
         d.GatherTexts(pass);
         d.SortItems();
         d.ShadowPass(f, pass);
-        d.ClearAndSky(f, pass);
+        d.Clear(f, pass);
         d.DrawItems(f, pass);
     }
     d.ResolveToScreen(f);
@@ -414,7 +426,10 @@ FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, RenderStats&
         f.lightColor = Color{light->color.r * light->intensity, light->color.g * light->intensity,
                              light->color.b * light->intensity};
     }
-    if (!effects.empty()) f.particleFont = Font::Default(48);
+    if (!effects.empty()) {
+        if (!particleFont) particleFont = Font::Default(48);
+        f.particleFont = particleFont;
+    }
 
     // Scene target for the screen: scaled and/or multisampled when the level asks for it.
     f.screenW = std::max(1, static_cast<int>(screen.x));
@@ -499,8 +514,7 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         const Node& node = r->GetNode();
         if (!(pass.camera->cullingMask & (1u << node.Layer()))) continue;
         const MaterialPtr& material = r->SharedMaterial();
-        const Material fallback;
-        const Material& m = material ? *material : fallback;
+        const Material& m = material ? *material : fallbackMaterial;
         const Mat4 model = node.LocalToWorld();
         const Vec3 lo = r->mesh->BoundsMin(), hi = r->mesh->BoundsMax();
         const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1.0f));
@@ -607,7 +621,7 @@ void Renderer::Impl::SortItems() {
     // Order: by queue; opaque queues grouped by mesh and state, transparent back to front.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= render_queue::kAlphaTest + 50) return a.distance > b.distance;
+        if (a.queue >= kBackToFrontQueue) return a.distance > b.distance;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.state.texture < b.state.texture;
     });
@@ -683,33 +697,37 @@ void Renderer::Impl::ShadowPass(FrameInfo& f, PassInfo& pass) {
     }
 }
 
-void Renderer::Impl::ClearAndSky(FrameInfo& f, PassInfo& pass) {
+void Renderer::Impl::Clear(const FrameInfo& f, const PassInfo& pass) {
     const GLuint fbo = pass.target ? TargetOf(*pass.target) : (f.offscreenScene ? sceneFbo : 0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, pass.width, pass.height);
     glDepthMask(GL_TRUE);
-    const Material* skyMaterial = f.settings.skybox.get();
     const Color bg = pass.camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(pass.camera->clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-    if (pass.camera->clearFlags == CameraClear::Skybox && skyMaterial) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE); // the screen triangle's winding is not the meshes'
-        glDepthMask(GL_FALSE);
-        glUseProgram(sky);
-        const Mat4 inv = glm::inverse(pass.viewProjection);
-        glUniformMatrix4fv(U(sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(U(sky, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
-        glUniform3fv(U(sky, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
-        glUniform3fv(U(sky, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
-        glUniform3fv(U(sky, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
-        glUniform1f(U(sky, "uSpread"), std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad);
-        glUniform1f(U(sky, "uExponent"), std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f));
-        glBindVertexArray(billboardVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++f.stats.drawCalls;
-    }
+}
+
+void Renderer::Impl::DrawSky(FrameInfo& f, const PassInfo& pass) {
+    const Material* skyMaterial = f.settings.skybox.get();
+    // The far plane's screen triangle, tested against the depth of what is drawn already: the
+    // sky fills only the pixels the opaque meshes left empty.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE); // the screen triangle's winding is not the meshes'
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky);
+    const Mat4 inv = glm::inverse(pass.viewProjection);
+    glUniformMatrix4fv(U(sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(U(sky, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+    glUniform3fv(U(sky, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
+    glUniform3fv(U(sky, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
+    glUniform3fv(U(sky, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
+    glUniform1f(U(sky, "uSpread"), std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad);
+    glUniform1f(U(sky, "uExponent"), std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f));
+    glBindVertexArray(billboardVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.stats.drawCalls;
 }
 
 void Renderer::Impl::DrawItems(FrameInfo& f, PassInfo& pass) {
@@ -743,13 +761,21 @@ void Renderer::Impl::DrawItems(FrameInfo& f, PassInfo& pass) {
     glActiveTexture(GL_TEXTURE0);
 
     GLuint program = lit;
+    bool skyDue = pass.camera->clearFlags == CameraClear::Skybox && f.settings.skybox != nullptr;
     for (std::size_t i = 0; i < items.size();) {
-        if (items[i].queue < 0) {
+        const Item& item = items[i];
+        if (item.queue < 0) {
             ++i; // a shadow caster only
             continue;
         }
-        i = items[i].billboard ? DrawBillboardRun(f, pass, i, program) : DrawMeshRun(f, pass, i, program);
+        if (skyDue && (item.billboard || item.queue >= kBackToFrontQueue || item.state.Blends())) {
+            DrawSky(f, pass);
+            skyDue = false;
+            program = sky; // the next run binds its own program and state
+        }
+        i = item.billboard ? DrawBillboardRun(f, pass, i, program) : DrawMeshRun(f, pass, i, program);
     }
+    if (skyDue) DrawSky(f, pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -831,8 +857,7 @@ std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std:
     }
     glBindVertexArray(vao);
     const DrawState& s = first.state;
-    const bool blend = !(s.src == 1 && s.dst == 0);
-    if (blend) {
+    if (s.Blends()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(BlendFactor(s.src), BlendFactor(s.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {

@@ -1,6 +1,7 @@
 // Draws the scene with GL ES 3.0: every enabled camera (render-texture cameras first, then the
-// screen ones by depth), each with the sky, the opaque and alpha-tested meshes batched into
-// instanced draws, then transparent meshes, particles and 3D text back to front, with one
+// screen ones by depth), each with the opaque and alpha-tested meshes batched into instanced
+// draws, the sky where they left the screen empty, then transparent meshes, particles and 3D
+// text back to front, with one
 // directional light, sky ambient, linear fog and a shadow map by quality level. Needs a
 // current GL context (a Window); everything it reads (materials, meshes, particles, fonts)
 // stays CPU data usable without it.
