@@ -168,7 +168,8 @@ void SimSession::OnEvent(std::string_view channel, std::string_view event, std::
     switch (static_cast<GameEventType>(value)) {
     case GameEventType::StageLoaded:
         _run.stageLoaded = true;
-        _run.result.tutorial = GameManager::IsTutorialLevel();
+        if (const GameManager* manager = Runtime::Get().FindComponent<GameManager>())
+            _run.result.tutorial = manager->IsTutorialLevel();
         if (const SaveData* record = Record()) {
             _run.clearCountAtStart = record->ClearCount;
             _run.storedCoinAtStart = record->StoredCoin;

@@ -45,7 +45,7 @@ void GameManager::OnCreate() {
     InGameEvents::Subscribe(this);
     _rewardedVideoListener = Runtime::Get().GetService<Advertising>().AddRewardedVideoListener(&GameManager::OnRewardedVideoLoaded);
     const auto tutorialCount = GameSetting::Level().TutorialLevels().size();
-    s_isTutorialLevel = Record().ClearCount >= 0 && static_cast<std::size_t>(Record().ClearCount) < tutorialCount;
+    _isTutorialLevel = Record().ClearCount >= 0 && static_cast<std::size_t>(Record().ClearCount) < tutorialCount;
 }
 
 void GameManager::OnStart() {
@@ -59,11 +59,11 @@ void GameManager::OnStart() {
         if (GameManager* manager = self.Get()) manager->OnLevelGenerated();
     };
     if (const auto* replacement = Runtime::Get().FindService<CourseBuilderOverride>(); replacement && replacement->Builder()) {
-        replacement->Builder()(s_isTutorialLevel, onGenerated);
+        replacement->Builder()(_isTutorialLevel, onGenerated);
         return;
     }
     if (LevelGenerator* generator = _levelGenerator.Get()) {
-        if (s_isTutorialLevel)
+        if (_isTutorialLevel)
             generator->GenerateTutorial(onGenerated);
         else
             generator->GenerateRandom(onGenerated);
@@ -76,9 +76,6 @@ void GameManager::OnDestroy() {
         if (auto* ads = Runtime::Get().FindService<Advertising>()) ads->RemoveRewardedVideoListener(_rewardedVideoListener);
         _rewardedVideoListener = 0;
     }
-    s_levelStarted = false;
-    s_playerSpawned = false;
-    s_isTutorialLevel = false;
 }
 
 void GameManager::OnLevelGenerated() {
@@ -91,10 +88,10 @@ void GameManager::OnLevelGenerated() {
 void GameManager::OnTriggerEvent(GameEventType eventType) {
     switch (eventType) {
     case GameEventType::PlayerSpawned:
-        s_playerSpawned = true;
+        _playerSpawned = true;
         break;
     case GameEventType::LevelStart:
-        s_levelStarted = true;
+        _levelStarted = true;
         break;
     case GameEventType::PlayerDeath:
         GameOver();

@@ -136,6 +136,8 @@ struct Flow {
 
     std::size_t Count(const std::string& event) const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), event)); }
     SaveData& Record() { return SaveDataManager::Instance()->Data(); }
+    /// The main scene's game manager (nullptr without one).
+    const GameManager* Manager() const { return t.runtime.FindComponent<GameManager>(); }
     int Writes() const { return store->Count(KeyValueStoreRecording::Operation::Write, "SaveData"); }
 
     test::TestRuntime t;
@@ -156,7 +158,8 @@ TEST(GameFlow, FirstLaunchReportsLevelOneAndBuildsTheFirstTutorial) {
     f.Launch();
     EXPECT_EQ(f.analytics->events, (std::vector{Started("1")}));
     EXPECT_FALSE(f.Record().ShouldTrackLevelStart);
-    EXPECT_TRUE(GameManager::IsTutorialLevel());
+    ASSERT_NE(f.Manager(), nullptr);
+    EXPECT_TRUE(f.Manager()->IsTutorialLevel());
     EXPECT_EQ(f.courses, (std::vector{true}));
     EXPECT_EQ(Time::TargetFrameRate(), 60);
 }
@@ -225,7 +228,8 @@ TEST(GameFlow, TutorialLevelsLastWhileTheClearCountIsBelowTheTutorialCount) {
         record.ShouldTrackLevelStart = false;
         f.StoreRecord(record);
         f.Launch();
-        EXPECT_EQ(GameManager::IsTutorialLevel(), c.tutorial);
+        ASSERT_NE(f.Manager(), nullptr);
+        EXPECT_EQ(f.Manager()->IsTutorialLevel(), c.tutorial);
         EXPECT_EQ(f.courses, (std::vector{c.tutorial}));
         EXPECT_TRUE(f.analytics->events.empty()) << "a retry of a started level reports nothing";
     }
@@ -249,20 +253,22 @@ TEST(GameFlow, PauseQuitAndReloadEachSaveTheRecord) {
 TEST(GameFlow, FlagsFollowTheRunAndResetWithTheSceneButDeveloperAccessStays) {
     Flow f;
     f.Launch();
-    EXPECT_FALSE(GameManager::PlayerSpawned());
-    EXPECT_FALSE(GameManager::LevelStarted());
+    ASSERT_NE(f.Manager(), nullptr);
+    EXPECT_FALSE(f.Manager()->PlayerSpawned());
+    EXPECT_FALSE(f.Manager()->LevelStarted());
     f.Raise(GameEventType::PlayerSpawned);
     f.Raise(GameEventType::LevelStart);
     InGameEvents::Trigger(SystemEventType::RuntimeDebugEnabled);
-    EXPECT_TRUE(GameManager::PlayerSpawned());
-    EXPECT_TRUE(GameManager::LevelStarted());
+    EXPECT_TRUE(f.Manager()->PlayerSpawned());
+    EXPECT_TRUE(f.Manager()->LevelStarted());
     EXPECT_TRUE(GameManager::IsRuntimeDebugEnabled());
-    // The reload destroys the scene's manager: its flags reset; the new one decides the tutorial
-    // again on creation (still a tutorial level here).
+    // The reload destroys the scene's manager with its flags; the new one starts with none and
+    // decides the tutorial again on creation (still a tutorial level here).
     f.Reload();
-    EXPECT_FALSE(GameManager::PlayerSpawned());
-    EXPECT_FALSE(GameManager::LevelStarted());
-    EXPECT_TRUE(GameManager::IsTutorialLevel());
+    ASSERT_NE(f.Manager(), nullptr);
+    EXPECT_FALSE(f.Manager()->PlayerSpawned());
+    EXPECT_FALSE(f.Manager()->LevelStarted());
+    EXPECT_TRUE(f.Manager()->IsTutorialLevel());
     EXPECT_TRUE(GameManager::IsRuntimeDebugEnabled());
 }
 
