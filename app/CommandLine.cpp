@@ -1,5 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h> // access: is an output file writable
+
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -111,6 +116,22 @@ std::optional<AssetFolders> CommonOptions::Folders(std::string& error) const {
         return std::nullopt;
     }
     return AssetFolders(shipped, assets);
+}
+
+bool CanWriteFile(const std::string& path, const std::string& option, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::file_status status = fs::status(file, ec);
+    bool ok = false;
+    if (fs::exists(status)) {
+        ok = fs::is_regular_file(status) && ::access(file.c_str(), W_OK) == 0;
+    } else {
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        ok = fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    }
+    if (!ok) error = "option '--" + option + "': cannot write '" + path + "'";
+    return ok;
 }
 
 } // namespace encore::app

@@ -48,6 +48,11 @@ private:
     std::set<std::string> _flags;
 };
 
+/// True when `path` can be written: an existing file that is writable, or a new name in a
+/// writable folder; false with `error` set otherwise. Commands check output files before the
+/// work that would fill them.
+bool CanWriteFile(const std::string& path, const std::string& option, std::string& error);
+
 /// Values of the shared options, read where given.
 struct CommonOptions {
     std::optional<std::uint64_t> seed; ///< --seed N

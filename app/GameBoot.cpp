@@ -4,6 +4,7 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/data/DataService.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
@@ -30,6 +31,8 @@ bool GameBoot::PrepareRuntime(Runtime& runtime, std::string& error) const {
         Log::SetQuiet(true);
     }
     if (!dataDir.empty() && !runtime.GetService<DataDirectory>().Set(dataDir, &error)) return false;
+    // One process per data folder: a second one would race the first one's saves.
+    if (!runtime.GetService<KeyValueStore>().Claim(error)) return false;
     Random::Seed(seed.value_or(static_cast<std::uint64_t>(runtime.TickMs()) ^ 0x5eedULL));
     return true;
 }

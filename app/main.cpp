@@ -51,6 +51,15 @@ int main(int argc, char** argv) {
         PrintUsage(stderr);
         return 2;
     }
+    // Every command's own usage: "encore sim --help".
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::printf("usage: encore %s\n", command->synopsis.c_str());
+            if (!command->summary.empty()) std::printf("  %s\n", command->summary.c_str());
+            for (const auto& o : command->options) std::printf("      --%s %s\n", o.name.c_str(), o.help.c_str());
+            return 0;
+        }
+    }
     CommandArgs parsed;
     std::string error;
     if (!parsed.Parse(args, command->options, error)) {

@@ -41,6 +41,7 @@ int RunBalance(const CommandArgs& args) {
     if (csv && csv->empty()) {
         return BadFlags("balance", "option '--csv' expects a file name");
     }
+    if (csv && !CanWriteFile(*csv, "csv", error)) return BadFlags("balance", error);
     options.runs = static_cast<int>(*levels) * kRunsPerLevel;
     // A missing asset or overlay folder is a bad flag too.
     if (!options.common.Folders(error)) return BadFlags("balance", error);

@@ -38,7 +38,7 @@ int RunSim(const CommandArgs& args) {
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s\n", summary.Line(options.json).c_str());
     std::fflush(stdout);
-    if (!session.SaveRecording(error) || !session.SaveAudio(error)) {
+    if (!session.SaveRecording(error) || !session.SaveAudio(error) || !session.Succeeded(error)) {
         std::fprintf(stderr, "encore sim: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "app/sim/ReplayFile.h"
 
+#include "engine/data/AssetFolders.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@ namespace {
 constexpr std::string_view kMagic = "encore-replay 1";
 constexpr std::uint64_t kMaxFrames = 1ULL << 32; // about two years of frames at 60 per second
 constexpr float kMaxCoordinate = 65536.0f;
+constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u; // a recording read whole, never more
 
 // Shortest text that reads back as the same float.
 std::string FloatText(float v) {
@@ -94,14 +97,16 @@ bool ReplayFile::Save(const std::string& path, std::string& error) const {
 }
 
 bool ReplayFile::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!AssetFolders::ReadText(path, text, kMaxFileBytes)) {
         error = "cannot read the recording '" + path + "'";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path, error);
+    if (text.size() > kMaxFileBytes) {
+        error = path + ": a recording may hold at most 64 MiB";
+        return false;
+    }
+    return FromText(text, path, error);
 }
 
 bool ReplayFile::FromText(const std::string& text, const std::string& name, std::string& error) {

@@ -63,6 +63,7 @@ bool SimOptions::Read(const CommandArgs& args, std::string& error) {
             return false;
         }
         recordFile = *f;
+        if (!CanWriteFile(recordFile, "record", error)) return false;
     }
     if (const std::string* f = args.Value("audio-out")) {
         if (f->empty()) {

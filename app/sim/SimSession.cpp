@@ -5,6 +5,8 @@
 #include "engine/audio/OfflineAudioOutput.h"
 #include "engine/audio/WavFile.h"
 #include "engine/data/DataRegistry.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Log.h"
 #include "engine/platform/RawInput.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -149,6 +151,29 @@ bool SimSession::Boot(std::string& error) {
         error = failure->Text();
         return false;
     }
+    _errorsBeforeRuns = Log::ErrorCount();
+    return true;
+}
+
+bool SimSession::Succeeded(std::string& error) const {
+    const KeyValueStore& store = _runtime->GetService<KeyValueStore>();
+    if (store.SavesAsked() > 0 && store.SavesFailed() == store.SavesAsked()) {
+        error = "every save of the session failed (" + std::to_string(store.SavesFailed()) + " of " +
+                std::to_string(store.SavesAsked()) + "): " + Log::LatestError();
+        return false;
+    }
+    if (_finishedRuns > 0 && _runsWithCourse == 0) {
+        error = "no run built its course: the main scene did not load";
+        const std::uint64_t errors = Log::ErrorCount() - _errorsBeforeRuns;
+        if (errors > 0) error += " (" + std::to_string(errors) + " errors logged; the latest: " + Log::LatestError() + ")";
+        return false;
+    }
+    const std::uint64_t errors = Log::ErrorCount() - _errorsBeforeRuns;
+    if (_finishedRuns > 0 && _timedOutRuns == _finishedRuns && errors > 0) {
+        error = "every run timed out and " + std::to_string(errors) + " errors were logged; the latest: " +
+                Log::LatestError();
+        return false;
+    }
     return true;
 }
 
@@ -226,6 +251,8 @@ void SimSession::FinishRun(RunOutcome outcome) {
     if (outcome == RunOutcome::Clear) r.multiplier = _run.finaleMultiplier;
     if (outcome != RunOutcome::Clear) r.ending.reset();
     r.frames = _frame - _run.startFrame;
+    _timedOutRuns += outcome == RunOutcome::Timeout;
+    _runsWithCourse += _run.stageLoaded;
     _results.push_back(r);
 }
 

@@ -66,6 +66,11 @@ public:
     /// Writes the mix of the frames stepped so far (--audio-out); false with `error` set when it
     /// cannot be written.
     bool SaveAudio(std::string& error);
+    /// After the last step: false with the reason in `error` when the session failed although
+    /// it ran to its end: no run ever built its course (the main scene did not load), every run
+    /// timed out while errors were logged (a window or template that failed to load), or every
+    /// save of the session failed.
+    bool Succeeded(std::string& error) const;
 
     Runtime& GetRuntime() { return *_runtime; }
     /// Frames stepped since Boot.
@@ -114,6 +119,9 @@ private:
 
     std::uint64_t _frame = 0;
     int _finishedRuns = 0;
+    int _timedOutRuns = 0;
+    int _runsWithCourse = 0;
+    std::uint64_t _errorsBeforeRuns = 0; ///< Log::ErrorCount() when the boot was done
     RunState _run;
     Stage _stage = Stage::WaitStage;
     std::uint64_t _stageFrame = 0;      ///< frame the controller entered its stage

@@ -78,8 +78,10 @@ nlohmann::json KeyValueStore::Load(std::string_view key, nlohmann::json defaultR
 }
 
 bool KeyValueStore::Save(std::string_view key, const nlohmann::json& record) {
-    if (!CheckKey(key, "save")) return false;
-    return Backend().Write(std::string(key), record);
+    ++_savesAsked;
+    const bool saved = CheckKey(key, "save") && Backend().Write(std::string(key), record);
+    if (!saved) ++_savesFailed;
+    return saved;
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {

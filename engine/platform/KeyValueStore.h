@@ -67,6 +67,11 @@ public:
     /// another process uses the same folder.
     bool Claim(std::string& problem);
 
+    /// Saves asked for and saves that failed since the store was made (a session whose saves
+    /// all failed is a failed session).
+    int SavesAsked() const { return _savesAsked; }
+    int SavesFailed() const { return _savesFailed; }
+
     /// True for keys of 1..100 characters made of letters, digits, '_', '-' and '.', neither
     /// starting with '.' nor containing ".."; otherwise false with the reason in `why`.
     static bool IsValidKey(std::string_view key, std::string* why = nullptr);
@@ -79,6 +84,8 @@ private:
 
     Runtime* _runtime;
     std::unique_ptr<KeyValueStoreBackend> _backend;
+    int _savesAsked = 0;
+    int _savesFailed = 0;
 };
 
 } // namespace encore

@@ -1,8 +1,12 @@
 // The engine's log: three levels, written to standard error by default; a sink can be set
-// (tests capture messages, the game's own logger writes through it).
+// (tests capture messages, the game's own logger writes through it). Messages may carry colour
+// markup (`<color=red>…</color>`, `<color=#0080ff>…</color>`): on a terminal it becomes colour
+// escapes, anywhere else it is dropped, so a log file or a pipe reads as plain text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace encore {
@@ -20,6 +24,14 @@ public:
     static Sink SetSink(Sink sink);
     /// Suppresses Info messages on the default sink (headless runs stay quiet).
     static void SetQuiet(bool quiet);
+    /// Number of Error messages written since the process started (commands that must fail
+    /// when something went wrong on the way, like `sim`, compare it before and after).
+    static std::uint64_t ErrorCount();
+    /// The latest Error message (empty when none was written).
+    static const std::string& LatestError();
+    /// `message` as the console shows it: colour markup as terminal escapes when `terminal`,
+    /// else removed.
+    static std::string ForConsole(std::string_view message, bool terminal);
 };
 
 } // namespace encore

@@ -43,10 +43,21 @@ void LoadingWindow::Show(float fadeDuration, std::function<void()> completeCallb
                      .SetLoops(-1, LoopType::Yoyo)
                      .SetTarget(*this);
     }
-    Fade(1.0f, fadeDuration, std::move(completeCallback));
+    if (!completeCallback) {
+        Fade(1.0f, fadeDuration, {});
+        return;
+    }
+    _showCompletionPending = true;
+    Fade(1.0f, fadeDuration, [this, callback = std::move(completeCallback)] {
+        _showCompletionPending = false;
+        callback();
+    });
 }
 
 void LoadingWindow::Hide(float fadeDuration, std::function<void()> completeCallback) {
+    // A show still rising towards its completion (a scene load) wins: the hide that the old
+    // scene asked for is dropped, so the load always happens; the new scene hides the overlay.
+    if (_showCompletionPending) return;
     Fade(0.0f, fadeDuration, [this, callback = std::move(completeCallback)] {
         if (GroupFader* group = _canvasGroup.Get()) group->SetBlocksPointerHits(false);
         _pulse.Kill();
@@ -56,7 +67,8 @@ void LoadingWindow::Hide(float fadeDuration, std::function<void()> completeCallb
 }
 
 void LoadingWindow::Fade(float to, float duration, std::function<void()> onComplete) {
-    // A new fade replaces the one in progress (its callback never runs).
+    // A new fade replaces the one in progress (its callback never runs; a show replaced by a show
+    // hands over its completion to the newer one, which has one of its own).
     _fade.Kill();
     GroupFader* group = _canvasGroup.Get();
     if (!group || duration <= 0.0f) {

@@ -27,7 +27,8 @@ public:
     void Show(float fadeDuration, std::function<void()> completeCallback = {}) override;
     /// Fades the overlay's alpha to 0 over `fadeDuration` seconds, linear; then it stops
     /// blocking input, the pulse stops, the text's alpha returns to 1 and `completeCallback`
-    /// runs (if given).
+    /// runs (if given). Dropped (its callback too) while a show with a completion is still
+    /// rising: that completion, a scene load, always runs.
     void Hide(float fadeDuration, std::function<void()> completeCallback = {});
 
     /// The overlay's alpha (0 hidden, 1 fully shown).
@@ -47,6 +48,8 @@ private:
 
     Tween _fade;
     Tween _pulse;
+    /// A show's completion is still to run.
+    bool _showCompletionPending = false;
 };
 
 } // namespace encore

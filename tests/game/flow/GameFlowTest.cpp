@@ -384,6 +384,21 @@ TEST(GameFlow, LoadingTextPulsesWhileShownAndSettlesWhenHidden) {
     EXPECT_TRUE(loading.IsBlockingInput());
 }
 
+TEST(GameFlow, AReloadAskedJustBeforeTheOverlayHidesStillCompletes) {
+    // The overlay hides 0.5 s after StageLoaded; reloads asked around that moment (the hide
+    // landing during the reload's 0.3 s show) must each still load the main scene.
+    for (const double wait : {0.3, 0.45, 0.5, 0.55}) {
+        SCOPED_TRACE(wait);
+        Flow f;
+        f.Launch();
+        f.t.Seconds(wait);
+        f.events.clear();
+        ReloadMainScene();
+        f.RunUntilStageLoaded();
+        EXPECT_EQ(f.Count("GameEventType.RestartMainScene"), 1u);
+    }
+}
+
 TEST(GameFlow, ASecondReloadDuringTheFadeLoadsTheMainSceneOnce) {
     Flow f;
     f.Launch();

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -110,6 +113,68 @@ TEST(SimCommand, BadFlagsExitWithUsage) {
     const Outcome balance = Encore({"balance"});
     EXPECT_EQ(balance.exitCode, 2);
     EXPECT_NE(balance.err.find("--levels"), std::string::npos) << balance.err;
+}
+
+TEST(SimCommand, EveryCommandPrintsItsOwnUsageForHelp) {
+    for (const char* command : {"play", "sim", "shot", "validate", "balance"}) {
+        SCOPED_TRACE(command);
+        const Outcome o = Encore({command, "--help"});
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.out.rfind(std::string("usage: encore ") + command, 0), 0u) << o.out;
+    }
+}
+
+TEST(SimCommand, SessionsThatCannotPlayOrKeepProgressFailAndSayWhy) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::string>()> setUp; // the arguments after "sim"
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a main scene that does not load",
+         [] {
+             const fs::path overlay = Scratch("broken-main");
+             fs::create_directories(overlay / "scenes");
+             std::ofstream(overlay / "scenes" / "Main.json") << "{\"roots\": [";
+             return std::vector<std::string>{"--runs", "2", "--max-seconds", "1", "--assets", overlay.string()};
+         },
+         1, "no run built its course"},
+        {"saves that all fail",
+         [] {
+             const fs::path data = Scratch("unsavable");
+             fs::create_directories(data / "SaveData.json.tmp" / "blocked"); // a folder where the save is staged
+             return std::vector<std::string>{"--runs", "1", "--max-seconds", "2", "--data-dir", data.string()};
+         },
+         1, "every save of the session failed"},
+        {"a recording of endless bytes",
+         [] { return std::vector<std::string>{"--input", "/dev/zero"}; }, 1, "a recording may hold at most 64 MiB"},
+        {"a recording that cannot be written",
+         [] { return std::vector<std::string>{"--record", "/nonexistent-folder/x.replay"}; }, 2,
+         "cannot write '/nonexistent-folder/x.replay'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"sim"};
+        const std::vector<std::string> more = c.setUp();
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome o = Encore(args);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+}
+
+TEST(SimCommand, ASecondProcessOnTheSameDataFolderIsToldItIsInUse) {
+    const fs::path data = Scratch("shared");
+    fs::create_directories(data);
+    // This process holds the folder's lock, as a running game would.
+    const int fd = ::open((data / "encore.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Outcome o = Encore({"sim", "--runs", "1", "--data-dir", data.string()});
+    ::close(fd);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("is in use by another Encore process"), std::string::npos) << o.err;
 }
 
 TEST(SimCommand, DamagedRecordingIsReportedWithItsLine) {
