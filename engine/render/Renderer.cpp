@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace encore {
@@ -191,6 +192,10 @@ struct Renderer::Impl {
     std::vector<MeshPtr> frameMeshes;
     std::vector<TexturePtr> frameTextures;
 
+    /// The GL driver rasterizes on the CPU (Mesa's software drivers).
+    bool softwareRasterizer = false;
+    /// The screen refused a multisampled blit straight onto it (its format differs).
+    bool directResolveRefused = false;
     /// What a renderer without a material draws with.
     const Material fallbackMaterial;
     /// The glyph atlas of glyph particles, kept once loaded: the font cache holds fonts only
@@ -366,6 +371,9 @@ bool Renderer::Initialize(std::string* error) {
     glGenBuffers(1, &d->instanceVbo);
     glGenBuffers(1, &d->billboardVbo);
     glGenBuffers(1, &d->billboardIbo);
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = rendererName ? rendererName : "";
+    d->softwareRasterizer = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
     _impl = std::move(d);
     if (!_hook) _hook = _runtime.AddHook(FramePhase::Render, [this] {
         if (_autoRender) RenderFrame();
@@ -438,7 +446,8 @@ FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, RenderStats&
     f.sceneH = std::max(1, static_cast<int>(f.screenH * f.level.resolutionScale));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    f.samples = std::min(f.level.antiAliasing, static_cast<int>(maxSamples));
+    // A software rasterizer pays for every sample on the CPU: it draws one sample a pixel.
+    f.samples = softwareRasterizer ? 0 : std::min(f.level.antiAliasing, static_cast<int>(maxSamples));
     f.offscreenScene = f.sceneW != f.screenW || f.sceneH != f.screenH || f.samples > 0;
     f.shadows = f.level.shadows && f.light != nullptr && f.light->shadowStrength > 0.0f;
     return f;
@@ -918,6 +927,19 @@ void Renderer::Impl::ResolveToScreen(const FrameInfo& f) {
     if (f.offscreenScene && !cameras.empty()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         GLuint source = sceneFbo;
+        if (f.samples > 0 && f.sceneW == f.screenW && f.sceneH == f.screenH && !directResolveRefused) {
+            // Multisampled at the screen's size: resolved straight onto the screen in one blit.
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, f.sceneW, f.sceneH, 0, 0, f.screenW, f.screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (glGetError() == GL_NO_ERROR) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return;
+            }
+            // The screen's format differs from the scene's: resolve through a texture from now on.
+            directResolveRefused = true;
+        }
         if (f.samples > 0) {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
             glBlitFramebuffer(0, 0, f.sceneW, f.sceneH, 0, 0, f.sceneW, f.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
