@@ -3,6 +3,7 @@
 // below its own. The dive movement activates the panel it crosses and takes its multiplier.
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/character/PopularityPhase.h"
@@ -14,6 +15,7 @@
 namespace encore {
 
 class DataRegistry;
+class MeshRenderer;
 class ParticleSystem;
 
 class BonusPanel final : public Component, public IEventSubscribable<GameEventType> {
@@ -25,8 +27,11 @@ public:
     int CoinMultiplier() const { return MultiplierOf(_requirePopularityPhase); }
     /// Lowest phase at the goal for which the panel stays.
     PopularityPhase RequirePopularityPhase() const { return _requirePopularityPhase; }
-    /// Plays every enter effect in list order; the panel can be activated again.
+    /// Plays every enter effect in list order and lights the panel, putting out the panel lit
+    /// before it: the lit panel is the one the runner is on. The panel can be activated again.
     void ActivatePanel();
+    /// True while this panel is the lit one.
+    bool IsLit() const;
 
     void OnTriggerEvent(GameEventType eventType) override;
 
@@ -38,8 +43,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetLight(bool on);
+
     PopularityPhase _requirePopularityPhase = PopularityPhase::Unknown;
     std::vector<Ref<ParticleSystem>> _enterEffects;
+    std::vector<Ref<MeshRenderer>> _lightRenderers; ///< glow while the panel is lit
+    Color _litEmission{0.3f, 0.26f, 0.12f, 1.0f};   ///< the glow added to their colour
 };
 
 } // namespace encore

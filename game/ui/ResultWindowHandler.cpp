@@ -28,7 +28,10 @@ void ResultWindowHandler::Register(DataRegistry& registry) {
         .Field("_clearLevelText", &ResultWindowHandler::_clearLevelText)
         .Field("_confettiEffects", &ResultWindowHandler::_confettiEffects)
         .Field("_nextLevelButtonPrototype", &ResultWindowHandler::_nextLevelButtonPrototype)
-        .Field("_noThanksButton", &ResultWindowHandler::_noThanksButton);
+        .Field("_noThanksButton", &ResultWindowHandler::_noThanksButton)
+        .Field("_earnedText", &ResultWindowHandler::_earnedText)
+        .Field("_countUpDelay", &ResultWindowHandler::_countUpDelay)
+        .Field("_countUpSeconds", &ResultWindowHandler::_countUpSeconds);
 }
 
 std::int32_t ResultWindowHandler::SaturatedPayout(std::int32_t balance, std::int32_t multiplier, std::int32_t count) {
@@ -65,19 +68,32 @@ void ResultWindowHandler::OnTriggerEvent(GameEventType eventType) {
     if (eventType == GameEventType::CoinPicked && _pickedCoinCount < std::numeric_limits<std::int32_t>::max()) ++_pickedCoinCount;
 }
 
+std::string ResultWindowHandler::EarnedLine(std::int32_t coins, std::int32_t multiplier, std::int32_t paid) {
+    return std::to_string(coins) + " \u00d7 " + std::to_string(multiplier) + " = " + std::to_string(paid);
+}
+
 void ResultWindowHandler::OnFinishedEndGame(int coinMultiplier) {
     if (_pickedCoinCount == 0) _pickedCoinCount = 1;
     _coinMultiplierInEndGame = coinMultiplier;
     if (SaveDataManager* save = SaveDataManager::Instance()) {
         SaveData& data = save->Data();
+        _balanceBefore = data.StoredCoin;
         data.StoredCoin = SaturatedPayout(data.StoredCoin, coinMultiplier, _pickedCoinCount);
+        _paidCoins = static_cast<std::int32_t>(static_cast<std::int64_t>(data.StoredCoin) - _balanceBefore);
+        _paidOut = true;
         // The payout reaches storage at once, not only at the next reload.
         save->Save();
     }
-    if (StoredCoinArea* coins = _storedCoinArea.Get()) coins->Refresh();
+    if (TextLabel* earned = _earnedText.Get()) earned->SetText(EarnedLine(_pickedCoinCount, coinMultiplier, _paidCoins));
+    if (StoredCoinArea* coins = _storedCoinArea.Get()) coins->Show(_paidOut ? _balanceBefore : 0);
 }
 
 void ResultWindowHandler::WindowWillAppear() {
+    // The counter climbs from the old balance to the saved one while the window comes in.
+    if (StoredCoinArea* coins = _storedCoinArea.Get(); coins && _paidOut) {
+        coins->Show(_balanceBefore);
+        coins->IncrementalAnimation(_paidCoins, _countUpSeconds, _countUpDelay);
+    }
     // The celebration starts with the window.
     if (!IsRoutineRunning(_confetti)) _confetti = StartRoutine(*this, ConfettiRoutine());
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <string>
 #include <vector>
 
 namespace encore {
@@ -38,9 +39,14 @@ public:
     static constexpr float kConfettiInterval = 4.0f;
 
     /// The payout at the end of the dive: StoredCoin += coinMultiplier x picked coins (at least
-    /// one coin), saturating at the 32-bit limits, then the record is saved and the counter shows
-    /// the new balance.
+    /// one coin), saturating at the 32-bit limits, then the record is saved at once. The window
+    /// says what the run earned ("26 × 5 = 130") and its counter shows the balance before the
+    /// payout, counting up to the new one once the window appears (display only).
     void OnFinishedEndGame(int coinMultiplier) override;
+    /// The earned line for `coins` picked, `multiplier` and `paid` coins: "26 × 5 = 130".
+    static std::string EarnedLine(std::int32_t coins, std::int32_t multiplier, std::int32_t paid);
+    /// Coins the last payout added to the balance (0 before any).
+    std::int32_t PaidCoins() const { return _paidCoins; }
     /// Next-level button: ReloadMainScene().
     void OnClickNormalCoinButton();
 
@@ -80,6 +86,12 @@ private:
     Ref<UIManager> _uiManager;
     std::int32_t _pickedCoinCount = 0;
     std::int32_t _coinMultiplierInEndGame = 1;
+    Ref<TextLabel> _earnedText;   ///< "26 × 5 = 130"
+    float _countUpDelay = 0.35f;  ///< seconds after the window starts to appear
+    float _countUpSeconds = 1.0f; ///< seconds the balance takes to count up
+    std::int32_t _balanceBefore = 0;
+    std::int32_t _paidCoins = 0;
+    bool _paidOut = false;
     RoutineHandle _confetti;
 };
 

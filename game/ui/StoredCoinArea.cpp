@@ -44,6 +44,10 @@ void StoredCoinArea::Refresh() {
     if (text && save) text->SetText(std::to_string(save->Data().StoredCoin));
 }
 
+void StoredCoinArea::Show(std::int32_t value) {
+    if (TextLabel* text = _coinText.Get()) text->SetText(std::to_string(value));
+}
+
 void StoredCoinArea::Increment(int value) {
     TextLabel* text = _coinText.Get();
     if (!text) return;

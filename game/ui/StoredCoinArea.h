@@ -24,6 +24,8 @@ public:
 
     /// Shows the saved StoredCoin.
     void Refresh();
+    /// Shows `value` (a count-up then starts from it).
+    void Show(std::int32_t value);
     /// Adds `value` to the shown number; a text that is not a 32-bit integer stays unchanged.
     void Increment(int value);
     /// Pulses the coin icon (scale 1.4 and back, 0.15 s).

@@ -104,7 +104,8 @@ json TestTree() {
         Window("Playing", {{{"type", "PlayingWindowHandler"}, {"_storedCoinArea", "Playing/Coins:StoredCoinArea"}, {"_coinCorrectImageTemplate", "@CoinImage"}}}, {coin}),
         Window("Setting", {{{"type", "LifecycleProbe"}}, {{"type", "SettingWindowHandler"}, {"_popupBase", "Setting/Popup"}}},
                {{{"name", "Popup"}, {"components", {RectOf({0, 0}, {800, 800})}}}}),
-        Window("Result", {{{"type", "LifecycleProbe"}}, {{"type", "ResultWindowHandler"}, {"_storedCoinArea", "Result/Coins:StoredCoinArea"}}}, {resultCoins}),
+        Window("Result", {{{"type", "LifecycleProbe"}}, {{"type", "ResultWindowHandler"}, {"_storedCoinArea", "Result/Coins:StoredCoinArea"}, {"_earnedText", "Result/Earned:TextLabel"}}},
+               {resultCoins, {{"name", "Earned"}, {"components", {RectOf({0, 200}, {600, 100}), {{"type", "TextLabel"}}}}}}),
         Window("Failed", {{{"type", "LifecycleProbe"}}, {{"type", "FailedWindowHandler"}}}),
         Window("DebugButton", {{{"type", "DebugButtonWindowHandler"}}}),
         Window("DebugMenu", {{{"type", "LifecycleProbe"}}}),
@@ -362,7 +363,7 @@ TEST(PlayingWindow, CoinArrivalImagesAreBuiltWithTheWindowAndGoBackToThePool) {
     EXPECT_EQ(pool.InstanceCount("CoinImage"), PlayingWindowHandler::kReadyPopups);
 }
 
-TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingAndSavesAtOnce) {
+TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingSavesAtOnceAndCountsUp) {
     struct Case {
         int balance, picked, multiplier, expected;
     };
@@ -384,7 +385,19 @@ TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingAndSavesAt
         EXPECT_EQ(ui.Record().StoredCoin, c.expected);
         EXPECT_EQ(result.CoinMultiplierInEndGame(), c.multiplier);
         EXPECT_EQ(ui.store->Count(KeyValueStoreRecording::Operation::Write, "SaveData"), writes + 1);
-        EXPECT_EQ(ui.W("Result").Find("Coins/Text")->GetComponent<TextLabel>()->Text(), std::to_string(c.expected));
+        // The window says what the run earned; its counter climbs from the old balance to the
+        // saved one once the window comes in (the record is saved already).
+        const int coins = std::max(c.picked, 1);
+        EXPECT_EQ(ui.W("Result").Find("Earned")->GetComponent<TextLabel>()->Text(),
+                  std::to_string(coins) + " \u00d7 " + std::to_string(c.multiplier) + " = " + std::to_string(c.expected - c.balance));
+        const TextLabel& counter = *ui.W("Result").Find("Coins/Text")->GetComponent<TextLabel>();
+        EXPECT_EQ(counter.Text(), std::to_string(c.balance));
+        result.WindowWillAppear();
+        ui.t.Seconds(0.2);
+        EXPECT_EQ(counter.Text(), std::to_string(c.balance)) << "the count-up waits for the window";
+        ui.t.Seconds(1.3);
+        EXPECT_EQ(counter.Text(), std::to_string(c.expected));
+        EXPECT_EQ(ui.Record().StoredCoin, c.expected);
     }
 }
 

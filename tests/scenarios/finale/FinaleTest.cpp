@@ -5,6 +5,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreRecording.h"
 #include "engine/platform/RawInput.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/character/CharacterCore.h"
 #include "game/character/CharacterPopularity.h"
 #include "game/config/SaveDataManager.h"
@@ -184,6 +186,17 @@ TEST_P(FinaleTest, RunsThroughTheEndAreaToTheEnding) {
         for (const BonusPanel* panel : t.runtime.FindComponents<BonusPanel>()) runwayTop = std::max(runwayTop, panel->GetNode().Position().y);
         EXPECT_LT(character->Position().y, runwayTop - 2.0f) << "the runner ends down in the seats, below the runway";
     }
+
+    // Only the panel that set the multiplier is lit, and its plate glows.
+    int lit = 0;
+    for (const BonusPanel* panel : t.runtime.FindComponents<BonusPanel>(true)) {
+        const MeshRenderer* plate = panel->GetNode().Find("Plate")->GetComponent<MeshRenderer>();
+        const bool glows = plate->SharedMaterial()->GetColor("_EmissionColor") != colors::kBlack;
+        EXPECT_EQ(panel->IsLit(), panel->CoinMultiplier() == ending.multiplier) << "x" << panel->CoinMultiplier();
+        EXPECT_EQ(glows, panel->IsLit()) << "x" << panel->CoinMultiplier();
+        lit += panel->IsLit() ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 1);
 
     // The payout: max(coins, 1) x the last panel's multiplier, paid once.
     EXPECT_EQ(dive->TotalCoinMultiplier(), ending.multiplier);
