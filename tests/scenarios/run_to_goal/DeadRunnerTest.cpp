@@ -1,6 +1,6 @@
-// A death is final: a runner that bumps a rival standing at the lip of a hazard dies there, and
-// after PlayerDeath it neither moves on nor meets anything more (no coins, no items, no goal
-// line), even when the rival's one-second freeze runs out.
+// A death is final: a runner that bumps a rival standing at the lip of a hazard dies there, its
+// model tumbling down as a ragdoll, and after PlayerDeath it neither moves on nor meets anything
+// more (no coins, no items, no goal line), even when the rival's one-second freeze runs out.
 #include "engine/platform/RawInput.h"
 #include "game/character/CharacterCore.h"
 #include "game/character/CharacterMoveLane.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ namespace encore::test {
 namespace {
 
 using scenario::json;
+
+const Node* FindByName(const Node& node, std::string_view name) {
+    if (node.Name() == name && node.ActiveInHierarchy()) return &node;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        if (const Node* found = FindByName(*node.Child(i), name)) return found;
+    }
+    return nullptr;
+}
 
 // A straight with a rival in the centre lane and a dead zone across the road at the same depth,
 // then a line of coins and a good item behind them: what a runner that walked on would meet.
@@ -69,6 +78,12 @@ TEST(DeadRunner, NothingAfterPlayerDeath) {
             rivalBeforeDeath += static_cast<int>(std::count(events.begin(), death, "CollidedEnemy"));
             const std::size_t deathAt = static_cast<std::size_t>(death - events.begin());
             const Vec3 diedAt = carrier->Position();
+            // The model goes down as a ragdoll, thrown by the hazard's force: its head moves and
+            // turns over while the runner's own body stays where it died.
+            const Node* head = FindByName(*character, "Head");
+            ASSERT_NE(head, nullptr);
+            const Vec3 headAt = head->Position();
+            const Quat headTurn = head->Rotation();
 
             // Well past the rival's freeze, with the finger still held.
             t.Seconds(4.0);
@@ -78,6 +93,8 @@ TEST(DeadRunner, NothingAfterPlayerDeath) {
             EXPECT_FALSE(core->AllowUserInput());
             EXPECT_EQ(carrier->GetComponent<CharacterMoveLane>()->CurrentMoveSpeed(), 0.0f);
             EXPECT_LT(glm::length(carrier->Position() - diedAt), 0.01f) << "the dead runner does not walk on";
+        EXPECT_GT(glm::length(head->Position() - headAt), 0.5f) << "the ragdoll fell";
+        EXPECT_LT(std::fabs(glm::dot(head->Rotation(), headTurn)), 0.95f) << "and tumbled";
             EXPECT_FALSE(core->IsReachedGoal());
         }
         InGameEvents::SetObserver(std::move(previous));
