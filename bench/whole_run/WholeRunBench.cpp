@@ -1,13 +1,15 @@
 // Whole headless runs on the shipped assets (plus an optional overlay: `--assets D`).
-//   BM_GreedyRandomLevel      frames of a random (non-tutorial) level played by the greedy
-//                             policy, run after run; items per second = simulated frames/s.
+//   BM_GreedyRandomLevel/N    frames of a random (non-tutorial) level of N course segments
+//                             (6, the shipped length, and 24) played by the greedy policy, run
+//                             after run; items per second = simulated frames/s.
 //   BM_StraightSteadyFrames   frames of runs played straight, run after run.
 // Both report allocations per frame while the runner runs (from two seconds after the start
 // until death or the goal line): "run allocs/frame" over all those frames, split into frames in
 // which the event bus delivered something ("event-frame") and frames in which it did not
 // ("quiet-frame"). "allocs/frame" counts every frame, level builds and windows included.
-// Budgets: at least 5,000 simulated frames per second on one core; no allocation per running
-// frame.
+// Allocations are every heap allocation, the libraries' mallocs included. Budgets: at least
+// 25,000 simulated frames per second at 6 segments and 20,000 at 24 on one core; no allocation
+// per running frame.
 #include "app/DataRegistration.h"
 #include "app/sim/SimSession.h"
 #include "engine/scene/Runtime.h"
@@ -22,6 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -34,22 +38,41 @@ using encore::app::SimSession;
 
 std::string g_overlay; // --assets D
 
+// An overlay folder: the given one (--assets) with the main scene's course length set to
+// `segments` (0 keeps the scene as it is).
+fs::path CourseOverlay(const fs::path& folder, int segments) {
+    fs::create_directories(folder / "scenes");
+    if (!g_overlay.empty()) fs::copy(g_overlay, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (segments <= 0) return folder;
+    const fs::path own = fs::path(g_overlay) / "scenes" / "Main.json";
+    const fs::path scene = !g_overlay.empty() && fs::exists(own) ? own : fs::path(ENCORE_SOURCE_DIR) / "assets/scenes/Main.json";
+    std::stringstream text;
+    text << std::ifstream(scene).rdbuf();
+    const std::regex count("\"_segmentCountPerLevel\"\\s*:\\s*[0-9]+");
+    std::ofstream(folder / "scenes" / "Main.json")
+        << std::regex_replace(text.str(), count, "\"_segmentCountPerLevel\": " + std::to_string(segments));
+    return folder;
+}
+
 // A session in a fresh data folder whose saved record has `clearCount` levels cleared.
 struct Session {
     fs::path dataDir;
+    fs::path overlay;
     std::unique_ptr<SimSession> session;
     std::string error;
 
-    Session(PolicyKind policy, int clearCount) {
-        dataDir = fs::temp_directory_path() / ("encore-bench-" + std::to_string(getpid()) + "-" + std::to_string(clearCount));
-        fs::remove_all(dataDir);
+    Session(PolicyKind policy, int clearCount, int segments = 0) {
+        const std::string tag = std::to_string(getpid()) + "-" + std::to_string(clearCount) + "-" + std::to_string(segments);
+        dataDir = fs::temp_directory_path() / ("encore-bench-" + tag);
+        overlay = fs::temp_directory_path() / ("encore-bench-assets-" + tag);
+        for (const fs::path& folder : {dataDir, overlay}) fs::remove_all(folder);
         fs::create_directories(dataDir);
         std::ofstream(dataDir / "SaveData.json") << "{\"ClearCount\": " << clearCount << "}";
         SimOptions options;
         options.common.seed = 1;
         options.common.dataDir = dataDir.string();
         options.common.assetsRoot = std::string(ENCORE_SOURCE_DIR) + "/assets";
-        options.common.assets = g_overlay;
+        options.common.assets = CourseOverlay(overlay, segments).string();
         options.policy = policy;
         options.runs = 1000000;
         session = std::make_unique<SimSession>(options, encore::app::RegisterAllData);
@@ -59,6 +82,7 @@ struct Session {
         session.reset();
         std::error_code ec;
         fs::remove_all(dataDir, ec);
+        fs::remove_all(overlay, ec);
     }
 };
 
@@ -123,8 +147,8 @@ private:
     std::uint64_t _quietFrames = 0, _eventFrames = 0, _quietAllocs = 0, _eventAllocs = 0;
 };
 
-void RunFrames(benchmark::State& state, PolicyKind policy) {
-    Session s(policy, 20);
+void RunFrames(benchmark::State& state, PolicyKind policy, int segments) {
+    Session s(policy, 20, segments);
     if (!s.session) {
         state.SkipWithError(("the game does not boot: " + s.error.substr(0, 300)).c_str());
         return;
@@ -139,10 +163,10 @@ void RunFrames(benchmark::State& state, PolicyKind policy) {
     watch.Report(state);
 }
 
-void BM_GreedyRandomLevel(benchmark::State& state) { RunFrames(state, PolicyKind::Greedy); }
-BENCHMARK(BM_GreedyRandomLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+void BM_GreedyRandomLevel(benchmark::State& state) { RunFrames(state, PolicyKind::Greedy, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_GreedyRandomLevel)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
-void BM_StraightSteadyFrames(benchmark::State& state) { RunFrames(state, PolicyKind::Straight); }
+void BM_StraightSteadyFrames(benchmark::State& state) { RunFrames(state, PolicyKind::Straight, 0); }
 BENCHMARK(BM_StraightSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include "engine/physics/PhysicsMemory.h"
+
 #include "engine/scene/Log.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +14,7 @@ using physics_internal::LayerBit;
 using physics_internal::ValidLayer;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
+    if (!physics_memory::Installed()) Log::Error("PhysicsWorld: the physics engine's block lists are not installed");
     for (auto& row : matrix) row = 0xFFFFFFFFu;
     filter.impl = this;
     CreateSimulation();

@@ -1,6 +1,8 @@
 #include "tests/support/AllocationCounter.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -8,11 +10,52 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }
 
+// Every heap allocation is counted where the C library hands it out, so the libraries' own
+// (the physics engine's, the font rasterizer's) count as well as operator new. An address
+// sanitizer build keeps its own allocator: there only operator new is counted.
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+} // extern "C"
+
+void* operator new(std::size_t size) {
+    if (void* p = std::malloc(size ? size : 1)) return p; // counted by malloc
+    throw std::bad_alloc();
+}
+#else
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+#endif
 void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

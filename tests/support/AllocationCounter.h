@@ -1,13 +1,14 @@
 // Counts the heap allocations of a test or benchmark program (linking the
-// encore_allocation_counter object library replaces the global operator new), so a steady-state
-// path can be checked to allocate nothing.
+// encore_allocation_counter object library replaces the C library's allocation functions and
+// the global operator new), so a steady-state path can be checked to allocate nothing.
 #pragma once
 
 #include <cstdint>
 
 namespace encore::test {
 
-/// Allocations made through operator new since the program started.
+/// Heap allocations (malloc, calloc, realloc, aligned allocations and operator new) since the
+/// program started; under the address sanitizer, those of operator new.
 std::uint64_t AllocationCount();
 
 } // namespace encore::test
