@@ -53,19 +53,12 @@ std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& 
     DataService& data = runtime.GetService<DataService>();
     data.Configure(registry, std::move(folders));
     GameSetting::UseStore(&registry, &data.Settings());
-    std::vector<std::string> faults = LaunchSceneHandler::InitBeforeSplashScreen();
-    for (std::string& fault : LoadRenderData(runtime, data.Folders()).Lines()) faults.push_back(std::move(fault));
-    if (const auto languages = data.Folders().Find("localization/languages.json")) {
-        DataErrors languageFaults;
-        runtime.GetService<Localization>().Load(languages->real.parent_path(), &languageFaults);
-        for (std::string& fault : languageFaults.Lines()) faults.push_back(std::move(fault));
-    }
-    if (sounds) {
-        DataErrors soundFaults;
-        runtime.GetService<AudioSystem>().Load(data.Folders(), soundFaults);
-        for (std::string& fault : soundFaults.Lines()) faults.push_back(std::move(fault));
-    }
-    if (!faults.empty()) return Failure{Step::Assets, std::move(faults)};
+    DataErrors faults = LaunchSceneHandler::InitBeforeSplashScreen();
+    faults.Append(LoadRenderData(runtime, data.Folders()));
+    if (const auto languages = data.Folders().Find("localization/languages.json"))
+        runtime.GetService<Localization>().Load(languages->real.parent_path(), &faults);
+    if (sounds) runtime.GetService<AudioSystem>().Load(data.Folders(), faults);
+    if (!faults.Empty()) return Failure{Step::Assets, faults.Lines()};
     // The music follows the character's popularity, which sits above the sound in the layers.
     MusicDirector::SetPhaseReader([] { return static_cast<int>(CharacterPopularity::CurrentPopularityPhase); });
 

@@ -1,10 +1,14 @@
-// `encore validate [--assets D] [--assets-root D]`: loads every settings record, template and
-// scene, prints one line per fault and exits 1, or prints nothing and exits 0.
+// `encore validate [--assets D] [--assets-root D]`: loads every settings record, template, scene,
+// controller, sprite, sound, material, quality level and language, prints one line per fault
+// and exits 1, or prints nothing and exits 0.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
 
 #include "engine/data/AssetValidator.h"
 #include "engine/data/DataRegistry.h"
+#include "engine/platform/Localization.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/scene/Runtime.h"
 
 #include <cstdio>
@@ -28,7 +32,15 @@ int RunValidate(const CommandArgs& args) {
     RegisterAllData(registry);
     Runtime runtime; // component constructors may look for the runtime; nothing is stepped
     runtime.SetHeadless(true);
-    const std::vector<std::string> faults = AssetValidator::Run(registry, *folders);
+    std::vector<std::string> faults = AssetValidator::Run(registry, *folders);
+    // What the game reads before its first scene besides the records: quality levels, materials
+    // and languages; a fault there stops the game as surely as one in a record.
+    // (A folder without quality levels or languages, like a test fixture, is checked for what it has.)
+    DataErrors later = RenderAssets::LoadMaterials(*folders);
+    if (folders->Find("settings/QualityLevels.json")) later.Append(runtime.GetService<QualitySettings>().Load(*folders));
+    if (const auto languages = folders->Find("localization/languages.json"))
+        runtime.GetService<Localization>().Load(languages->real.parent_path(), &later);
+    for (std::string& fault : later.Lines()) faults.push_back(std::move(fault));
     for (const std::string& line : faults) std::printf("%s\n", line.c_str());
     return faults.empty() ? 0 : 1;
 }

@@ -45,7 +45,7 @@ void BM_ReloadMainScene(benchmark::State& state) {
     DataService& data = runtime.GetService<DataService>();
     data.Configure(registry, AssetFolders(fs::path(ENCORE_BENCH_ASSETS), overlay));
     GameSetting::UseStore(&registry, &data.Settings());
-    if (!GameSetting::LoadSettings().empty()) {
+    if (!GameSetting::LoadSettings().Empty()) {
         state.SkipWithError("the shipped settings do not load");
         return;
     }

@@ -70,7 +70,7 @@ void BM_GenerateRandomLevelOf12(benchmark::State& state) {
     DataService& data = runtime.GetService<DataService>();
     data.Configure(registry, AssetFolders(shipped, overlay));
     GameSetting::UseStore(&registry, &data.Settings());
-    if (!GameSetting::LoadSettings().empty()) {
+    if (!GameSetting::LoadSettings().Empty()) {
         state.SkipWithError("the shipped settings do not load");
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 namespace encore {
 
 using nlohmann::json;
@@ -32,6 +34,9 @@ std::shared_ptr<void> SettingsStore::Read(const TypeInfo& type, std::string_view
     ReadContext ctx(_registry, errors, display);
     ctx.strict = true;
     ctx.folders = &_folders;
+    // A template named in a record must exist: a missing one would only show when the game
+    // first builds it, in the middle of a run.
+    ctx.templateExists = [this](std::string_view name) { return TemplateNames().contains(std::string(name)); };
     if (!_registry.ReadObject(type, record.get(), *value, ctx, "$")) return nullptr;
     return record;
 }
@@ -44,6 +49,15 @@ std::shared_ptr<void> SettingsStore::Read(std::string_view assetName, DataErrors
         return nullptr;
     }
     return Read(*type, assetName, errors);
+}
+
+const std::set<std::string>& SettingsStore::TemplateNames() const {
+    if (!_templateNames) {
+        _templateNames.emplace();
+        for (const std::string& rel : _folders.List("templates", ".json"))
+            _templateNames->insert(std::filesystem::path(rel).stem().string());
+    }
+    return *_templateNames;
 }
 
 std::vector<std::string> SettingsStore::AssetNames() const {

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -36,10 +38,13 @@ public:
 
 private:
     std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view assetName);
+    /// Names of the templates in the folders (read once).
+    const std::set<std::string>& TemplateNames() const;
 
     const DataRegistry& _registry;
     const AssetFolders& _folders;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> _loaded;
+    mutable std::optional<std::set<std::string>> _templateNames;
 };
 
 } // namespace encore

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kMaxNodeDepth = 64;     // nesting of children inside one file
 constexpr int kMaxTemplateDepth = 32; // templates placed inside templates
+// Work one instantiation may ask for: data that asks for more (a hundred thousand children, a
+// thousand handlers on one node) is refused instead of taking seconds and gigabytes.
+constexpr int kMaxNodesPerBuild = 20000;
+constexpr std::size_t kMaxComponentsPerNode = 64;
 
 constexpr std::string_view kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale"};
@@ -88,6 +92,7 @@ struct TemplateLibrary::Build {
     std::vector<std::string> stack;                 // templates being built, outermost first
     std::vector<std::pair<Node*, bool>> activation; // outermost nodes and their wanted active flag
     int depth = 0;
+    int nodes = 0; // nodes built so far, over every nested template
 };
 
 /// State of one document (a template instance or a scene) while it is built.
@@ -225,6 +230,11 @@ Node* TemplateLibrary::BuildNode(const json& j, const std::string& path, Scene& 
         dc.read.Error(path, "nodes are nested deeper than " + std::to_string(kMaxNodeDepth));
         return nullptr;
     }
+    if (++build.nodes > kMaxNodesPerBuild) {
+        if (build.nodes == kMaxNodesPerBuild + 1)
+            dc.read.Error(path, "more than " + std::to_string(kMaxNodesPerBuild) + " nodes in one instantiation");
+        return nullptr;
+    }
 
     // One walk over the keys: each known one is kept, unknown ones are faults.
     NodeKeys keys;
@@ -360,6 +370,11 @@ void TemplateLibrary::ReadComponents(const json& j, const std::string& path, Nod
     ReadContext& rc = dc.read;
     if (!j.is_array()) {
         rc.Expected(path, "an array of components", j);
+        return;
+    }
+    if (j.size() > kMaxComponentsPerNode) {
+        rc.Error(path, "at most " + std::to_string(kMaxComponentsPerNode) + " components on one node, got " +
+                           std::to_string(j.size()));
         return;
     }
     rc.owner = &node;

@@ -63,6 +63,15 @@ void CharacterSetting::Register(DataRegistry& registry) {
             for (const auto& [name, value] : nonNegative) {
                 if (value < 0.0f) v.Error(name, "expected a number of at least 0, got " + FormatNumber(value));
             }
+            // A forward speed of 0 or less never reaches the goal: the run could not end.
+            const std::pair<const char*, float> positive[] = {
+                {"_moveThrustOnGround", s._moveThrustOnGround},
+                {"_moveThrustOnLoseField", s._moveThrustOnLoseField},
+                {"_moveThrustOnDiveEndGame", s._moveThrustOnDiveEndGame},
+            };
+            for (const auto& [name, value] : positive) {
+                if (!(value > 0.0f)) v.Error(name, "expected a speed above 0, got " + FormatNumber(value));
+            }
         });
 }
 

@@ -61,16 +61,19 @@ void GameSetting::UseStore(const DataRegistry* registry, const SettingsStore* st
     c.store = registry ? store : nullptr;
 }
 
-std::vector<std::string> GameSetting::LoadSettings() {
+DataErrors GameSetting::LoadSettings() {
     Catalogue& c = TheCatalogue();
     const DataRegistry* registry = c.registry;
     const SettingsStore* store = c.store;
     c = Catalogue{};
     c.registry = registry;
     c.store = store;
-    if (!store) return {"assets/settings: no asset store is set up to load the settings from"};
-
     DataErrors errors;
+    if (!store) {
+        errors.Add("assets/settings", "", "no asset store is set up to load the settings from");
+        return errors;
+    }
+
     c.generalProd = ReadAsset<GeneralSetting>(c, "GeneralSetting", errors);
     c.levelProd = ReadAsset<LevelSetting>(c, "LevelSetting", errors);
     c.levelCreative = ReadAsset<LevelSetting>(c, "LevelSettingCreative", errors);
@@ -81,7 +84,7 @@ std::vector<std::string> GameSetting::LoadSettings() {
     c.skinProd = ReadAsset<SkinSetting>(c, "SkinSetting", errors);
     c.incrementalsProd = ReadAsset<IncrementalsSetting>(c, "IncrementalsSetting", errors);
     c.loaded = errors.Empty();
-    return errors.Lines();
+    return errors;
 }
 
 bool GameSetting::IsLoaded() {

@@ -3,6 +3,7 @@
 // settings by GeneralSetting::IsCreative.
 #pragma once
 
+#include "engine/data/DataErrors.h"
 #include "game/config/BiomeSetting.h"
 #include "game/config/CharacterSetting.h"
 #include "game/config/CountrySetting.h"
@@ -28,10 +29,10 @@ public:
 
     /// Loads, in this order, "GeneralSetting", "LevelSetting", "LevelSettingCreative",
     /// "BiomeSetting", "CharacterSetting", "CharacterSettingCreative", "CountrySetting",
-    /// "SkinSetting" and "IncrementalsSetting" into their slots. Returns one message
-    /// per fault ("file: $.key: what was expected"); empty when every asset loaded. A slot whose
-    /// asset has a fault stays empty (default values): the game refuses to start on any fault.
-    static std::vector<std::string> LoadSettings();
+    /// "SkinSetting" and "IncrementalsSetting" into their slots. Returns every fault ("file:
+    /// $.key: what was expected"); empty when every asset loaded. A slot whose asset has a fault
+    /// stays empty (default values): the game refuses to start on any fault.
+    static DataErrors LoadSettings();
     /// True once LoadSettings ran without a fault.
     static bool IsLoaded();
     /// Empties every slot and forgets the store (tests; a load from another asset folder).

@@ -14,7 +14,7 @@
 
 namespace encore {
 
-std::vector<std::string> LaunchSceneHandler::InitBeforeSplashScreen() { return GameSetting::LoadSettings(); }
+DataErrors LaunchSceneHandler::InitBeforeSplashScreen() { return GameSetting::LoadSettings(); }
 
 void LaunchSceneHandler::Register(DataRegistry& registry) { registry.Component<LaunchSceneHandler>("LaunchSceneHandler"); }
 

@@ -3,6 +3,8 @@
 // raises the loading overlay, lets the stage fan pool fill itself and loads "Main".
 #pragma once
 
+#include "engine/data/DataErrors.h"
+
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -16,7 +18,7 @@ class LaunchSceneHandler final : public Component {
 public:
     /// Loads every settings asset into the catalogue (GameSetting::LoadSettings). Run at process
     /// start before any scene loads; returns one message per fault (empty: all loaded).
-    static std::vector<std::string> InitBeforeSplashScreen();
+    static DataErrors InitBeforeSplashScreen();
 
     static void Register(DataRegistry& registry);
 

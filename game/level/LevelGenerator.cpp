@@ -86,7 +86,8 @@ void LevelGenerator::GenerateRandom(const std::function<void()>& onGenerated) {
             }
         }
     }
-    Place(_levelEndArea, n % 2 == 0);
+    // The end area faces the last segment's heading; with no segment it keeps the start's.
+    Place(_levelEndArea, n > 0 && n % 2 == 0);
     WarmPools();
     if (onGenerated) onGenerated();
 }

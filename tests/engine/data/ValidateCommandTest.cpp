@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -67,6 +68,26 @@ TEST(ValidateCommand, ShippedEngineTestSceneIsClean) {
     fs::remove_all(root);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
+}
+
+// Materials and languages stop the game as surely as records do: validate reads them too.
+TEST(ValidateCommand, MaterialsAndLanguagesAreChecked) {
+    namespace fs = std::filesystem;
+    const fs::path overlay = fs::temp_directory_path() / ("encore-validate-more-" + std::to_string(::getpid()));
+    fs::create_directories(overlay / "materials");
+    fs::create_directories(overlay / "localization");
+    const auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+    write(overlay / "materials/Cut.json", R"({"shader": "Standard", "colors": {"_Color": "#ff)");
+    write(overlay / "materials/Huge.json", R"({"floats": {"_Mode": 1e400}})");
+    write(overlay / "localization/languages.json", R"({"languages": ["English"]})");
+    write(overlay / "localization/English.json", R"({"UI/Loading": 5})");
+    const Result r = RunEncore("validate --assets-root " + Fixture("clean") + " --assets '" + overlay.string() + "'");
+    fs::remove_all(overlay);
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* line : {"materials/Cut.json: invalid JSON", "materials/Huge.json: invalid JSON: number overflow",
+                             "localization/English.json: $[\"UI/Loading\"]: expected a text, found number"}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
 }
 
 TEST(ValidateCommand, BadFlagsAndCommandsExitTwo) {

@@ -222,7 +222,7 @@ protected:
         general["_isCreative"] = true;
         general["_creativeCamAngle"] = GetParam().angle;
         std::ofstream(overlay / "settings" / "GeneralSetting.json") << general.dump();
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_TRUE(faults.empty()) << faults.front();
         ASSERT_TRUE(GameSetting::General().IsCreative());
         BuildRig();

@@ -62,7 +62,7 @@ protected:
         folders.emplace(shipped, overlay);
         store.emplace(registry, *folders);
         GameSetting::UseStore(&registry, &*store);
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_TRUE(faults.empty()) << faults.front();
     }
 

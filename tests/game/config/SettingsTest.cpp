@@ -45,7 +45,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 #define ASSERT_LOADS_CLEANLY()                                              \
     do {                                                                    \
-        const std::vector<std::string> loadFaults = GameSetting::LoadSettings(); \
+        const std::vector<std::string> loadFaults = GameSetting::LoadSettings().Lines(); \
         ASSERT_TRUE(loadFaults.empty()) << Joined(loadFaults);              \
     } while (false)
 
@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(SettingsTest, ShippedAssetsLoadCleanly) {
-    const std::vector<std::string> faults = GameSetting::LoadSettings();
+    const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     EXPECT_TRUE(GameSetting::IsLoaded());
 
@@ -128,6 +128,8 @@ TEST_F(SettingsTest, CreativeVariantsAreReadFromTheirOwnAssets) {
         j["_defaultStackCount"] = 3;
     });
     WriteEdited("LevelSettingCreative", [](json& j) { j["_tutorialLevels"] = json::array({"@CreativeOnly"}); });
+    fs::create_directories(overlay / "templates");
+    std::ofstream(overlay / "templates" / "CreativeOnly.json") << R"({"name": "CreativeOnly"})";
     ASSERT_LOADS_CLEANLY();
 
     EXPECT_EQ(GameSetting::Character().StackValueMax(), 7);
@@ -283,7 +285,7 @@ TEST_F(SettingsTest, EmptySlotsAnswerDefaultsWithoutCrashing) {
     EXPECT_TRUE(GameSetting::Incrementals().GetInfo(UpgradeType::HorizontalMoveSpeed).UpgradeCosts().empty());
     EXPECT_TRUE(GameSetting::Country().GetRandomInfo().Name().empty());
     GameSetting::UseStore(nullptr, nullptr);
-    const std::vector<std::string> faults = GameSetting::LoadSettings();
+    const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("no asset store"), std::string::npos);
     EXPECT_FALSE(GameSetting::IsLoaded());
@@ -325,6 +327,10 @@ const BrokenCase kBrokenCases[] = {
      "at least 0"},
     {"IncrementalsSetting", [](json& j) { j["_info"][0].erase("_effectPerLevel"); }, "$._info[0]._effectPerLevel", "missing"},
     {"LevelSetting", [](json& j) { j["_tutorialLevels"][0] = "Tutorial1"; }, "$._tutorialLevels[0]", "template reference"},
+    {"LevelSetting", [](json& j) { j["_tutorialLevels"][1] = "@Nope"; }, "$._tutorialLevels[1]", "no template named 'Nope'"},
+    {"CharacterSetting", [](json& j) { j["_moveThrustOnGround"] = 0; }, "$._moveThrustOnGround", "expected a speed above 0"},
+    {"CharacterSettingCreative", [](json& j) { j["_moveThrustOnLoseField"] = -2; }, "$._moveThrustOnLoseField",
+     "expected a speed above 0, got -2"},
     {"LevelSettingCreative", [](json& j) { j["_tutorialLevels"] = json::array({nullptr}); }, "$._tutorialLevels[0]",
      "expected a template reference"},
     {"SkinSetting", [](json& j) { j["_unlockCostRare"] = -1; }, "$._unlockCostRare", "at least 0, got -1"},
@@ -346,7 +352,7 @@ TEST_F(SettingsTest, BrokenAssetIsALoadErrorNamingFileKeyAndExpectation) {
         fs::create_directories(overlay / "settings");
         WriteEdited(c.asset, c.edit);
 
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_EQ(faults.size(), 1u) << Joined(faults);
         const std::string& line = faults[0];
         EXPECT_NE(line.find(std::string("settings/") + c.asset + ".json: " + c.path + ": "), std::string::npos) << line;
@@ -355,11 +361,40 @@ TEST_F(SettingsTest, BrokenAssetIsALoadErrorNamingFileKeyAndExpectation) {
     }
 }
 
+TEST_F(SettingsTest, HostileTextIsOneShortFaultAndNeverACrash) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const Case cases[] = {
+        {"a number past a double", R"({"_stackValueMax": 1e400})", "invalid JSON: number overflow"},
+        {"nesting 100000 deep", "{\"_stackValueMax\": " + deep + "}", "nested deeper than 256 levels"},
+        {"a megabyte-long text where a number belongs", "{\"_stackValueMax\": \"" + std::string(1 << 20, 'x') + "\"}",
+         "$._stackValueMax: expected"},
+        {"a megabyte-long unfinished text", "{\"_stackValueMax\": \"" + std::string(1 << 20, 'x'), "invalid JSON"},
+        {"a deep list where a number belongs", "{\"_stackValueMax\": " + std::string(200, '[') + std::string(200, ']') + "}",
+         "$._stackValueMax: expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(overlay / "settings");
+        fs::create_directories(overlay / "settings");
+        WriteText("CharacterSetting", c.text);
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(faults[0].find("settings/CharacterSetting.json"), std::string::npos) << faults[0].substr(0, 300);
+        EXPECT_NE(faults[0].find(c.expected), std::string::npos) << faults[0].substr(0, 300);
+        for (const std::string& line : faults) EXPECT_LT(line.size(), 400u) << line.substr(0, 300);
+    }
+}
+
 TEST_F(SettingsTest, EveryBrokenAssetIsReportedInOneLoad) {
     WriteText("LevelSetting", R"({"_tutorialLevels": [)"); // cut short
     WriteEdited("BiomeSetting", [](json& j) { j["_biomeChangeInterval"] = 0; });
 
-    const std::vector<std::string> faults = GameSetting::LoadSettings();
+    const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
     ASSERT_EQ(faults.size(), 2u) << Joined(faults);
     EXPECT_NE(faults[0].find("settings/LevelSetting.json: invalid JSON"), std::string::npos) << faults[0];
     EXPECT_NE(faults[1].find("settings/BiomeSetting.json: $._biomeChangeInterval"), std::string::npos) << faults[1];

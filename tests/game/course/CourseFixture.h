@@ -93,7 +93,7 @@ protected:
         auto recording = std::make_unique<HapticsRecording>();
         haptics = recording.get();
         t.runtime.GetService<Haptics>().SetBackend(std::move(recording));
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_TRUE(faults.empty()) << faults.front();
     }
 

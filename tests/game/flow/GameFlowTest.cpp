@@ -117,7 +117,7 @@ struct Flow {
     void Launch() {
         t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped, overlay));
         GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_TRUE(faults.empty()) << faults.front();
         ASSERT_TRUE(t.runtime.LoadSceneNow("Launch"));
         RunUntilStageLoaded();

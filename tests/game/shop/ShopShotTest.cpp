@@ -78,7 +78,7 @@ TEST(ShopWindowTemplates, ShopAndRewardLoadWithThePreviewAndAreDrawnToPictures) 
     t.runtime.GetService<Localization>().Load(kShipped / "localization");
     t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped));
     GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-    ASSERT_TRUE(GameSetting::LoadSettings().empty());
+    ASSERT_TRUE(GameSetting::LoadSettings().Empty());
     UiSystem& ui = t.runtime.GetService<UiSystem>();
     ui.LoadSpriteAssets(AssetFolders(kShipped));
     ui.Screen().SetSize({static_cast<float>(kW), static_cast<float>(kH)});

@@ -69,7 +69,7 @@ struct UiGameHarness {
         t.runtime.GetService<Localization>().Load(Shipped() / "localization");
         t.runtime.GetService<DataService>().Configure(registry, AssetFolders(Shipped(), overlay));
         GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-        const std::vector<std::string> faults = GameSetting::LoadSettings();
+        const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         EXPECT_TRUE(faults.empty()) << faults.front();
         t.runtime.GetService<UiSystem>().Screen().SetSize({1080.0f, 1920.0f});
 

@@ -155,7 +155,7 @@ public:
         DataService& data = runtime.GetService<DataService>();
         data.Configure(_registry, folders);
         GameSetting::UseStore(&_registry, &data.Settings());
-        _faults = GameSetting::LoadSettings();
+        _faults = GameSetting::LoadSettings().Lines();
         for (std::string& fault : RenderAssets::LoadMaterials(folders).Lines()) _faults.push_back(std::move(fault));
         // The interface types join after the settings: the settings name interface pictures
         // that only the screens check, and this course has no screens.
