@@ -12,7 +12,8 @@ void BiomeInfo::Register(DataRegistry& registry) {
         .Field("_stageProgressImage", &BiomeInfo::_stageProgressImage)
         .Field("_skyColor", &BiomeInfo::_skyColor)
         .Field("_skyEquatorColor", &BiomeInfo::_skyEquatorColor)
-        .Field("_skyGroundColor", &BiomeInfo::_skyGroundColor);
+        .Field("_skyGroundColor", &BiomeInfo::_skyGroundColor)
+        .Field("_ambientIntensity", &BiomeInfo::_ambientIntensity);
 }
 
 } // namespace encore

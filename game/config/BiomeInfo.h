@@ -25,6 +25,9 @@ public:
     Color SkyEquatorColor() const { return _skyEquatorColor; }
     /// Stored with the entry; not read.
     Color SkyGroundColor() const { return _skyGroundColor; }
+    /// How strongly the sky lights the course (1: as its colours say); a dark sky takes more so
+    /// the road, hazards, items and the runner stay as distinct as under a bright one.
+    float AmbientIntensity() const { return _ambientIntensity; }
 
     /// Registers the stored fields with the data registry.
     static void Register(DataRegistry& registry);
@@ -37,6 +40,7 @@ private:
     Color _skyColor;
     Color _skyEquatorColor;
     Color _skyGroundColor;
+    float _ambientIntensity = 1.0f;
 };
 
 } // namespace encore

@@ -35,6 +35,7 @@ void BiomeGenerator::ApplyBiome(const BiomeInfo& info) {
     // Every biome is seen through its fog, so applying one also switches the fog on.
     render.fog = true;
     render.fogColor = info.FogColor();
+    render.ambientIntensity = info.AmbientIntensity();
     render.skybox = info.SkyBoxMat().Empty() ? nullptr : RenderAssets::FindMaterial(info.SkyBoxMat().name);
     const auto shown = static_cast<std::size_t>(info.Biome());
     Node& node = GetNode();

@@ -18,6 +18,7 @@
 #include "game/character/CharacterPopularity.h"
 #include "game/character/PopularityGauge.h"
 #include "game/core/TagName.h"
+#include "game/course/PopularityItem.h"
 #include "game/ui/PhaseChangeBanner.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,15 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <type_traits>
+#include <unistd.h>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,7 +92,12 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 
 class PlayPictures : public ::testing::Test {
 protected:
-    void SetUp() override {
+    /// Settings laid over the shipped ones (empty: none), written before Boot.
+    std::string overlay;
+
+    void SetUp() override { Boot(); }
+
+    void Boot() {
         WindowOptions options;
         options.offscreen = true;
         options.resizable = false;
@@ -95,6 +110,7 @@ protected:
         sim.runs = 1;
         sim.common.seed = 1;
         sim.common.assetsRoot = std::string(ENCORE_SOURCE_DIR) + "/assets";
+        sim.common.assets = overlay;
         session = std::make_unique<app::SimSession>(sim, app::RegisterAllData);
         session->SetScreenSize(Vec2{kW, kH});
         session->SetBeforeLaunch([](Runtime& runtime, std::string& err) {
@@ -111,7 +127,9 @@ protected:
         ASSERT_TRUE(session->Boot(error)) << error;
     }
 
-    void TearDown() override {
+    void TearDown() override { Shut(); }
+
+    void Shut() {
         if (session) session->GetRuntime().GetService<Renderer>().Shutdown();
         session.reset();
     }
@@ -210,6 +228,87 @@ TEST_F(PlayPictures, APhaseUpAnnouncesThePhaseInLargeType) {
     EXPECT_GT(d.maxY - d.minY, 60) << "the name stands at least 60 pixels tall";
     EXPECT_GT(d.maxX - d.minX, 200);
     EXPECT_NEAR(d.CenterX(), kW * 0.5f, 60.0f);
+}
+
+/// Relative luminance (0..1) of an sRGB pixel.
+float Luminance(const std::uint8_t* p) {
+    const auto linear = [](std::uint8_t c) {
+        const float v = static_cast<float>(c) / 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(p[0]) + 0.7152f * linear(p[1]) + 0.0722f * linear(p[2]);
+}
+
+/// Luminance contrast ratio ((lighter + 0.05) / (darker + 0.05)) between what an element draws
+/// and what lies behind it, over the pixels where the two frames differ.
+float ContrastRatio(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without) {
+    double shown = 0.0, behind = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < with.size(); i += 4) {
+        int delta = 0;
+        for (int c = 0; c < 3; ++c) delta += std::abs(int(with[i + c]) - int(without[i + c]));
+        if (delta < 24) continue;
+        shown += Luminance(&with[i]);
+        behind += Luminance(&without[i]);
+        ++count;
+    }
+    if (count < 50) return 0.0f;
+    const double a = shown / count, b = behind / count;
+    return static_cast<float>((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+}
+
+// The night biome keeps the course readable: the runner, good items and bad items stand out
+// from the road at least as well as under the day sky (the same course, the same moment).
+TEST_F(PlayPictures, TheNightCourseIsAsDistinctAsTheDayCourse) {
+    namespace fs = std::filesystem;
+    struct Element {
+        const char* name;
+        std::function<std::vector<Node*>(Runtime&)> nodes;
+    };
+    const auto nodesOf = [](auto* type) {
+        return [type](Runtime& runtime) {
+            std::vector<Node*> nodes;
+            using T = std::remove_pointer_t<decltype(type)>;
+            for (T* c : runtime.FindComponents<T>()) nodes.push_back(&c->GetNode());
+            return nodes;
+        };
+    };
+    const Element elements[] = {
+        {"runner", [](Runtime& runtime) { return std::vector<Node*>{runtime.FindWithTag(TagName::Player)}; }},
+        {"good items", nodesOf(static_cast<GoodItem*>(nullptr))},
+        {"bad items", nodesOf(static_cast<BadItem*>(nullptr))},
+    };
+    std::map<std::string, float> day;
+    for (const char* biome : {"Buildings", "Buildings2"}) {
+        SCOPED_TRACE(biome);
+        Shut();
+        const fs::path folder = fs::temp_directory_path() / ("encore-pictures-" + std::to_string(getpid()) + "-" + biome);
+        fs::create_directories(folder / "settings");
+        std::ifstream in(fs::path(ENCORE_SOURCE_DIR) / "assets" / "settings" / "GeneralSetting.json");
+        nlohmann::json general = nlohmann::json::parse(in);
+        general["_useFixedEnv"] = true;
+        general["_fixedEnv"] = biome;
+        std::ofstream(folder / "settings" / "GeneralSetting.json") << general.dump(2);
+        overlay = folder.string();
+        Boot();
+        ASSERT_TRUE(StepUntil([&] { return runtime().gameTime >= 4.0; }));
+        for (const Element& element : elements) {
+            const std::vector<Node*> nodes = element.nodes(runtime());
+            ASSERT_FALSE(nodes.empty()) << element.name;
+            const std::vector<std::uint8_t> with = Draw(std::string("play_contrast_") + biome + ".png");
+            for (Node* node : nodes) node->SetActive(false);
+            const std::vector<std::uint8_t> without = Draw();
+            for (Node* node : nodes) node->SetActive(true);
+            const float ratio = ContrastRatio(with, without);
+            std::printf("%s %s: contrast %.2f\n", biome, element.name, ratio);
+            if (std::string(biome) == "Buildings") {
+                day[element.name] = ratio;
+            } else {
+                EXPECT_GE(ratio, day[element.name]) << element.name;
+            }
+        }
+        fs::remove_all(folder);
+    }
 }
 
 } // namespace
