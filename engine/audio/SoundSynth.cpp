@@ -93,62 +93,98 @@ float FastSine(float phase) {
     return -y;
 }
 
-float Oscillator(Waveform wave, float phase, float duty, float held) {
-    switch (wave) {
-    case Waveform::Sine: return FastSine(phase);
+template <Waveform W>
+float OscillatorOf(float phase, float duty, float held) {
+    if constexpr (W == Waveform::Sine) return FastSine(phase);
     // Less the pulse's mean, so a narrow pulse adds no offset to the mix.
-    case Waveform::Square: return (phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f);
-    case Waveform::Saw: return 2.0f * phase - 1.0f;
-    case Waveform::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Waveform::Noise: return held;
+    if constexpr (W == Waveform::Square) return (phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f);
+    if constexpr (W == Waveform::Saw) return 2.0f * phase - 1.0f;
+    if constexpr (W == Waveform::Triangle) return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    if constexpr (W == Waveform::Noise) {
+        (void)phase;
+        (void)duty;
+        return held;
     }
-    return 0.0f;
 }
 
-void AddLayer(const SynthLayer& l, float gain, std::uint32_t seed, std::vector<float>& out) {
-    const std::size_t start = SamplesOf(l.delay);
-    const std::size_t length = SamplesOf(l.attack + l.sustain + l.release);
-    const float dt = 1.0f / static_cast<float>(kSynthRate);
-    NoiseSource noise{seed ? seed : 1u};
+// What a layer carries from one chunk of samples to the next.
+struct LayerVoice {
+    const SynthLayer& layer;
+    NoiseSource noise;
     LowPassFilter lowpass;
     HighPassFilter highpass;
-    if (l.highpass > 0.0f) highpass.Tune(l.highpass);
     float phase = 0.0f;
-    float held = noise.Next();
-    // The pitch's slide is a product per sample; the vibrato a separate phase.
-    const float slidePerSample = std::exp2(l.sweep * dt);
-    const float cutoffSlidePerSample = std::exp2(l.lowpassSweep * dt);
+    float held = 0.0f;
+};
+
+// Adds `count` samples of the oscillator at a fixed phase step, through the layer's filters, with
+// the level moving in a straight line from `level` by `levelStep` a sample.
+template <Waveform W>
+void AddChunk(LayerVoice& v, float* out, int count, float step, float level, float levelStep) {
+    const SynthLayer& l = v.layer;
+    const bool redrawEachSample = W == Waveform::Noise && step >= 0.5f;
+    for (int i = 0; i < count; ++i) {
+        float x = OscillatorOf<W>(v.phase, l.duty, v.held);
+        v.phase += step;
+        if (v.phase >= 1.0f) {
+            v.phase -= 1.0f;
+            if constexpr (W == Waveform::Noise) v.held = v.noise.Next();
+        } else if (redrawEachSample) {
+            v.held = v.noise.Next();
+        }
+        if (l.lowpass > 0.0f) x = v.lowpass.Process(x);
+        if (l.highpass > 0.0f) x = v.highpass.Process(x);
+        out[i] += level * x;
+        level += levelStep;
+    }
+}
+
+void AddChunkOf(LayerVoice& v, float* out, int count, float step, float level, float levelStep) {
+    switch (v.layer.wave) {
+    case Waveform::Sine: AddChunk<Waveform::Sine>(v, out, count, step, level, levelStep); break;
+    case Waveform::Square: AddChunk<Waveform::Square>(v, out, count, step, level, levelStep); break;
+    case Waveform::Saw: AddChunk<Waveform::Saw>(v, out, count, step, level, levelStep); break;
+    case Waveform::Triangle: AddChunk<Waveform::Triangle>(v, out, count, step, level, levelStep); break;
+    case Waveform::Noise: AddChunk<Waveform::Noise>(v, out, count, step, level, levelStep); break;
+    }
+}
+
+// Builds the layer in chunks of kFilterUpdateInterval samples: the pitch (slide, jump, vibrato),
+// the filter's cut-off and the envelope are worked out at each chunk's start; within a chunk the
+// pitch holds and the level moves in a straight line to the next chunk's.
+void AddLayer(const SynthLayer& l, float gain, std::uint32_t seed, std::vector<float>& out) {
+    const std::size_t start = SamplesOf(l.delay);
+    if (start >= out.size()) return;
+    const std::size_t length = std::min(SamplesOf(l.attack + l.sustain + l.release), out.size() - start);
+    const float dt = 1.0f / static_cast<float>(kSynthRate);
+    LayerVoice v{l, NoiseSource{seed ? seed : 1u}, {}, {}};
+    v.held = v.noise.Next();
+    if (l.highpass > 0.0f) v.highpass.Tune(l.highpass);
+    if (l.lowpass > 0.0f) v.lowpass.Tune(l.lowpass, l.resonance);
+    const float chunkSeconds = dt * kFilterUpdateInterval;
+    const float slidePerChunk = std::exp2(l.sweep * chunkSeconds);
+    const float cutoffSlidePerChunk = std::exp2(l.lowpassSweep * chunkSeconds);
+    const float maxFrequency = 0.45f * static_cast<float>(kSynthRate);
+    const float level = gain * l.gain;
     float frequency = l.frequency;
     float cutoff = l.lowpass;
     float vibratoPhase = 0.0f;
-    float vibrato = 1.0f;
-    const std::size_t jumpSample = l.jumpAt > 0.0f ? SamplesOf(l.jumpAt) : length + 1;
-    for (std::size_t i = 0; i < length && start + i < out.size(); ++i) {
-        if (i % kFilterUpdateInterval == 0) {
-            // Slow changes (the filter's slide, the vibrato) are worked out every few samples.
-            if (l.lowpass > 0.0f && (i == 0 || l.lowpassSweep != 0.0f)) lowpass.Tune(cutoff, l.resonance);
-            if (l.vibratoDepth > 0.0f) {
-                vibrato = std::exp2(l.vibratoDepth / 12.0f * FastSine(vibratoPhase));
-                vibratoPhase += l.vibratoRate * dt * kFilterUpdateInterval;
-                vibratoPhase -= std::floor(vibratoPhase);
-            }
+    for (std::size_t at = 0; at < length; at += kFilterUpdateInterval) {
+        const int count = static_cast<int>(std::min<std::size_t>(kFilterUpdateInterval, length - at));
+        const float t = static_cast<float>(at) * dt;
+        float f = l.jumpAt > 0.0f && t >= l.jumpAt ? frequency * l.jumpRatio : frequency;
+        if (l.vibratoDepth > 0.0f) {
+            f *= std::exp2(l.vibratoDepth / 12.0f * FastSine(vibratoPhase));
+            vibratoPhase += l.vibratoRate * chunkSeconds;
+            vibratoPhase -= std::floor(vibratoPhase);
         }
-        if (i == jumpSample) frequency *= l.jumpRatio;
-        const float f = frequency * vibrato;
-        float x = Oscillator(l.wave, phase, l.duty, held);
-        phase += std::min(f * dt, 1.0f);
-        if (phase >= 1.0f) {
-            phase -= 1.0f;
-            held = noise.Next();
-        } else if (l.wave == Waveform::Noise && f * dt >= 0.5f) {
-            held = noise.Next();
-        }
-        if (l.lowpass > 0.0f) x = lowpass.Process(x);
-        if (l.highpass > 0.0f) x = highpass.Process(x);
-        out[start + i] += gain * l.gain * EnvelopeAt(l, static_cast<float>(i) * dt) * x;
-        frequency *= slidePerSample;
-        frequency = std::clamp(frequency, 1.0f, 0.45f * static_cast<float>(kSynthRate));
-        cutoff *= cutoffSlidePerSample;
+        if (l.lowpass > 0.0f && l.lowpassSweep != 0.0f && at > 0) v.lowpass.Tune(cutoff, l.resonance);
+        const float from = level * EnvelopeAt(l, t);
+        const float to = level * EnvelopeAt(l, t + static_cast<float>(count) * dt);
+        AddChunkOf(v, out.data() + start + at, count, std::min(std::min(f, maxFrequency) * dt, 1.0f), from,
+                   (to - from) / static_cast<float>(count));
+        frequency = std::clamp(frequency * slidePerChunk, 1.0f, maxFrequency);
+        cutoff *= cutoffSlidePerChunk;
     }
 }
 
