@@ -71,9 +71,14 @@ bool SimOptions::Read(const CommandArgs& args, std::string& error) {
             return false;
         }
         audioOut = *f;
+        if (!CanWriteFile(audioOut, "audio-out", error)) return false;
     }
     if (!inputFile.empty() && policyGiven) {
         error = "options '--input' and '--policy' exclude each other: a replay has no policy";
+        return false;
+    }
+    if (!audioOut.empty() && (audioOut == inputFile || audioOut == recordFile)) {
+        error = "option '--audio-out' names the same file as '--input' or '--record'";
         return false;
     }
     if (!inputFile.empty() && inputFile == recordFile) {

@@ -206,8 +206,8 @@ void ReadPatterns(const SoundJsonReader& r, const nlohmann::json& v, const std::
         pattern.name = entry.key();
         for (std::size_t p = 0; p < entry->size(); ++p)
             ReadPatternPart(r, (*entry)[p], SoundJsonIndexPath(at, p), instruments, track, builder, pattern);
-        std::stable_sort(pattern.events.begin(), pattern.events.end(),
-                         [](const MusicEvent& a, const MusicEvent& b) { return a.step < b.step; });
+        // Notes of one step start together, so their order among themselves does not matter.
+        std::sort(pattern.events.begin(), pattern.events.end(), [](const MusicEvent& a, const MusicEvent& b) { return a.step < b.step; });
         track.patterns.push_back(std::move(pattern));
     }
 }

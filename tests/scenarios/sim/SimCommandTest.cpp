@@ -99,6 +99,8 @@ TEST(SimCommand, BadFlagsExitWithUsage) {
         {"stray"},
         {"--input", "a.replay", "--policy", "greedy"},
         {"--input", "same.replay", "--record", "same.replay"},
+        {"--record", "same.file", "--audio-out", "same.file"},
+        {"--audio-out"},
     };
     for (const auto& args : cases) {
         std::vector<std::string> full = {"sim"};
@@ -152,6 +154,9 @@ TEST(SimCommand, SessionsThatCannotPlayOrKeepProgressFailAndSayWhy) {
         {"a recording that cannot be written",
          [] { return std::vector<std::string>{"--record", "/nonexistent-folder/x.replay"}; }, 2,
          "cannot write '/nonexistent-folder/x.replay'"},
+        {"a mix that cannot be written",
+         [] { return std::vector<std::string>{"--audio-out", "/nonexistent-folder/x.wav"}; }, 2,
+         "cannot write '/nonexistent-folder/x.wav'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +167,18 @@ TEST(SimCommand, SessionsThatCannotPlayOrKeepProgressFailAndSayWhy) {
         EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     }
+}
+
+TEST(SimCommand, AudioOutWritesTheWholeRunsMixAsAWavFile) {
+    const fs::path wav = Scratch("run.wav");
+    const Outcome o = Encore({"sim", "--runs", "1", "--audio-out", wav.string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    // "frames N" on the summary line: 800 stereo 16-bit frames were mixed for each.
+    const auto at = o.out.rfind("frames ");
+    ASSERT_NE(at, std::string::npos) << o.out;
+    const std::uint64_t frames = std::stoull(o.out.substr(at + 7));
+    EXPECT_EQ(fs::file_size(wav), 44 + frames * 800 * 4);
+    EXPECT_EQ(Slurp(wav).substr(0, 4), "RIFF");
 }
 
 TEST(SimCommand, ASecondProcessOnTheSameDataFolderIsToldItIsInUse) {
