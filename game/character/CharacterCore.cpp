@@ -20,11 +20,13 @@
 #include "game/character/ISegmentJoint.h"
 #include "game/character/ITurnPath.h"
 #include "game/character/RagdollActivator.h"
+#include "game/character/SkinLook.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
+#include "game/core/Logger.h"
 #include "game/core/TagName.h"
 #include "game/device/Vibration.h"
 
@@ -256,17 +258,32 @@ void CharacterCore::Death(const Vec3& force) {
 // --- skins --------------------------------------------------------------------------------------------
 
 void CharacterCore::LoadSkin() {
-    int rarity = 0;
-    int index = 0;
+    SkinChoice wanted;
     if (SaveDataManager* save = SaveDataManager::Instance()) {
-        rarity = static_cast<int>(save->Data().CurrentCharSkinRarity);
-        index = save->Data().CurrentCharSkinIndex;
+        wanted = {save->Data().CurrentCharSkinRarity, save->Data().CurrentCharSkinIndex};
+    }
+    // A saved skin the settings do not list (an older or damaged record) shows the first skin,
+    // never an invisible runner.
+    const SkinChoice skin = GameSetting::IsLoaded() ? ListedSkinOrFirst(GameSetting::Skin(), SkinType::Char, wanted) : SkinChoice{};
+    if (!(skin == wanted)) {
+        Logger::Warning("CharacterCore: saved character skin (rarity " + std::to_string(static_cast<int>(wanted.rarity)) +
+                        ", " + std::to_string(wanted.index) + ") is not listed; showing the first skin");
     }
     if (Node* models = _charModels.Get()) {
+        // Skins without a model of their own wear the first model in their own colours.
+        const Node* group = models->Child(static_cast<std::size_t>(skin.rarity));
+        const bool ownModel = group && static_cast<std::size_t>(skin.index) < group->ChildCount();
+        const std::size_t groupShown = ownModel ? static_cast<std::size_t>(skin.rarity) : 0;
+        const std::size_t modelShown = ownModel ? static_cast<std::size_t>(skin.index) : 0;
         for (std::size_t i = 0; i < models->ChildCount(); ++i) {
-            Node* group = models->Child(i);
-            for (std::size_t j = 0; j < group->ChildCount(); ++j) {
-                group->Child(j)->SetActive(static_cast<int>(i) == rarity && static_cast<int>(j) == index);
+            Node* g = models->Child(i);
+            for (std::size_t j = 0; j < g->ChildCount(); ++j) {
+                Node* model = g->Child(j);
+                const bool shown = i == groupShown && j == modelShown;
+                model->SetActive(shown);
+                if (shown && GameSetting::IsLoaded()) {
+                    ApplySkinLook(*model, GameSetting::Skin().Skins(SkinType::Char, skin.rarity)[static_cast<std::size_t>(skin.index)]);
+                }
             }
         }
     }

@@ -3,6 +3,8 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
 #include "game/character/CharacterPopularity.h"
+#include "game/character/SkinLook.h"
+#include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/Logger.h"
@@ -43,15 +45,20 @@ void CharacterGuitar::OnTriggerEvent(GameEventType eventType) {
 
 int CharacterGuitar::SelectedSkin() const {
     const int count = static_cast<int>(GetNode().ChildCount());
-    int index = 0;
-    if (SaveDataManager* save = SaveDataManager::Instance()) index = save->Data().CurrentGuitarSkinIndex;
-    if (count > 0 && (index < 0 || index >= count)) {
-        // A saved index from an older or damaged record: show the first guitar, not none.
-        Logger::Warning("CharacterGuitar: saved guitar skin " + std::to_string(index) + " does not exist (" +
-                        std::to_string(count) + " skins); showing skin 0");
+    SkinChoice wanted;
+    if (SaveDataManager* save = SaveDataManager::Instance()) {
+        wanted = {save->Data().CurrentBarbellSkinRarity, save->Data().CurrentBarbellSkinIndex};
+    }
+    // The models are the guitar skins counted Common, then Rare, then Epic.
+    const SkinChoice listed = GameSetting::IsLoaded() ? ListedSkinOrFirst(GameSetting::Skin(), SkinType::Barbell, wanted) : wanted;
+    int index = GameSetting::IsLoaded() ? FlatSkinIndex(GameSetting::Skin(), SkinType::Barbell, listed) : listed.index;
+    if (!(listed == wanted) || index < 0 || index >= count) {
+        // A saved skin from an older or damaged record: show the first guitar, not none.
+        Logger::Warning("CharacterGuitar: saved guitar skin (rarity " + std::to_string(static_cast<int>(wanted.rarity)) + ", " +
+                        std::to_string(wanted.index) + ") has no model (" + std::to_string(count) + " skins); showing skin 0");
         index = 0;
     }
-    return index;
+    return count > 0 ? index : 0;
 }
 
 void CharacterGuitar::LoadSkin() {

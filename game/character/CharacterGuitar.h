@@ -16,8 +16,9 @@ class Node;
 
 class CharacterGuitar final : public Component, public IEventSubscribable<GameEventType> {
 public:
-    /// Shows only the skin child at SaveData's CurrentGuitarSkinIndex (the first skin when the
-    /// saved index names none), then raises GuitarSkinLoaded.
+    /// Shows only the skin child of the saved guitar selection (CurrentBarbellSkinRarity and
+    /// CurrentBarbellSkinIndex, the children counted Common, Rare, Epic; the first skin when the
+    /// selection names none), then raises GuitarSkinLoaded.
     void LoadSkin();
     /// Inside the selected skin, shows only the variant of the current popularity phase.
     void ChangePhaseModel();

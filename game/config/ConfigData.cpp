@@ -14,6 +14,7 @@
 #include "game/config/SaveDataManager.h"
 #include "game/config/SexType.h"
 #include "game/config/SkinInfo.h"
+#include "game/config/SkinRecolour.h"
 #include "game/config/SkinRarity.h"
 #include "game/config/SkinSetting.h"
 #include "game/config/SkinType.h"
@@ -38,6 +39,7 @@ void RegisterConfigData(DataRegistry& registry) {
     BiomeInfo::Register(registry);
     PlayerBotInfo::Register(registry);
     CountryInfo::Register(registry);
+    SkinRecolour::Register(registry);
     SkinInfo::Register(registry);
     UpgradeInfo::Register(registry);
 

@@ -28,7 +28,7 @@ struct SaveData {
     std::string CurrentLevelName;       ///< stored only
     SkinRarity CurrentCharSkinRarity = SkinRarity::Common;
     int CurrentCharSkinIndex = 0;       ///< position in its rarity's list
-    int CurrentGuitarSkinIndex = 0;     ///< which guitar model the character shows
+    int CurrentGuitarSkinIndex = 0;     ///< stored only (the guitar follows CurrentBarbellSkin*)
     std::vector<int> UnlockedCommonCharSkins{0};
     std::vector<int> UnlockedRareCharSkins;
     std::vector<int> UnlockedEpicCharSkins;

@@ -5,7 +5,7 @@
 namespace encore {
 
 void SkinInfo::Register(DataRegistry& registry) {
-    registry.Struct<SkinInfo>("SkinInfo").Field("_squareImage", &SkinInfo::_squareImage);
+    registry.Struct<SkinInfo>("SkinInfo").Field("_squareImage", &SkinInfo::_squareImage).Field("_look", &SkinInfo::_look);
 }
 
 } // namespace encore

@@ -1,11 +1,14 @@
 #include "game/shop/SkinDisplay.h"
 
 #include "engine/data/DataRegistry.h"
+#include "game/character/SkinLook.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/tween/NodeTweens.h"
+#include "game/config/GameSetting.h"
+#include "game/config/SkinSetting.h"
 
 #include <memory>
 
@@ -33,7 +36,8 @@ unsigned SkinDisplay::RenderTextureName() const {
 
 void SkinDisplay::StartModelRotation(SkinType type) {
     Node* root = Root(type);
-    if (!root) return;
+    // A root already turning keeps its one turn (a second would double its speed).
+    if (!root || (type == SkinType::Char ? _charModelRotateTween : _barbellModelRotateTween).IsPlaying()) return;
     const Tween turn = TweenRotate(*root, root->EulerAngles() + Vec3{0.0f, 360.0f, 0.0f}, kTurnSeconds, RotateMode::FullWay)
                            .SetEase(Ease::Linear)
                            .SetLoops(-1, LoopType::Restart);
@@ -54,11 +58,34 @@ void SkinDisplay::HideAllSkins(SkinType type) {
     for (std::size_t i = 0; i < root->ChildCount(); ++i) root->Child(i)->SetActive(false);
 }
 
-void SkinDisplay::ShowSkin(SkinType type, SkinRarity /*rarity*/, int skinIndex) {
-    if (type != SkinType::Char) return;
-    Node* root = _charModels.Get();
-    if (!root || skinIndex < 0 || static_cast<std::size_t>(skinIndex) >= root->ChildCount()) return;
-    root->Child(static_cast<std::size_t>(skinIndex))->SetActive(true);
+void SkinDisplay::ShowSkin(SkinType type, SkinRarity rarity, int skinIndex) {
+    Node* root = Root(type);
+    if (!root || root->ChildCount() == 0) return;
+    // One kind of skin at a time in the picture.
+    if (Node* other = Root(type == SkinType::Char ? SkinType::Barbell : SkinType::Char)) other->SetActive(false);
+    root->SetActive(true);
+    HideAllSkins(type);
+    // The models are the skins counted Common, Rare, Epic; a skin without a model of its own, or
+    // one the settings do not list, is shown on the first model.
+    SkinChoice choice{rarity, skinIndex};
+    std::size_t shown = 0;
+    const SkinInfo* skin = nullptr;
+    if (GameSetting::IsLoaded()) {
+        choice = ListedSkinOrFirst(GameSetting::Skin(), type, choice);
+        const auto flat = static_cast<std::size_t>(FlatSkinIndex(GameSetting::Skin(), type, choice));
+        if (flat < root->ChildCount()) shown = flat;
+        skin = &GameSetting::Skin().Skins(type, choice.rarity)[static_cast<std::size_t>(choice.index)];
+    } else if (skinIndex >= 0 && static_cast<std::size_t>(skinIndex) < root->ChildCount()) {
+        shown = static_cast<std::size_t>(skinIndex);
+    }
+    Node* model = root->Child(shown);
+    model->SetActive(true);
+    // A guitar model holds one look per popularity phase: the preview shows the fullest, the last.
+    if (type == SkinType::Barbell) {
+        for (std::size_t i = 0; i < model->ChildCount(); ++i) model->Child(i)->SetActive(i + 1 == model->ChildCount());
+    }
+    if (skin) ApplySkinLook(*model, *skin);
+    _shownSkin = {type, choice};
 }
 
 void SkinDisplay::SetFocus(SkinType type, float /*cameraTransitionDuration*/) { StartModelRotation(type); }

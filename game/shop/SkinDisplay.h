@@ -8,10 +8,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "game/character/SkinLook.h"
 #include "game/config/SkinRarity.h"
 #include "game/config/SkinType.h"
 
 #include <string_view>
+#include <utility>
 
 namespace encore {
 
@@ -25,14 +27,19 @@ public:
     /// Seconds of one full turn of a model root.
     static constexpr float kTurnSeconds = 4.0f;
 
-    /// Turns the type's model root a full 360 degrees about Y every 4 s, without end.
+    /// Turns the type's model root a full 360 degrees about Y every 4 s, without end (a root
+    /// already turning keeps its turn).
     void StartModelRotation(SkinType type);
     /// Rewinds the type's turn to its start and ends it.
     void StopModelRotation(SkinType type);
     /// Deactivates every model of the type.
     void HideAllSkins(SkinType type);
-    /// Character skins: activates model `skinIndex`; guitar skins: nothing. The rarity is unused.
+    /// Shows one skin, alone in the picture: the type's model of that skin (the models count the
+    /// skins Common, Rare, Epic; the first model for a skin without one, and the first skin for a
+    /// skin the settings do not list), in the skin's look; a guitar in its last phase look.
     void ShowSkin(SkinType type, SkinRarity rarity, int skinIndex);
+    /// The skin ShowSkin showed last (its type, rarity and index after the fallback).
+    std::pair<SkinType, SkinChoice> ShownSkin() const { return _shownSkin; }
     /// Starts the type's turn; the duration is unused.
     void SetFocus(SkinType type, float cameraTransitionDuration);
     /// Switches the preview camera on or off.
@@ -58,6 +65,7 @@ private:
 
     Ref<Node> _charModels;
     Ref<Node> _barbellRoot;
+    std::pair<SkinType, SkinChoice> _shownSkin{SkinType::Barbell, SkinChoice{}};
     RenderTexturePtr _renderTexture;
     Ref<Camera> _renderCamera;
     Tween _charModelRotateTween;

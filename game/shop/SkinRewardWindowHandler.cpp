@@ -32,6 +32,12 @@ void SkinRewardWindowHandler::WindowWillAppear() {
     SkinDisplay* display = _skinDisplay.Get();
     if (!display) return;
     if (RawImage* image = _skinDisplayRawImage.Get()) image->SetTexture(display->RenderTextureName());
+    // The preview shows the gift.
+    if (SaveDataManager* save = SaveDataManager::Instance()) {
+        display->ShowSkin(SkinType::Barbell, save->Data().NextBarbellSkinRarityInGiftProgress,
+                          save->Data().NextBarbellSkinIndexInGiftProgress);
+    }
+    display->SetFocus(SkinType::Barbell, 0.0f);
     display->SetRender(true);
 }
 

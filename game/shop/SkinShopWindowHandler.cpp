@@ -133,6 +133,13 @@ void SkinShopWindowHandler::OnClickSkinTypeButton(int skinTypeIndex) {
     }
     _currentSkinTypeIndex = skinTypeIndex;
     OnClickTabButton(static_cast<int>(SkinRarity::Common));
+    // The preview shows the type's current skin.
+    SkinDisplay* display = _skinDisplay.Get();
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (display && save) {
+        display->ShowSkin(CurrentType(), CurrentSkinRarity(save->Data(), CurrentType()), CurrentSkinIndex(save->Data(), CurrentType()));
+        display->SetFocus(CurrentType(), kSwitchSeconds);
+    }
 }
 
 void SkinShopWindowHandler::OnClickTabButton(int tabIndex) {
@@ -270,6 +277,7 @@ void SkinShopWindowHandler::SelectSkin(int index) {
         CurrentSkinIndex(data, CurrentType()) = index;
         CurrentSkinRarity(data, CurrentType()) = CurrentRarity();
     }
+    if (SkinDisplay* display = _skinDisplay.Get()) display->ShowSkin(CurrentType(), CurrentRarity(), index);
     InGameEvents::Trigger(GameEventType::SkinChanged);
 }
 

@@ -12,9 +12,12 @@
 #include "game/character/PopularityGauge.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/finale/RegisterFinaleComponents.h"
+#include "game/config/SaveDataManager.h"
+#include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
 #include "tests/game/character/CharacterFixture.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -93,6 +96,62 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
     // The creative guitarist wears its own colours.
     for (const std::string& material : materialsOf[1]) EXPECT_EQ(materialsOf[0].count(material), 0u) << material;
     RenderAssets::Clear();
+}
+
+// The colour of every part of the runner's shown model, in part order (empty: no model shown).
+std::vector<std::string> LookOf(Node& models) {
+    std::vector<std::string> look;
+    std::vector<MeshRenderer*> parts;
+    models.GetComponentsInChildren(parts, false);
+    for (MeshRenderer* part : parts) {
+        const MaterialPtr& m = part->SharedMaterial();
+        const Color c = m ? m->GetColor() : Color{};
+        look.push_back(std::to_string(std::lround(c.r * 255)) + "," + std::to_string(std::lround(c.g * 255)) + "," +
+                       std::to_string(std::lround(c.b * 255)));
+    }
+    return look;
+}
+
+TEST_F(CharacterTemplateTest, EveryListedCharacterSkinDressesTheRunnerInItsOwnLook) {
+    LoadSettings(nlohmann::json::object());
+    RegisterPhysicsData(registry);
+    RegisterRenderData(registry);
+    RegisterAnimData(registry);
+    RegisterUiData(registry);
+    RegisterCharacterComponents(registry);
+    RegisterFinaleComponents(registry);
+    TemplateLibrary templates(registry, *folders);
+    for (const std::string& line : RenderAssets::LoadMaterials(*folders).Lines()) ADD_FAILURE() << line;
+    auto& save = t.scene().CreateNode("Save").AddComponent<SaveDataManager>();
+    Node* carrier = templates.Instantiate("Character");
+    ASSERT_NE(carrier, nullptr);
+    t.Frames(1);
+    Node& models = *carrier->Find("Character/Model");
+    const std::vector<std::string> first = LookOf(models);
+    ASSERT_FALSE(first.empty());
+    std::set<std::vector<std::string>> looks;
+    for (SkinRarity rarity : {SkinRarity::Common, SkinRarity::Rare, SkinRarity::Epic}) {
+        const auto count = static_cast<int>(GameSetting::Skin().Skins(SkinType::Char, rarity).size());
+        for (int index = 0; index < count; ++index) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(rarity) << " " << index);
+            save.Data().CurrentCharSkinRarity = rarity;
+            save.Data().CurrentCharSkinIndex = index;
+            InGameEvents::Trigger(GameEventType::SkinChanged);
+            const std::vector<std::string> look = LookOf(models);
+            EXPECT_EQ(look.size(), first.size()) << "one model shown, never none";
+            EXPECT_TRUE(looks.insert(look).second) << "a look no other skin has";
+        }
+    }
+    EXPECT_EQ(looks.size(), 9u);
+    // A saved skin outside the lists (an older or damaged record) wears the first skin's look.
+    const std::pair<SkinRarity, int> outside[] = {{SkinRarity::Common, 4}, {SkinRarity::Rare, -1}, {SkinRarity::Epic, 2},
+                                                  {static_cast<SkinRarity>(9), 0}};
+    for (const auto& [rarity, index] : outside) {
+        save.Data().CurrentCharSkinRarity = rarity;
+        save.Data().CurrentCharSkinIndex = index;
+        InGameEvents::Trigger(GameEventType::SkinChanged);
+        EXPECT_EQ(LookOf(models), first) << static_cast<int>(rarity) << " " << index;
+    }
 }
 
 } // namespace

@@ -291,7 +291,7 @@ protected:
         auto owned = std::make_unique<KeyValueStoreRecording>();
         t.runtime.GetService<KeyValueStore>().SetBackend(std::move(owned));
         SaveDataManager& save = t.scene().CreateNode("Save").AddComponent<SaveDataManager>();
-        save.Data().CurrentGuitarSkinIndex = savedIndex;
+        save.Data().CurrentBarbellSkinIndex = savedIndex;
         // The guitar starts under the model root, away from both attachment nodes.
         nlohmann::json skinNodes = nlohmann::json::array();
         for (int s = 0; s < skins; ++s) {
@@ -362,15 +362,38 @@ TEST_F(GuitarTest, ShowsTheSavedSkinBeforeTheFirstFrameAndOnSkinChanges) {
     t.Frames(1); // before its first frame: the saved skin
     EXPECT_EQ(Skins(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(Count("GuitarSkinLoaded"), 1);
-    SaveDataManager::Instance()->Data().CurrentGuitarSkinIndex = 1;
+    SaveDataManager::Instance()->Data().CurrentBarbellSkinIndex = 1;
     InGameEvents::Trigger(GameEventType::SkinChanged);
     EXPECT_EQ(Skins(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(Count("GuitarSkinLoaded"), 2);
-    // A saved index that names no skin (a damaged or older record) shows the first, not none.
-    for (int bad : {3, -1}) {
-        SaveDataManager::Instance()->Data().CurrentGuitarSkinIndex = bad;
+    // A saved skin that names no model (a damaged or older record) shows the first, not none.
+    for (int bad : {3, -1, 4}) {
+        SaveDataManager::Instance()->Data().CurrentBarbellSkinIndex = bad;
         InGameEvents::Trigger(GameEventType::SkinChanged);
         EXPECT_EQ(Skins(), (std::vector<bool>{true, false, false})) << bad;
+    }
+}
+
+TEST_F(GuitarTest, TheShopsSelectionPicksTheModelCountedCommonRareEpic) {
+    // Shipped guitar lists: 4 common, 3 rare, 2 epic; one model each under the guitar.
+    Build(9, 0);
+    t.Frames(1);
+    struct Case {
+        SkinRarity rarity;
+        int index;
+        int model;
+    };
+    const Case cases[] = {{SkinRarity::Common, 3, 3}, {SkinRarity::Rare, 0, 4}, {SkinRarity::Rare, 2, 6},
+                          {SkinRarity::Epic, 1, 8}, {SkinRarity::Epic, 2, 0}, {SkinRarity::Rare, -1, 0},
+                          {static_cast<SkinRarity>(7), 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.rarity) << " " << c.index);
+        SaveDataManager::Instance()->Data().CurrentBarbellSkinRarity = c.rarity;
+        SaveDataManager::Instance()->Data().CurrentBarbellSkinIndex = c.index;
+        InGameEvents::Trigger(GameEventType::SkinChanged);
+        std::vector<bool> expected(9, false);
+        expected[static_cast<std::size_t>(c.model)] = true;
+        EXPECT_EQ(Skins(), expected);
     }
 }
 

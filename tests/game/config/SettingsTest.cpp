@@ -250,7 +250,7 @@ TEST_F(SettingsTest, SkinListsAndPricesByTypeAndRarity) {
     WriteEdited("SkinSetting", [&](json& j) {
         for (const Case& c : cases) {
             j[c.list] = json::array();
-            for (std::size_t i = 0; i < c.count; ++i) j[c.list].push_back({{"_squareImage", "Skin" + std::to_string(i)}});
+            for (std::size_t i = 0; i < c.count; ++i) j[c.list].push_back({{"_squareImage", "Skin" + std::to_string(i)}, {"_look", json::array()}});
         }
         j["_unlockCostCommon"] = 100;
         j["_unlockCostRare"] = 200;

@@ -163,7 +163,7 @@ json CellTree() {
 std::string Picture(const std::string& prefix, int i, int shipped) { return prefix + std::to_string(i % shipped); }
 json Skins(const std::string& prefix, int count, int shipped) {
     json list = json::array();
-    for (int i = 0; i < count; ++i) list.push_back({{"_squareImage", Picture(prefix, i, shipped)}});
+    for (int i = 0; i < count; ++i) list.push_back({{"_squareImage", Picture(prefix, i, shipped)}, {"_look", json::array()}});
     return list;
 }
 
@@ -712,11 +712,67 @@ TEST(SkinDisplay, MakesItsTargetAndTurnsAndShowsModels) {
     EXPECT_NEAR(shop.display->Find("Guitars")->EulerAngles().y, 0.0f, 0.01f);
     EXPECT_FALSE(d.RotateTween(SkinType::Barbell).IsActive());
 
-    d.ShowSkin(SkinType::Char, SkinRarity::Epic, 1);
-    EXPECT_TRUE(shop.display->Find("Chars/Char1")->ActiveSelf());
-    d.ShowSkin(SkinType::Char, SkinRarity::Common, 7); // no such model: nothing happens
-    d.HideAllSkins(SkinType::Char);
-    EXPECT_FALSE(shop.display->Find("Chars/Char1")->ActiveSelf());
+    // Three character models and two guitars; the settings list 4 common, 3 rare and 2 epic
+    // character skins, 7 common and 3 rare guitars.
+    struct Case {
+        SkinType type;
+        SkinRarity rarity;
+        int index;
+        const char* shown;
+        SkinChoice shownSkin;
+    };
+    const Case cases[] = {
+        {SkinType::Char, SkinRarity::Common, 2, "Chars/Char2", {SkinRarity::Common, 2}},
+        {SkinType::Char, SkinRarity::Epic, 1, "Chars/Char0", {SkinRarity::Epic, 1}},       // no model of its own
+        {SkinType::Char, SkinRarity::Common, 7, "Chars/Char0", {SkinRarity::Common, 0}},   // not listed: the first skin
+        {SkinType::Barbell, SkinRarity::Common, 1, "Guitars/Guitar1", {SkinRarity::Common, 1}},
+        {SkinType::Barbell, SkinRarity::Rare, 0, "Guitars/Guitar0", {SkinRarity::Rare, 0}}, // model 7 does not exist
+        {SkinType::Barbell, SkinRarity::Epic, 0, "Guitars/Guitar0", {SkinRarity::Common, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        d.ShowSkin(c.type, c.rarity, c.index);
+        const char* root = c.type == SkinType::Char ? "Chars" : "Guitars";
+        const char* other = c.type == SkinType::Char ? "Guitars" : "Chars";
+        EXPECT_TRUE(shop.display->Find(root)->ActiveSelf());
+        EXPECT_FALSE(shop.display->Find(other)->ActiveSelf()) << "one kind of skin in the picture";
+        Node& models = *shop.display->Find(root);
+        for (std::size_t i = 0; i < models.ChildCount(); ++i) {
+            EXPECT_EQ(models.Child(i)->ActiveSelf(), models.Child(i) == shop.display->Find(c.shown)) << i;
+        }
+        EXPECT_EQ(d.ShownSkin().first, c.type);
+        EXPECT_EQ(d.ShownSkin().second, c.shownSkin);
+    }
+    d.HideAllSkins(SkinType::Barbell);
+    EXPECT_FALSE(shop.display->Find("Guitars/Guitar0")->ActiveSelf());
+}
+
+TEST(SkinDisplay, FollowsTheShopsTypeAndSelectionAndShowsTheGift) {
+    Shop shop;
+    shop.Record().UnlockedCommonBarbellSkins = {0, 1};
+    shop.Record().CurrentBarbellSkinIndex = 1;
+    shop.Record().CurrentCharSkinIndex = 2;
+    shop.Record().NextBarbellSkinRarityInGiftProgress = SkinRarity::Common;
+    shop.Record().NextBarbellSkinIndexInGiftProgress = 0;
+    shop.Build();
+    SkinDisplay& d = *shop.display->GetComponent<SkinDisplay>();
+    SkinShopWindowHandler& h = shop.Handler();
+    h.WindowWillAppear();
+    EXPECT_EQ(d.ShownSkin().first, SkinType::Barbell);
+    EXPECT_EQ(d.ShownSkin().second, (SkinChoice{SkinRarity::Common, 1}));
+    h.OnClickSkinTypeButton(0);
+    EXPECT_EQ(d.ShownSkin().first, SkinType::Char);
+    EXPECT_EQ(d.ShownSkin().second, (SkinChoice{SkinRarity::Common, 2}));
+    h.OnClickSkinTypeButton(1);
+    shop.Cell(0).CellButton()->Click();
+    EXPECT_EQ(d.ShownSkin().second, (SkinChoice{SkinRarity::Common, 0}));
+    EXPECT_TRUE(d.RotateTween(SkinType::Barbell).IsPlaying());
+
+    shop.Record().NextBarbellSkinRarityInGiftProgress = SkinRarity::Rare;
+    shop.Record().NextBarbellSkinIndexInGiftProgress = 2;
+    shop.N("Reward").GetComponent<SkinRewardWindowHandler>()->WindowWillAppear();
+    EXPECT_EQ(d.ShownSkin().first, SkinType::Barbell);
+    EXPECT_EQ(d.ShownSkin().second, (SkinChoice{SkinRarity::Rare, 2}));
 }
 
 TEST(SkinShopWindow, CellsPerPageBelowOneIsRefusedWhenLoaded) {
