@@ -92,6 +92,8 @@ int RunPlay(const CommandArgs& args) {
         ui.LoadFont();
         ui.EnableDrawing();
         ui.SetPointerSource([&input] { return PointerOf(input); });
+        // Typing in the window reaches the focused text field (the developer menu's fields).
+        ui.UsePlatformKeyboard();
         syncScreen();
         return true;
     };

@@ -1,5 +1,8 @@
 #include "engine/platform/DeviceInfo.h"
 
+#include <SDL_locale.h>
+#include <SDL_stdinc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -114,7 +117,22 @@ DeviceSpecs DeviceInfo::ReadSystem() {
     facts.systemMemoryMb = ParseMemInfoMb(ReadText("/proc/meminfo"));
     facts.deviceModel = std::string(Trim(ReadText("/sys/devices/virtual/dmi/id/product_name")));
 #endif
+    facts.preferredLocales = ReadPreferredLocales();
     return facts;
+}
+
+std::vector<std::string> DeviceInfo::ReadPreferredLocales() {
+    std::vector<std::string> locales;
+    // SDL asks the system (the LANGUAGE / LANG variables on Linux, the user's settings on phones).
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    if (!list) return locales;
+    for (const SDL_Locale* l = list; l->language; ++l) {
+        std::string locale = l->language;
+        if (l->country) locale += std::string("_") + l->country;
+        locales.push_back(std::move(locale));
+    }
+    SDL_free(list);
+    return locales;
 }
 
 } // namespace encore

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace encore {
 
@@ -24,6 +25,7 @@ struct DeviceSpecs {
     int graphicsMemoryMb = 0;          ///< graphics memory, MB (0 when unknown)
     int graphicsShaderLevel = 0;       ///< shader capability, 30 for GL ES 3.0, 32 for 3.2
     bool graphicsMultiThreaded = false; ///< the renderer runs on its own thread
+    std::vector<std::string> preferredLocales; ///< the user's languages, most wanted first ("de_DE", "en")
 };
 
 class DeviceInfo : public Service {
@@ -39,6 +41,8 @@ public:
 
     /// The figures of the running system.
     static DeviceSpecs ReadSystem();
+    /// The user's languages as the system reports them, most wanted first (may be empty).
+    static std::vector<std::string> ReadPreferredLocales();
     /// The highest "cpu MHz" value of /proc/cpuinfo text (0 when none), and its first
     /// "model name" (or "Hardware"/"Processor" on ARM) in `model`.
     static int ParseCpuInfo(std::string_view text, std::string* model = nullptr);

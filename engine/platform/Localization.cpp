@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -59,6 +60,7 @@ bool Localization::Load(const std::filesystem::path& folder, DataErrors* errors)
     _loaded = true;
     _languages.clear();
     _terms.clear();
+    _locales.clear();
     _reportedMissing.clear();
     DataErrors found;
     const auto finish = [&] {
@@ -110,9 +112,40 @@ bool Localization::Load(const std::filesystem::path& folder, DataErrors* errors)
         _terms.emplace(language, std::move(terms));
         _languages.push_back(language);
     }
+    // Optional: which system locale (language code) each language answers, {"de": "German", ...}.
+    if (manifest->contains("locales")) {
+        const nlohmann::json& locales = (*manifest)["locales"];
+        if (!locales.is_object()) {
+            found.Add(manifestName, "$.locales", "expected an object of language codes and language names");
+        } else {
+            for (const auto& [code, language] : locales.items()) {
+                const std::string where = "$.locales[" + Quote(code) + "]";
+                if (!language.is_string() || !_terms.count(language.get<std::string>())) {
+                    found.Add(manifestName, where, "expected the name of a listed language");
+                    continue;
+                }
+                _locales[LanguageCode(code)] = language.get<std::string>();
+            }
+        }
+    }
     if (std::find(_languages.begin(), _languages.end(), _current) == _languages.end() && !_languages.empty())
         _current = _languages.front();
     return finish();
+}
+
+std::string Localization::LanguageCode(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (c == '_' || c == '-' || c == '.' || c == '@') break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+
+std::string Localization::LanguageOfLocale(std::string_view locale) {
+    EnsureLoaded();
+    const auto found = _locales.find(LanguageCode(locale));
+    return found == _locales.end() ? std::string() : found->second;
 }
 
 void Localization::EnsureLoaded() {

@@ -1,7 +1,8 @@
 // Translated texts: the enabled languages, the current one, and term look-up ("Generic/Level" ->
 // "Level"). A folder holds `languages.json` ({"languages": ["English", ...]}, in menu order)
-// and one `<Language>.json` per language mapping each term to its text. A term the current
-// language lacks reads as the term itself and is logged once.
+// and one `<Language>.json` per language mapping each term to its text; the manifest may also
+// name the language each system locale's code answers ({"locales": {"de": "German"}}). A term the
+// current language lacks reads as the term itself and is logged once.
 #pragma once
 
 #include "engine/data/DataErrors.h"
@@ -40,6 +41,11 @@ public:
     std::string Translate(std::string_view term);
     /// True when the current language has a text for `term`.
     bool HasTerm(std::string_view term) const;
+    /// The enabled language a system locale ("de_DE.UTF-8", "es-MX", "en") answers; empty when
+    /// the manifest names none for its language code.
+    std::string LanguageOfLocale(std::string_view locale);
+    /// The lower-case language code of a locale: "de_DE.UTF-8" -> "de".
+    static std::string LanguageCode(std::string_view locale);
 
 private:
     void EnsureLoaded();
@@ -47,6 +53,7 @@ private:
     using Terms = std::unordered_map<std::string, std::string>;
     std::vector<std::string> _languages;
     std::map<std::string, Terms, std::less<>> _terms;
+    std::map<std::string, std::string, std::less<>> _locales;
     std::string _current = "English";
     std::set<std::string> _reportedMissing;
     bool _loaded = false;

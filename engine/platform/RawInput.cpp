@@ -37,7 +37,16 @@ RawInput::Finger* RawInput::FindFinger(int fingerId) {
     return nullptr;
 }
 
+void RawInput::InjectText(std::string_view utf8) {
+    if (!utf8.empty()) _pendingTyped.push_back(TypedInput{std::string(utf8), RawKey::Enter});
+}
+
+void RawInput::InjectKey(RawKey key) { _pendingTyped.push_back(TypedInput{std::string(), key}); }
+
 void RawInput::BeginFrame() {
+    // Keyboard input of the previous frame is this frame's; the lists swap to keep their room.
+    _typed.clear();
+    _typed.swap(_pendingTyped);
     // Fingers reported as ended or cancelled last frame are gone now.
     std::erase_if(_fingers, [](const Finger& f) { return f.endReported; });
     for (Finger& f : _fingers) {

@@ -9,6 +9,8 @@
 #include "engine/scene/Runtime.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace encore {
@@ -21,6 +23,15 @@ struct Touch {
     Vec2 position{0.0f};            ///< screen pixels, lower-left origin
     Vec2 deltaPosition{0.0f};       ///< movement since the previous frame, pixels
     TouchPhase phase = TouchPhase::Began;
+};
+
+/// The editing keys a text field listens to.
+enum class RawKey : std::uint8_t { Backspace, Enter, Escape };
+
+/// One keyboard input of a frame: typed text (UTF-8) or an editing key, in the order they came.
+struct TypedInput {
+    std::string text;            ///< the typed text; empty for a key
+    RawKey key = RawKey::Enter;  ///< the key, when `text` is empty
 };
 
 class RawInput final : public Service {
@@ -47,6 +58,9 @@ public:
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 pixels) { _screenSize = pixels; }
 
+    /// Text typed and editing keys pressed since the previous frame, in order.
+    const std::vector<TypedInput>& Typed() const { return _typed; }
+
     // --- injector (backends, scripts, bots) --------------------------------------------------------
     void InjectMouseMove(Vec2 position);
     void InjectMouseButton(bool down, Vec2 position);
@@ -55,6 +69,9 @@ public:
     void InjectTouchUp(int fingerId, Vec2 position);
     /// The system took the finger away (a call, a gesture): the press ends without a release.
     void InjectTouchCancel(int fingerId);
+    /// Typed text, UTF-8 (empty text is ignored).
+    void InjectText(std::string_view utf8);
+    void InjectKey(RawKey key);
     /// Builds this frame's state from the events received since the previous frame. The runtime
     /// calls it in FramePhase::Input; tests may call it directly.
     void BeginFrame();
@@ -82,6 +99,7 @@ private:
     std::vector<Event> _queue;
     std::vector<Finger> _fingers;
     std::vector<Touch> _touches;
+    std::vector<TypedInput> _pendingTyped, _typed;
     Vec2 _mousePosition{0.0f};
     Vec2 _screenSize{540.0f, 960.0f};
     bool _mouseHeld = false, _mouseDown = false, _mouseUp = false;

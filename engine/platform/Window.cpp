@@ -156,6 +156,20 @@ bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
             else input->InjectTouchUp(id, p);
             break;
         }
+        case SDL_TEXTINPUT:
+            if (input) input->InjectText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (!input) break;
+            // Only the keys that edit a text field; typed characters arrive as SDL_TEXTINPUT.
+            switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: input->InjectKey(RawKey::Backspace); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: input->InjectKey(RawKey::Enter); break;
+            case SDLK_ESCAPE: input->InjectKey(RawKey::Escape); break;
+            default: break;
+            }
+            break;
         default:
             break;
         }

@@ -38,6 +38,7 @@ std::size_t UiSystem::LoadSpriteAssets(const AssetFolders& folders) {
 
 UiSystem::~UiSystem() {
     _runtime.RemoveHook(_inputHook);
+    if (_keyboardHook) _runtime.RemoveHook(_keyboardHook);
     if (_renderHook) _runtime.RemoveHook(_renderHook);
 }
 
@@ -289,10 +290,30 @@ void UiSystem::UsePlatformPointer() {
     _inputHook = _runtime.AddHook(FramePhase::Input, [this] {
         if (_pointerSource) ProcessPointer(_pointerSource());
     });
+    UsePlatformKeyboard();
     _pointerSource = [this, &input] {
         _screen.SetSize(input.ScreenSize());
         return PointerFromRawInput(input);
     };
+}
+
+void UiSystem::UsePlatformKeyboard() {
+    RawInput& input = _runtime.GetService<RawInput>();
+    if (_keyboardHook) _runtime.RemoveHook(_keyboardHook);
+    // After the raw input's own hook, which builds the frame's list.
+    _keyboardHook = _runtime.AddHook(FramePhase::Input, [this, &input] {
+        for (const TypedInput& typed : input.Typed()) {
+            if (!typed.text.empty()) {
+                TypeText(typed.text);
+                continue;
+            }
+            switch (typed.key) {
+            case RawKey::Backspace: PressKey(UiKey::Backspace); break;
+            case RawKey::Enter: PressKey(UiKey::Enter); break;
+            case RawKey::Escape: PressKey(UiKey::Escape); break;
+            }
+        }
+    });
 }
 
 PointerState PointerFromRawInput(const RawInput& input) {

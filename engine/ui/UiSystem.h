@@ -88,8 +88,12 @@ public:
     /// When set, sampled once per frame in the input phase and routed.
     void SetPointerSource(std::function<PointerState()> source) { _pointerSource = std::move(source); }
     /// Feeds the pointer from the platform's raw input every frame (the first touch, else the
-    /// mouse), after the raw input built the frame's state; the screen size follows it too.
+    /// mouse), after the raw input built the frame's state; the screen size follows it too. The
+    /// keyboard follows the platform too (UsePlatformKeyboard).
     void UsePlatformPointer();
+    /// Feeds the raw input's typed text and editing keys to the focused text field every frame,
+    /// after the raw input built the frame's state.
+    void UsePlatformKeyboard();
     const PointerState& LastPointer() const { return _pointer; }
 
     // --- keyboard ----------------------------------------------------------------------------
@@ -165,6 +169,7 @@ private:
     std::unique_ptr<UiRenderer> _renderer;
     UiMesh _mesh;
     int _inputHook = 0;
+    int _keyboardHook = 0;
     int _renderHook = 0;
 };
 

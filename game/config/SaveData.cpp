@@ -41,6 +41,7 @@ void VisitFields(Record& r, Visit&& visit) {
     visit("ShouldTrackLevelStart", r.ShouldTrackLevelStart);
     visit("TotalScore", r.TotalScore);
     visit("CurrentRank", r.CurrentRank);
+    visit("Language", r.Language);
 }
 
 // The range a stored whole number is clamped into. Counts, coins and positions in lists are never

@@ -49,6 +49,7 @@ struct SaveData {
     bool ShouldTrackLevelStart = true;  ///< the next main-scene start reports the level start
     int TotalScore = 0;                 ///< stored only
     int CurrentRank = 15894;            ///< stored only
+    std::string Language;               ///< the language the player chose; empty until one is chosen
     /// Stored members this version does not know, written back unchanged.
     nlohmann::json ExtraFields = nlohmann::json::object();
 

@@ -11,7 +11,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
+#include "game/config/EditedDebugSettings.h"
 #include "game/config/GameSetting.h"
+#include "game/config/LanguageChoice.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/InGameEvents.h"
@@ -215,7 +217,8 @@ void DebugGeneralView::OnPresetDropdownValueChanged(int index) {
 void DebugGeneralView::OnLangDropdownValueChanged(int index) {
     Dropdown* dropdown = _langDropdown.Get();
     if (!dropdown || index < 0 || index >= static_cast<int>(dropdown->Options().size())) return;
-    Runtime::Get().GetService<Localization>().SetCurrentLanguage(dropdown->Options()[static_cast<std::size_t>(index)]);
+    // Kept as the player's choice, like the settings window's.
+    ChooseLanguage(dropdown->Options()[static_cast<std::size_t>(index)]);
 }
 
 void DebugGeneralView::OnCoinValueEndEdit(const std::string& text, bool cancelled) {
@@ -247,8 +250,13 @@ void DebugGeneralView::OnClickResetAllDataButton() {
     saves->DeleteAll();
     saves->Load();
     // The game keeps two records in the engine's store; with the player record gone, the presets
-    // go too, which leaves the store empty.
+    // go too, which leaves the store empty. The presets held in memory and the tuning being
+    // applied go with them: nothing deleted comes back or is written again, and the next run
+    // plays the shipped values.
     Runtime::Get().GetService<KeyValueStore>().DeleteKey(SaveDataManager::PresetSaveDataKey);
+    saves->PresetData() = PresetSaveData{};
+    EditedDebugSettings::Values = DebugSettings{};
+    EditedDebugSettings::Filled = false;
     ReloadMainScene();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/TextLabel.h"
+#include "game/config/LanguageChoice.h"
 #include "game/core/SceneName.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/MainSceneReload.h"
@@ -48,7 +49,8 @@ void DebugSelectLanguageMenu::OnStart() {
 }
 
 void DebugSelectLanguageMenu::OnClickLevelButton(const std::string& langName) {
-    Runtime::Get().GetService<Localization>().SetCurrentLanguage(langName);
+    // Kept as the player's choice, like the settings window's.
+    ChooseLanguage(langName);
     ReloadMainScene();
 }
 

@@ -1,18 +1,27 @@
 #include "game/ui/SettingWindowHandler.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/platform/Localization.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/audio/GameSounds.h"
+#include "game/config/LanguageChoice.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/device/Vibration.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MainSceneReload.h"
 #include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace encore {
 
@@ -27,7 +36,9 @@ void SettingWindowHandler::Register(DataRegistry& registry) {
         .Field("_closeButton", &SettingWindowHandler::_closeButton)
         .Field("_versionTextButton", &SettingWindowHandler::_versionTextButton)
         .Field("_vibrationButton", &SettingWindowHandler::_vibrationButton)
-        .Field("_soundButton", &SettingWindowHandler::_soundButton);
+        .Field("_soundButton", &SettingWindowHandler::_soundButton)
+        .Field("_languageButton", &SettingWindowHandler::_languageButton)
+        .Field("_languageText", &SettingWindowHandler::_languageText);
 }
 
 void SettingWindowHandler::OnCreate() {
@@ -40,6 +51,8 @@ void SettingWindowHandler::OnCreate() {
     BindButton(_versionTextButton.Get(), *this, &SettingWindowHandler::OnReleaseVersionText, ButtonSignal::Up);
     BindButton(_vibrationButton.Get(), *this, &SettingWindowHandler::OnClickVibrationButton);
     BindButton(_soundButton.Get(), *this, &SettingWindowHandler::OnClickSoundButton);
+    BindButton(_languageButton.Get(), *this, &SettingWindowHandler::OnClickLanguageButton);
+    RefreshLanguage();
 }
 
 void SettingWindowHandler::RefreshSwitches() {
@@ -79,6 +92,25 @@ void SettingWindowHandler::OnClickSoundButton() {
     data.SoundsEnabled = !data.SoundsEnabled;
     GameSounds::SetSoundsEnabled(data.SoundsEnabled);
     RefreshSwitches();
+}
+
+void SettingWindowHandler::OnClickLanguageButton() {
+    Localization* localization = Runtime::Get().FindService<Localization>();
+    if (!localization) return;
+    const std::vector<std::string>& languages = localization->Languages();
+    if (languages.size() < 2) return;
+    const auto at = std::find(languages.begin(), languages.end(), localization->CurrentLanguage());
+    const std::size_t next = at == languages.end() ? 0 : (static_cast<std::size_t>(at - languages.begin()) + 1) % languages.size();
+    if (!ChooseLanguage(languages[next])) return;
+    RefreshLanguage();
+    // Every text of the scene reads the new language when the scene is built again (from home,
+    // where this window opens, a reload loses nothing).
+    ReloadMainScene();
+}
+
+void SettingWindowHandler::RefreshLanguage() {
+    Localization* localization = Runtime::Get().FindService<Localization>();
+    if (TextLabel* text = _languageText.Get(); text && localization) text->SetText(localization->Translate("UI/LanguageName"));
 }
 
 void SettingWindowHandler::OnPressedVersionText() { _isVersionTextPressing = true; }

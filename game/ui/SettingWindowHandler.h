@@ -1,5 +1,5 @@
-// The settings pop-up over the home window: the haptics and sound switches, the version text
-// and the close button. Holding the version text for longer than the unlock hold time switches
+// The settings pop-up over the home window: the haptics and sound switches, the language choice,
+// the version text and the close button. Holding the version text for longer than the unlock hold time switches
 // on the developer menu for the rest of the process.
 #pragma once
 
@@ -17,6 +17,7 @@ class DataRegistry;
 class Image;
 class Node;
 class RectTransform;
+class TextLabel;
 class UIManager;
 
 class SettingWindowHandler final : public Component, public IWindowLifecycle {
@@ -31,6 +32,11 @@ public:
     void OnReleaseVersionText();
     void OnClickVibrationButton();
     void OnClickSoundButton();
+    /// Switches to the next enabled language, keeps it as the player's choice and reloads the
+    /// main scene so every text reads it.
+    void OnClickLanguageButton();
+    /// Shows the current language's own name on the language button.
+    void RefreshLanguage();
     /// The privacy button stays hidden; its operation does nothing.
     void OnClickGDPRButton() {}
     /// Redraws both switches from the saved record.
@@ -63,6 +69,8 @@ private:
     Ref<Button> _versionTextButton;
     Ref<Button> _vibrationButton;
     Ref<Button> _soundButton;
+    Ref<Button> _languageButton;
+    Ref<TextLabel> _languageText;
     float _versionTextPressingTime = 0.0f;
     bool _isVersionTextPressing = false;
 };

@@ -65,6 +65,44 @@ TEST_F(WindowEvents, PortraitSizeAndPixelsFromTheLowerLeft) {
     EXPECT_EQ(input.ScreenSize(), window->DrawableSize());
 }
 
+TEST_F(WindowEvents, TypedTextAndEditingKeysReachTheRawInputInOrder) {
+    test::TestRuntime t;
+    RawInput& input = t.runtime.GetService<RawInput>();
+    const auto text = [](const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, typed, sizeof(e.text.text));
+        return e;
+    };
+    const auto key = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    Push(text("25"));
+    Push(key(SDLK_BACKSPACE));
+    Push(key(SDLK_a));        // a character key: its text comes as SDL_TEXTINPUT
+    Push(text("\xC3\xA9")); // é
+    Push(key(SDLK_RETURN));
+    Push(key(SDLK_KP_ENTER));
+    Push(key(SDLK_ESCAPE));
+    window->PumpEvents(t.runtime, &input);
+    EXPECT_TRUE(input.Typed().empty()) << "the frame's list is built when the frame starts";
+    t.Frames(1);
+    const std::vector<TypedInput>& typed = input.Typed();
+    ASSERT_EQ(typed.size(), 6u);
+    EXPECT_EQ(typed[0].text, "25");
+    EXPECT_TRUE(typed[1].text.empty());
+    EXPECT_EQ(typed[1].key, RawKey::Backspace);
+    EXPECT_EQ(typed[2].text, "\xC3\xA9");
+    EXPECT_EQ(typed[3].key, RawKey::Enter);
+    EXPECT_EQ(typed[4].key, RawKey::Enter);
+    EXPECT_EQ(typed[5].key, RawKey::Escape);
+    t.Frames(1);
+    EXPECT_TRUE(input.Typed().empty()) << "each input is delivered in one frame only";
+}
+
 TEST_F(WindowEvents, PauseResumeQuitAndResizeAreDelivered) {
     test::TestRuntime t;
     AppListener& listener = t.scene().CreateNode("App").AddComponent<AppListener>();

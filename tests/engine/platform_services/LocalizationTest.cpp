@@ -106,6 +106,34 @@ TEST(Localization, BadFilesAreReportedWithFileAndPlaceAndTheGoodPartsStay) {
     EXPECT_EQ(faults.size(), std::size(expected));
 }
 
+TEST(Localization, SystemLocalesAnswerTheirLanguage) {
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    ASSERT_TRUE(l.Load(kShipped));
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE", "German"}, {"de-AT", "German"}, {"DE", "German"},   {"es_MX.UTF-8", "Spanish"}, {"es", "Spanish"},
+        {"en_GB", "English"}, {"fr_FR", ""},     {"C", ""},           {"", ""},                  {"german", ""},
+    };
+    for (const auto& [locale, language] : cases) EXPECT_EQ(l.LanguageOfLocale(locale), language) << locale;
+}
+
+TEST(Localization, BadLocaleTableIsReportedAndTheLanguagesStay) {
+    test::TempFolder folder;
+    folder.Write("languages.json", R"({"languages": ["English"], "locales": {"en": "English", "fr": "French", "xx": 4}})");
+    folder.Write("English.json", R"({"Generic/Level": "Level"})");
+    test::TestRuntime t;
+    Localization& l = t.runtime.GetService<Localization>();
+    DataErrors errors;
+    EXPECT_FALSE(l.Load(folder.path, &errors));
+    EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English"}));
+    EXPECT_EQ(l.LanguageOfLocale("en_US"), "English");
+    EXPECT_EQ(l.LanguageOfLocale("fr_FR"), "");
+    const std::vector<std::string> faults = errors.Lines();
+    EXPECT_EQ(CountContaining(faults, "$.locales[\"fr\"]: expected the name of a listed language"), 1);
+    EXPECT_EQ(CountContaining(faults, "$.locales[\"xx\"]"), 1);
+    EXPECT_EQ(faults.size(), 2u);
+}
+
 TEST(Localization, MissingFolderLeavesTermsAsKeys) {
     test::TempFolder folder;
     test::TestRuntime t;

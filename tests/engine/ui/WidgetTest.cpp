@@ -1,6 +1,7 @@
 // Controls: slider, drop-down, toggle, text input, scroll-snap list.
 #include "UiFixture.h"
 
+#include "engine/platform/RawInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -195,6 +196,35 @@ TEST(TextInputControl, TypesChecksAndEndsEdits) {
     f.Tap({10, 10});
     using E = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(f.ended, (E{{"Annab", false}, {"Annab", true}, {"Annab!", false}}));
+}
+
+TEST(TextInputControl, TypingFromThePlatformReachesTheFocusedFieldInOrder) {
+    InputFixture f;
+    f.ui.UsePlatformKeyboard();
+    RawInput& raw = f.t.runtime.GetService<RawInput>();
+    raw.InjectText("7"); // nothing focused yet: dropped
+    f.t.Frames(1);
+    f.Tap({540, 960});
+    ASSERT_TRUE(f.ui.WantsTextInput());
+    // One frame's keyboard: typed text and editing keys keep their order.
+    raw.InjectText("12");
+    raw.InjectKey(RawKey::Backspace);
+    raw.InjectText("3");
+    f.t.Frames(1);
+    EXPECT_EQ(f.input->Text(), "13");
+    f.t.Frames(1); // a frame without typing repeats nothing
+    EXPECT_EQ(f.input->Text(), "13");
+    raw.InjectText("4");
+    raw.InjectKey(RawKey::Enter);
+    f.t.Frames(1);
+    EXPECT_FALSE(f.ui.WantsTextInput());
+    using E = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(f.ended, (E{{"134", false}}));
+    f.Tap({540, 960});
+    raw.InjectText("9");
+    raw.InjectKey(RawKey::Escape);
+    f.t.Frames(1);
+    EXPECT_EQ(f.input->Text(), "134");
 }
 
 TEST(TextInputControl, CharacterLimitCountsCodePoints) {

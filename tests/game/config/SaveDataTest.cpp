@@ -39,7 +39,7 @@ TEST(SaveData, StoresEveryFieldUnderItsOwnName) {
                            "NextBarbellSkinIndexInGiftProgress", "NextBarbellSkinRarityInGiftProgress",
                            "CurrentLevelOfDefaultWeight", "CurrentLevelOfHorizontalMoveSpeed", "HapticEnabled",
                            "SoundsEnabled", "StoredCoin", "PlayerName", "ShouldTrackLevelStart", "TotalScore",
-                           "CurrentRank"};
+                           "CurrentRank", "Language"};
     EXPECT_EQ(stored.size(), std::size(names));
     for (const char* name : names) EXPECT_TRUE(stored.contains(name)) << name;
     EXPECT_EQ(stored["CurrentCharSkinRarity"], "Common");

@@ -26,6 +26,7 @@
 #include "engine/vcam/VcamData.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/config/ConfigData.h"
+#include "game/config/EditedDebugSettings.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
@@ -420,11 +421,23 @@ TEST_F(Devmenu, UnlockGivesEveryCommonGuitarAndResetEmptiesTheStoreBeforeANewRun
     saves->Save();
     ASSERT_TRUE(store->records.count("PresetSaveData"));
 
+    // A preset of the player's own, held in memory and stored.
+    saves->PresetData().AddDebugPreset("Mine", EditedDebugSettings::Values);
+    saves->PresetData().CurrentPresetName = "Mine";
+    saves->SavePresetData();
+    ASSERT_TRUE(EditedDebugSettings::Filled);
+
     General().OnClickResetAllDataButton();
     EXPECT_EQ(saves->Data(), SaveData{});
     EXPECT_FALSE(store->records.count("PresetSaveData"));
     EXPECT_EQ(store->records.at("SaveData").at("StoredCoin"), 0); // the reload saved the defaults
     EXPECT_TRUE(t.runtime.HasPendingSceneLoad());
+    // Nothing deleted is held in memory to come back or be written again.
+    EXPECT_TRUE(saves->PresetData().DebugSettingPresets.empty());
+    EXPECT_EQ(saves->PresetData().CurrentPresetName, PresetSaveData{}.CurrentPresetName);
+    EXPECT_FALSE(EditedDebugSettings::Filled);
+    saves->SavePresetData();
+    EXPECT_FALSE(store->records.at("PresetSaveData").at("DebugSettingPresets").contains("Mine"));
 }
 
 TEST_F(Devmenu, TabsShowOnePageAndTheOthersIgnoreTouches) {

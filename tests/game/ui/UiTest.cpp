@@ -102,8 +102,10 @@ json TestTree() {
         Window("Home", {{{"type", "HomeWindowHandler"}, {"_settingButton", "Home/Setting:Button"}}},
                {{{"name", "Setting"}, {"components", {RectOf({400, 800}, {200, 200}), {{"type", "Image"}}, {{"type", "Button"}}}}}}),
         Window("Playing", {{{"type", "PlayingWindowHandler"}, {"_storedCoinArea", "Playing/Coins:StoredCoinArea"}, {"_coinCorrectImageTemplate", "@CoinImage"}}}, {coin}),
-        Window("Setting", {{{"type", "LifecycleProbe"}}, {{"type", "SettingWindowHandler"}, {"_popupBase", "Setting/Popup"}}},
-               {{{"name", "Popup"}, {"components", {RectOf({0, 0}, {800, 800})}}}}),
+        Window("Setting", {{{"type", "LifecycleProbe"}}, {{"type", "SettingWindowHandler"}, {"_popupBase", "Setting/Popup"},
+                                                           {"_languageText", "Setting/Popup/Language:TextLabel"}}},
+               {{{"name", "Popup"}, {"components", {RectOf({0, 0}, {800, 800})}},
+                 {"children", {{{"name", "Language"}, {"components", {RectOf({0, 0}, {300, 100}), {{"type", "TextLabel"}}}}}}}}}),
         Window("Result", {{{"type", "LifecycleProbe"}}, {{"type", "ResultWindowHandler"}, {"_storedCoinArea", "Result/Coins:StoredCoinArea"}, {"_earnedText", "Result/Earned:TextLabel"}}},
                {resultCoins, {{"name", "Earned"}, {"components", {RectOf({0, 200}, {600, 100}), {{"type", "TextLabel"}}}}}}),
         Window("Failed", {{{"type", "LifecycleProbe"}}, {{"type", "FailedWindowHandler"}}}),
@@ -460,6 +462,22 @@ TEST(SettingWindow, TheSoundSwitchStoresItsValueAndSwitchesTheMix) {
     setting.OnClickSoundButton();
     EXPECT_TRUE(ui.Record().SoundsEnabled);
     EXPECT_TRUE(audio.Enabled());
+}
+
+TEST(SettingWindow, TheLanguageButtonGoesThroughTheLanguagesKeepsTheChoiceAndReloads) {
+    Ui ui;
+    Localization& localization = ui.t.runtime.GetService<Localization>();
+    SettingWindowHandler& setting = *ui.W("Setting").GetComponent<SettingWindowHandler>();
+    EXPECT_EQ(ui.W("Setting").Find("Popup/Language")->GetComponent<TextLabel>()->Text(), "English");
+    const std::pair<const char*, const char*> steps[] = {{"German", "Deutsch"}, {"Spanish", "Español"}, {"English", "English"}};
+    std::size_t reloads = 0;
+    for (const auto& [language, ownName] : steps) {
+        setting.OnClickLanguageButton();
+        EXPECT_EQ(localization.CurrentLanguage(), language);
+        EXPECT_EQ(ui.Record().Language, language);
+        EXPECT_EQ(ui.W("Setting").Find("Popup/Language")->GetComponent<TextLabel>()->Text(), ownName);
+        EXPECT_EQ(ui.Count("GameEventType.RestartMainScene"), ++reloads) << "every text reads the new language";
+    }
 }
 
 TEST(SafeAreaPadding, AnchorsFollowTheSafeAreaAsFractionsOfTheDisplay) {
