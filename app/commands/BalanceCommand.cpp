@@ -1,9 +1,12 @@
 // `encore balance --levels N [--policy P] [--seed N] [--csv F]`: plays headless runs the way a
 // player would (a failed level is played again) until N levels are cleared, at most 5 runs per
-// level, and prints the designer's table per level and overall; --csv writes the per-run rows.
+// level, and prints the designer's table per level and overall and the economy (coins paid in all
+// and the level after which each upgrade level and skin rarity is affordable); --csv writes the
+// per-run rows.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
 #include "app/sim/BalanceTable.h"
+#include "app/sim/EconomyCurve.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 
@@ -60,6 +63,7 @@ int RunBalance(const CommandArgs& args) {
     }
     for (const RunResult& r : session.TakeResults()) table.Add(r);
     std::printf("%s", table.Table().c_str());
+    std::printf("%s", EconomyCurve(table.Runs()).Table(ShippedGoals()).c_str());
     if (clears < static_cast<int>(*levels))
         std::printf("cleared %d of %llu levels in %zu runs\n", clears, static_cast<unsigned long long>(*levels),
                     table.Runs().size());

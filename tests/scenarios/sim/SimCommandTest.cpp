@@ -239,6 +239,56 @@ TEST(SimCommand, GreedyClearsTheFirstTutorialAndAdvancesTheClearCount) {
     }
 }
 
+// A data folder holding a prepared player record: the defaults with `fields` changed.
+fs::path PreparedSave(const std::string& name, const nlohmann::json& fields) {
+    const fs::path data = Scratch(name);
+    fs::create_directories(data);
+    nlohmann::json record = nlohmann::json::object();
+    record.update(fields);
+    std::ofstream(data / "SaveData.json") << record.dump();
+    return data;
+}
+
+nlohmann::json SavedRecord(const fs::path& data) { return nlohmann::json::parse(Slurp(data / "SaveData.json")); }
+
+TEST(SimCommand, BoughtStartingPopularityLevelsStartTheNextRunHigher) {
+    // The first tutorial run straight picks nothing up: the popularity at the goal is the start's.
+    struct Case {
+        int level;
+        int popularityAtGoal;
+    };
+    for (const Case c : {Case{1, 10}, Case{2, 13}, Case{6, 25}, Case{16, 55}}) {
+        const fs::path data = PreparedSave("level" + std::to_string(c.level), {{"CurrentLevelOfDefaultWeight", c.level}});
+        const Outcome o = Encore({"sim", "--runs", "1", "--policy", "straight", "--seed", "1", "--json", "--data-dir", data.string()});
+        REQUIRE_GAME_BOOTS(o);
+        const nlohmann::json r = nlohmann::json::parse(Lines(o.out).front());
+        EXPECT_EQ(r["popularityAtGoal"], c.popularityAtGoal) << "level " << c.level << ": " << o.out;
+    }
+}
+
+TEST(SimCommand, TheFourthClearEarnsAGuitarOfferedInTheRewardWindowAndTheRunsGoOn) {
+    const fs::path data = PreparedSave("gift", {{"CurrentSkinGiftProgress", 75}});
+    const Outcome o = Encore({"sim", "--runs", "2", "--policy", "greedy", "--seed", "1", "--json", "--data-dir", data.string()});
+    REQUIRE_GAME_BOOTS(o);
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 3u) << o.out;
+    // The reward window's button was pressed like the result window's: the second run was played.
+    EXPECT_NE(lines[1].find("\"level\":2,"), std::string::npos) << lines[1];
+    const nlohmann::json saved = SavedRecord(data);
+    EXPECT_EQ(saved["UnlockedCommonBarbellSkins"], nlohmann::json::array({0, 1})) << "the first gift of the order";
+    EXPECT_EQ(saved["NextBarbellSkinIndexInGiftProgress"], 1);
+    EXPECT_EQ(saved["CurrentSkinGiftProgress"], 25) << "the second clear counts towards the next gift";
+}
+
+TEST(SimCommand, ASavedSkinTheListsDoNotNameRunsOnTheFirstSkin) {
+    const fs::path data = PreparedSave("skin", {{"CurrentCharSkinRarity", "Epic"}, {"CurrentCharSkinIndex", 40},
+                                                {"CurrentBarbellSkinIndex", 99}});
+    const Outcome o = Encore({"sim", "--runs", "1", "--policy", "greedy", "--seed", "1", "--json", "--data-dir", data.string()});
+    REQUIRE_GAME_BOOTS(o);
+    EXPECT_NE(o.out.find("\"result\":\"clear\""), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find("showing the first skin"), std::string::npos) << o.err;
+}
+
 TEST(SimCommand, RunningStraightIntoTheLastTutorialsPitFailsAndTheRetryReplaysTheLevel) {
     // The third tutorial's pit sits in the middle lane: a runner that never steers dies there,
     // and the failure window's retry button (pressed through the UI) reloads the same level.

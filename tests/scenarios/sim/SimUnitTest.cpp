@@ -2,6 +2,7 @@
 // format and its checks, the result lines, the event-log lines and the balance table.
 #include "app/sim/AutoplayPolicy.h"
 #include "app/sim/BalanceTable.h"
+#include "app/sim/EconomyCurve.h"
 #include "app/sim/CourseScanner.h"
 #include "app/sim/EventLog.h"
 #include "app/sim/ReplayFile.h"
@@ -245,6 +246,27 @@ TEST(EventLog, OneJsonLinePerDelivery) {
     char tiny[16];
     n = EventLog::Format(tiny, sizeof tiny, 1, 0.0, "GameEventType", "StageLoaded", 0);
     EXPECT_EQ(n, sizeof tiny - 1);
+}
+
+TEST(EconomyCurve, CountsWhatTheLevelsPaidAndWhenEachGoalIsAffordable) {
+    // Level 1 clears paying 10; level 2 fails once (nothing paid) and clears paying 30; level 3
+    // clears paying 60; level 4 is never cleared.
+    auto run = [](int level, RunOutcome outcome, int paid) {
+        RunResult r;
+        r.level = level;
+        r.result = outcome;
+        r.coinsPaid = paid;
+        return r;
+    };
+    const EconomyCurve curve({run(1, RunOutcome::Clear, 10), run(2, RunOutcome::Fail, 0), run(2, RunOutcome::Clear, 30),
+                              run(3, RunOutcome::Clear, 60), run(4, RunOutcome::Timeout, 0)});
+    EXPECT_EQ(curve.PaidByLevel(), (std::vector<std::pair<int, long long>>{{1, 10}, {2, 40}, {3, 100}}));
+    const std::pair<long long, std::optional<int>> cases[] = {{0, 1}, {10, 1}, {11, 2}, {40, 2}, {41, 3}, {100, 3}, {101, std::nullopt}};
+    for (const auto& [price, level] : cases) EXPECT_EQ(curve.LevelToAfford(price), level) << price;
+    const std::string table = curve.Table({{"first", 25}, {"dream", 500}});
+    EXPECT_NE(table.find("coins paid in all:  level 1 10  level 2 40  level 3 100"), std::string::npos) << table;
+    EXPECT_NE(table.find("afford first (25 coins): after level 2"), std::string::npos) << table;
+    EXPECT_NE(table.find("afford dream (500 coins): not within 3 levels"), std::string::npos) << table;
 }
 
 TEST(BalanceTable, GroupsRunsByLevelAndWritesOneCsvRowPerRun) {
