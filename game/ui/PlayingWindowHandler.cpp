@@ -1,5 +1,7 @@
 #include "game/ui/PlayingWindowHandler.h"
 
+#include "game/ui/StackPointText.h"
+
 #include "engine/data/DataRegistry.h"
 #include "engine/data/TemplatePool.h"
 #include "engine/platform/Localization.h"
@@ -19,6 +21,7 @@
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/IStackPointText.h"
 #include "game/ui/MainSceneReload.h"
+#include "game/ui/StackPointText.h"
 #include "game/ui/StoredCoinArea.h"
 #include "game/ui/UiTweens.h"
 
@@ -119,6 +122,13 @@ Vec2 PlayingWindowHandler::WorldToCanvasPoint(const Vec3& world) const {
 }
 
 void PlayingWindowHandler::ShowStackPointUI(int point, bool isGain) {
+    std::vector<Ref<StackPointText>>& flying = isGain ? _flyingGains : _flyingLosses;
+    std::erase_if(flying, [](const Ref<StackPointText>& p) { return !p || !p->IsShowing(); });
+    if (!isGain) {
+        const bool repeated = !flying.empty() && point == _lastLossPoint;
+        _lastLossPoint = point;
+        if (repeated && flying.back()->Merge(point)) return;
+    }
     const TemplateRef& templ = isGain ? _gainPointTextTemplate : _losePointTextTemplate;
     Node* parent = PopupParent();
     // Pop-ups switch themselves off when done: the pool hands out a finished one again.
@@ -136,7 +146,11 @@ void PlayingWindowHandler::ShowStackPointUI(int point, bool isGain) {
             basePos = ToRectSpace(*canvas, basePos, *parentRect) - AnchorReference(*parentRect, *popupRect);
         }
     }
+    // Gains fly up and losses down: a pop-up shown while others of its kind still fly starts
+    // beyond them.
+    basePos.y += (isGain ? 1.0f : -1.0f) * kPopupStackStep * static_cast<float>(flying.size());
     if (IStackPointText* text = popup->GetComponent<IStackPointText>()) text->Animate(point, basePos);
+    if (auto* shown = popup->GetComponent<StackPointText>()) flying.emplace_back(shown);
 }
 
 void PlayingWindowHandler::ShowCoinCorrectUI(const Vec3& coinWorldPos) {

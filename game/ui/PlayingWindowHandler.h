@@ -17,6 +17,7 @@
 #include "game/ui/StoredCoinArea.h"
 
 #include <string_view>
+#include <vector>
 
 namespace encore {
 
@@ -25,6 +26,7 @@ class Camera;
 class DataRegistry;
 class Node;
 class RectTransform;
+class StackPointText;
 
 class PlayingWindowHandler final : public Component,
                                    public IPopularityPopup,
@@ -35,7 +37,13 @@ public:
     /// pool once the window is built.
     static constexpr std::size_t kReadyPopups = 4;
 
-    /// Shows a popularity gain (isGain) or loss of `point` flying from the character.
+    /// Canvas units between the starts of pop-ups of one kind shown while earlier ones still fly.
+    static constexpr float kPopupStackStep = 110.0f;
+
+    /// Shows a popularity gain (isGain) or loss of `point` flying from the character. A loss of
+    /// the same amount as the loss pop-up still flying adds to it (a drain counts up in one
+    /// pop-up); any other pop-up starts one step further from the character for every pop-up of
+    /// its kind still flying, so none covers another.
     void ShowStackPointUI(int point, bool isGain) override;
     /// Flies a coin image from a picked diamond (world position) to the coin counter.
     void ShowCoinCorrectUI(const Vec3& coinWorldPos) override;
@@ -77,6 +85,9 @@ private:
     Ref<Camera> _mainCam;
     Ref<Node> _uiCam;
     Ref<Node> _safeArea;
+    std::vector<Ref<StackPointText>> _flyingGains;  ///< gain pop-ups shown lately, oldest first
+    std::vector<Ref<StackPointText>> _flyingLosses; ///< loss pop-ups shown lately, oldest first
+    int _lastLossPoint = 0;                         ///< amount of the last loss shown
 };
 
 } // namespace encore

@@ -209,6 +209,25 @@ TEST_F(CourseObjectsTest, CoinRaisesCoinPickedOnceRisesAndLeavesItsEffect) {
     EXPECT_EQ(Count("CoinPicked"), 1);
 }
 
+// The shipped coin turns about its upright axis while it waits: its face stays on edge (the
+// disc's axis level) all through the turn, and the turn does go round.
+TEST_F(CourseObjectsTest, ShippedCoinSpinsUprightWithoutTipping) {
+    Start();
+    Node* coin = Spawn("Coin");
+    ASSERT_NE(coin, nullptr);
+    const Node* disc = coin->Find("Mesh/Disc");
+    ASSERT_NE(disc, nullptr);
+    float turned = 0.0f;
+    const Vec3 startFace = disc->Rotation() * Vec3(0.0f, 1.0f, 0.0f);
+    for (int step = 0; step < 12; ++step) {
+        t.Seconds(0.13);
+        const Vec3 face = disc->Rotation() * Vec3(0.0f, 1.0f, 0.0f);
+        EXPECT_NEAR(face.y, 0.0f, 1e-3f) << "step " << step << ": the disc tipped";
+        turned = std::max(turned, glm::degrees(std::acos(std::clamp(glm::dot(face, startFace), -1.0f, 1.0f))));
+    }
+    EXPECT_GT(turned, 90.0f);
+}
+
 TEST_F(CourseObjectsTest, APickedChestCoinIsThrownAgainAsBuilt) {
     WriteTemplate("TSparkle", {{"components", json::array()}});
     json coinTemplate = CoinTemplate();

@@ -35,6 +35,7 @@
 #include "game/ui/PraiseText.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/ResultWindowHandler.h"
+#include "game/ui/StackPointText.h"
 #include "game/ui/SafeAreaPadding.h"
 #include "game/ui/SettingWindowHandler.h"
 #include "game/ui/StoredCoinArea.h"
@@ -101,7 +102,8 @@ json TestTree() {
     json nodes = json::array({
         Window("Home", {{{"type", "HomeWindowHandler"}, {"_settingButton", "Home/Setting:Button"}}},
                {{{"name", "Setting"}, {"components", {RectOf({400, 800}, {200, 200}), {{"type", "Image"}}, {{"type", "Button"}}}}}}),
-        Window("Playing", {{{"type", "PlayingWindowHandler"}, {"_storedCoinArea", "Playing/Coins:StoredCoinArea"}, {"_coinCorrectImageTemplate", "@CoinImage"}}}, {coin}),
+        Window("Playing", {{{"type", "PlayingWindowHandler"}, {"_storedCoinArea", "Playing/Coins:StoredCoinArea"}, {"_coinCorrectImageTemplate", "@CoinImage"},
+                           {"_gainPointTextTemplate", "@GainPointText"}, {"_losePointTextTemplate", "@LosePointText"}}}, {coin}),
         Window("Setting", {{{"type", "LifecycleProbe"}}, {{"type", "SettingWindowHandler"}, {"_popupBase", "Setting/Popup"},
                                                            {"_languageText", "Setting/Popup/Language:TextLabel"}}},
                {{{"name", "Popup"}, {"components", {RectOf({0, 0}, {800, 800})}},
@@ -341,6 +343,45 @@ TEST(PlayingWindow, PickedCoinsGrowTheShownCountWhileTheSavedBalanceWaits) {
     for (int i = 0; i < 3; ++i) InGameEvents::Trigger(GameEventType::CoinPicked);
     EXPECT_EQ(ui.W("Playing").Find("Coins/Text")->GetComponent<TextLabel>()->Text(), "23");
     EXPECT_EQ(ui.Record().StoredCoin, 20);
+}
+
+// Pop-ups while others of their kind still fly: a drain's repeated loss counts up in one pop-up
+// ("-1", "-2", "-3"), other amounts start a step further out so none covers another, and once
+// the earlier ones fade a new pop-up starts at the character again.
+TEST(PlayingWindow, PopupsStackAndARepeatedLossCountsUpInOne) {
+    Ui ui;
+    PlayingWindowHandler& playing = *ui.W("Playing").GetComponent<PlayingWindowHandler>();
+    const auto shown = [&](const char* kind) {
+        std::vector<const StackPointText*> texts;
+        for (const StackPointText* text : ui.t.runtime.FindComponents<StackPointText>()) {
+            if (text->GetNode().Name() == kind && text->IsShowing()) texts.push_back(text);
+        }
+        return texts;
+    };
+    const auto startY = [](const StackPointText* text) { return text->GetNode().GetComponent<RectTransform>()->AnchoredPosition().y; };
+
+    for (int tick = 0; tick < 3; ++tick) {
+        playing.ShowStackPointUI(1, false);
+        ui.t.Seconds(0.33);
+    }
+    ASSERT_EQ(shown("LosePointText").size(), 1u) << "the drain's losses share one pop-up";
+    EXPECT_EQ(shown("LosePointText")[0]->Point(), 3);
+    EXPECT_EQ(shown("LosePointText")[0]->GetNode().GetComponent<TextLabel>()->Text(), "-3");
+    playing.ShowStackPointUI(10, false); // a rival: its own pop-up, below the drain's
+    ASSERT_EQ(shown("LosePointText").size(), 2u);
+
+    playing.ShowStackPointUI(5, true);
+    const float firstY = startY(shown("GainPointText")[0]);
+    playing.ShowStackPointUI(5, true);
+    const auto gains = shown("GainPointText");
+    ASSERT_EQ(gains.size(), 2u) << "gains stack, they do not add up";
+    EXPECT_FLOAT_EQ(startY(gains[1]) - firstY, PlayingWindowHandler::kPopupStackStep);
+
+    ui.t.Seconds(1.2); // every pop-up has faded
+    EXPECT_TRUE(shown("GainPointText").empty());
+    playing.ShowStackPointUI(1, false);
+    ASSERT_EQ(shown("LosePointText").size(), 1u);
+    EXPECT_EQ(shown("LosePointText")[0]->Point(), 1) << "a loss after the fade starts afresh";
 }
 
 TEST(PlayingWindow, CoinArrivalImagesAreBuiltWithTheWindowAndGoBackToThePool) {
