@@ -6,6 +6,7 @@
 // once a second.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
+#include "app/FrameLoop.h"
 #include "app/GameBoot.h"
 
 #include "engine/audio/AudioDeviceOutput.h"
@@ -39,6 +40,60 @@ PointerState PointerOf(const RawInput& input) {
     return {input.MousePosition(), input.MouseButton()};
 }
 
+// The game in a window: what the frames need, kept together so the browser can hold it between
+// its frames. The window outlives the runtime: the renderer releases its GL objects in a live
+// context.
+struct PlayState {
+    std::unique_ptr<Window> window;
+    DataRegistry registry;
+    Runtime runtime;
+    AudioDeviceOutput* audioDevice = nullptr; ///< the sound device, when one could be opened
+    bool printStats = false;                  ///< --stats
+    std::uint64_t printedReadings = 0;
+
+    void SyncScreen() {
+        const Vec2 size = window->DrawableSize();
+        runtime.GetService<Renderer>().SetScreenSize(size);
+        runtime.GetService<UiSystem>().Screen().SetSize(size);
+        runtime.GetService<RawInput>().SetScreenSize(size);
+    }
+
+    /// One frame of play (events, step, swap); false, once the window was closed, after the
+    /// game was told it quits and the sound was stopped.
+    bool Frame() {
+        SyncScreen();
+        if (printStats) PrintStats();
+        if (window->RunFrame(runtime, &runtime.GetService<RawInput>())) return true;
+        runtime.SendApplicationQuit();
+        StopSound();
+        return false;
+    }
+
+    /// The frame meter's reading, once for each new one (about once a second).
+    void PrintStats() {
+        const FrameMeter& meter = runtime.GetService<FrameMeter>();
+        if (meter.Readings() == printedReadings) return;
+        printedReadings = meter.Readings();
+        const FrameReading& r = meter.Last();
+        const RenderStats& drawn = runtime.GetService<Renderer>().Stats();
+        std::printf("fps %.1f  frame %.2f ms  worst %.2f ms  draws %d  instances %d  particles %d\n",
+                    r.framesPerSecond, r.meanMs, r.worstMs, drawn.drawCalls, drawn.instances, drawn.particles);
+        std::fflush(stdout);
+    }
+
+    void StopSound() {
+        if (audioDevice) {
+            const AudioDeviceStats stats = audioDevice->Stats();
+            char line[256];
+            std::snprintf(line, sizeof line, "audio: %s; %llu buffers of %.1f ms, longest mix %.3f ms, longest gap %.1f ms, %llu late",
+                          audioDevice->Describe().c_str(), static_cast<unsigned long long>(stats.callbacks), stats.bufferMs,
+                          stats.longestMixMs, stats.longestGapMs, static_cast<unsigned long long>(stats.lateBuffers));
+            Log::Info(line);
+        }
+        runtime.GetService<AudioSystem>().Shutdown();
+    }
+};
+
 int RunPlay(const CommandArgs& args) {
     CommonOptions common;
     std::string error;
@@ -52,29 +107,20 @@ int RunPlay(const CommandArgs& args) {
         return 2;
     }
 
-    // The window outlives the runtime: the renderer releases its GL objects in a live context.
-    std::unique_ptr<Window> window;
-    DataRegistry registry;
-    Runtime runtime;
-    const auto syncScreen = [&] {
-        const Vec2 size = window->DrawableSize();
-        runtime.GetService<Renderer>().SetScreenSize(size);
-        runtime.GetService<UiSystem>().Screen().SetSize(size);
-        runtime.GetService<RawInput>().SetScreenSize(size);
-    };
+    auto play = std::make_shared<PlayState>();
+    play->printStats = args.Has("stats");
     GameBoot boot;
     boot.dataDir = common.dataDir;
     boot.seed = common.seed;
     boot.registerData = RegisterAllData;
     boot.sounds = true;
-    AudioDeviceOutput* audioDevice = nullptr;
-    boot.beforeLaunch = [&](Runtime&, std::string& hookError) {
+    boot.beforeLaunch = [&](Runtime& runtime, std::string& hookError) {
         // No sound device is no reason to stop: the game plays on silently.
         auto device = std::make_unique<AudioDeviceOutput>();
-        audioDevice = device.get();
+        play->audioDevice = device.get();
         std::string audioError;
         if (!runtime.GetService<AudioSystem>().Start(std::move(device), audioError)) {
-            audioDevice = nullptr;
+            play->audioDevice = nullptr;
             Log::Warning("encore play: " + audioError + "; playing without sound");
         }
         WindowOptions windowOptions;
@@ -82,9 +128,9 @@ int RunPlay(const CommandArgs& args) {
             windowOptions.width = common.windowWidth;
             windowOptions.height = common.windowHeight;
         }
-        window = Window::Create(windowOptions, &hookError);
-        if (!window || !runtime.GetService<Renderer>().Initialize(&hookError)) return false;
-        window->DescribeGraphics(runtime.GetService<DeviceInfo>());
+        play->window = Window::Create(windowOptions, &hookError);
+        if (!play->window || !runtime.GetService<Renderer>().Initialize(&hookError)) return false;
+        play->window->DescribeGraphics(runtime.GetService<DeviceInfo>());
         AutoQuality::AssessQuality();
 
         RawInput& input = runtime.GetService<RawInput>();
@@ -94,10 +140,10 @@ int RunPlay(const CommandArgs& args) {
         ui.SetPointerSource([&input] { return PointerOf(input); });
         // Typing in the window reaches the focused text field (the developer menu's fields).
         ui.UsePlatformKeyboard();
-        syncScreen();
+        play->SyncScreen();
         return true;
     };
-    if (const auto failure = boot.Boot(runtime, registry, std::move(*folders))) {
+    if (const auto failure = boot.Boot(play->runtime, play->registry, std::move(*folders))) {
         // Faulty assets are printed as they are, one a line; the other steps name the command.
         if (failure->step == GameBoot::Step::Assets) {
             for (const std::string& line : failure->messages) std::fprintf(stderr, "%s\n", line.c_str());
@@ -106,32 +152,8 @@ int RunPlay(const CommandArgs& args) {
         }
         return failure->step == GameBoot::Step::Runtime ? 2 : 1;
     }
-    const FrameMeter& meter = runtime.GetService<FrameMeter>();
-    const bool printStats = args.Has("stats");
-    std::uint64_t printed = 0;
-    window->FrameDelta();
-    do {
-        syncScreen();
-        if (printStats && meter.Readings() != printed) {
-            printed = meter.Readings();
-            const FrameReading& r = meter.Last();
-            const RenderStats& drawn = runtime.GetService<Renderer>().Stats();
-            std::printf("fps %.1f  frame %.2f ms  worst %.2f ms  draws %d  instances %d  particles %d\n",
-                        r.framesPerSecond, r.meanMs, r.worstMs, drawn.drawCalls, drawn.instances, drawn.particles);
-            std::fflush(stdout);
-        }
-    } while (window->RunFrame(runtime, &runtime.GetService<RawInput>()));
-    runtime.SendApplicationQuit();
-    if (audioDevice) {
-        const AudioDeviceStats stats = audioDevice->Stats();
-        char line[256];
-        std::snprintf(line, sizeof line, "audio: %s; %llu buffers of %.1f ms, longest mix %.3f ms, longest gap %.1f ms, %llu late",
-                      audioDevice->Describe().c_str(), static_cast<unsigned long long>(stats.callbacks), stats.bufferMs,
-                      stats.longestMixMs, stats.longestGapMs, static_cast<unsigned long long>(stats.lateBuffers));
-        Log::Info(line);
-    }
-    runtime.GetService<AudioSystem>().Shutdown();
-    return 0;
+    play->window->FrameDelta();
+    return RunFrameLoop([play] { return play->Frame(); });
 }
 
 const CommandRegistration kPlay({

@@ -11,6 +11,7 @@
 #include "app/sim/SimSession.h"
 #include "engine/ui/UiSystem.h"
 
+#include "engine/math/NumberText.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -34,7 +35,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -51,8 +51,7 @@ bool ParseTimes(const std::string& text, std::vector<double>& out, std::string& 
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string part = text.substr(start, comma - start);
         double value = 0.0;
-        const auto r = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || r.ec != std::errc{} || r.ptr != part.data() + part.size() || !std::isfinite(value) ||
+        if (!number_text::ReadWhole(part, value) || !std::isfinite(value) ||
             value < 0.0 || value > kMaxShotTime) {
             error = "option '--at' expects times in seconds from 0 to 3600 separated by commas, got '" + text + "'";
             return false;

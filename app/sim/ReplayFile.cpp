@@ -1,12 +1,14 @@
 #include "app/sim/ReplayFile.h"
 
 #include "engine/data/AssetFolders.h"
+#include "engine/math/NumberText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace encore::app {
 
@@ -18,16 +20,16 @@ constexpr float kMaxCoordinate = 65536.0f;
 constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u; // a recording read whole, never more
 
 // Shortest text that reads back as the same float.
-std::string FloatText(float v) {
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
-}
+std::string FloatText(float v) { return number_text::ShortestText(v); }
 
 template <class T>
 bool ReadNumber(std::string_view text, T& out) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return number_text::ReadWhole(text, out);
+    } else {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+        return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size();
+    }
 }
 
 // Splits a line at single blanks; false when the count differs.

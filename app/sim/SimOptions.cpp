@@ -1,8 +1,8 @@
 #include "app/sim/SimOptions.h"
 
 #include "app/CommandTable.h"
+#include "engine/math/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -87,8 +87,7 @@ bool SimOptions::Read(const CommandArgs& args, std::string& error) {
     }
     if (const std::string* s = args.Value("max-seconds")) {
         double v = 0.0;
-        const auto r = std::from_chars(s->data(), s->data() + s->size(), v);
-        if (s->empty() || r.ec != std::errc{} || r.ptr != s->data() + s->size() || !std::isfinite(v) || v <= 0.0 ||
+        if (!number_text::ReadWhole(*s, v) || !std::isfinite(v) || v <= 0.0 ||
             v > kMaxSecondsLimit) {
             error = "option '--max-seconds' expects seconds above 0 and up to 86400, got '" + *s + "'";
             return false;

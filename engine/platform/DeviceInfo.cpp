@@ -1,10 +1,11 @@
 #include "engine/platform/DeviceInfo.h"
 
+#include "engine/math/NumberText.h"
+
 #include <SDL_locale.h>
 #include <SDL_stdinc.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@ namespace encore {
 
 namespace {
 
+#if defined(__linux__)
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
@@ -22,6 +24,7 @@ std::string ReadText(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+#endif
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -45,9 +48,7 @@ void ForEachField(std::string_view text, Visit visit) {
 // Leading number of `s` (digits with an optional fraction); 0 when there is none.
 double LeadingNumber(std::string_view s) {
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    (void)ptr;
-    return ec == std::errc() && std::isfinite(value) && value > 0 ? value : 0.0;
+    return number_text::Read(s, value) > 0 && std::isfinite(value) && value > 0 ? value : 0.0;
 }
 
 const char* PlatformName() {
@@ -57,6 +58,8 @@ const char* PlatformName() {
     return "macOS";
 #elif defined(_WIN32)
     return "Windows";
+#elif defined(__EMSCRIPTEN__)
+    return "Web";
 #elif defined(__linux__)
     return "Linux";
 #else
@@ -64,6 +67,7 @@ const char* PlatformName() {
 #endif
 }
 
+#if defined(__linux__)
 // Highest cpufreq maximum in kHz over the cores, as MHz (0 when sysfs has none).
 int SysfsMaxFrequencyMhz(int processors) {
     long best = 0;
@@ -73,6 +77,7 @@ int SysfsMaxFrequencyMhz(int processors) {
     }
     return static_cast<int>(best / 1000);
 }
+#endif
 
 } // namespace
 

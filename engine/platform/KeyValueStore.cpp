@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataFolderSync.h"
 #include "engine/platform/KeyValueStoreDesktop.h"
 #include "engine/scene/Log.h"
 
@@ -81,12 +82,15 @@ bool KeyValueStore::Save(std::string_view key, const nlohmann::json& record) {
     ++_savesAsked;
     const bool saved = CheckKey(key, "save") && Backend().Write(std::string(key), record);
     if (!saved) ++_savesFailed;
+    if (saved) PersistDataFolder();
     return saved;
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
     if (!CheckKey(key, "delete")) return false;
-    return Backend().Remove(std::string(key));
+    const bool removed = Backend().Remove(std::string(key));
+    PersistDataFolder();
+    return removed;
 }
 
 void KeyValueStore::KeepAside(std::string_view key) {

@@ -1,8 +1,9 @@
 // The save store: persists one JSON record per string key, with load-with-default, save,
 // delete-key and has-key. The store checks every key (letters, digits, '_', '-', '.'; no path
 // separators, no "..") so a key can never change where a record is written, and hands the
-// record to a backend: files in the data directory on desktop (KeyValueStoreDesktop), memory in
-// tests (KeyValueStoreRecording).
+// record to a backend: files in the data directory on desktop and in the browser
+// (KeyValueStoreDesktop; after each save or delete the browser copies the folder to its storage,
+// DataFolderSync.h), memory in tests (KeyValueStoreRecording).
 #pragma once
 
 #include "engine/scene/Runtime.h"

@@ -5,9 +5,13 @@
 #include "engine/scene/Runtime.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <charconv>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace encore {
 
@@ -15,6 +19,17 @@ namespace {
 constexpr double kTargetFrame = 1.0 / 60.0;
 // SDL's video subsystem and the GL driver are started once and shared by every window.
 bool s_sdlStarted = false;
+
+#ifdef __EMSCRIPTEN__
+// A hidden tab gets no frames, so its events would only be seen once it shows again: the
+// browser's own notice moves the application to the background at once.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* window) {
+    if (Runtime* runtime = Runtime::Current()) {
+        static_cast<Window*>(window)->SetInBackground(*runtime, event->hidden != 0);
+    }
+    return EM_FALSE;
+}
+#endif
 } // namespace
 
 bool Window::ParseSize(std::string_view text, int& width, int& height) {
@@ -58,7 +73,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // The page composes the canvas over what lies under it: an opaque canvas shows each frame as
+    // drawn, whatever alpha the drawing left.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -69,14 +90,22 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     window->_context = SDL_GL_CreateContext(window->_window);
     if (!window->_context) return fail(std::string("cannot create a GL ES 3.0 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window->_window, window->_context);
-    if (epoxy_gl_version() < 30) return fail("the GL context is older than GL ES 3.0");
+    if (gl_api::ContextVersion() < 30) return fail("the GL context is older than GL ES 3.0");
+#ifdef __EMSCRIPTEN__
+    window->_pacedByHost = true;
+    emscripten_set_visibilitychange_callback(window.get(), EM_FALSE, OnVisibilityChange);
+#else
     window->_vsyncActive = !options.offscreen && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+#endif
     window->_lastCounter = SDL_GetPerformanceCounter();
     window->_lastSwap = window->_lastCounter;
     return window;
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+#endif
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     // SDL itself stays initialised (with the GL driver) until the process ends.
@@ -116,16 +145,16 @@ bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            if (!_paused) runtime.SendApplicationPause(_paused = true);
+            SetInBackground(runtime, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            if (_paused) runtime.SendApplicationPause(_paused = false);
+            SetInBackground(runtime, false);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_paused) {
-                runtime.SendApplicationPause(_paused = true);
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _paused) {
-                runtime.SendApplicationPause(_paused = false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                SetInBackground(runtime, true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                SetInBackground(runtime, false);
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (input) input->SetScreenSize(DrawableSize());
                 if (onResize) onResize(DrawableSize());
@@ -177,6 +206,12 @@ bool Window::PumpEvents(Runtime& runtime, RawInput* input) {
     return !_quit;
 }
 
+void Window::SetInBackground(Runtime& runtime, bool background) {
+    if (_paused == background) return;
+    _paused = background;
+    runtime.SendApplicationPause(background);
+}
+
 void Window::DescribeGraphics(DeviceInfo& device) const {
     const auto text = [](GLenum name) {
         const auto* value = reinterpret_cast<const char*>(glGetString(name));
@@ -190,7 +225,7 @@ void Window::DescribeGraphics(DeviceInfo& device) const {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
-    if (_vsyncActive) return;
+    if (_vsyncActive || _pacedByHost) return;
     // No vsync: wait out the rest of the frame at the runtime's target frame rate.
     const Runtime* runtime = Runtime::Current();
     const double target = runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
@@ -212,7 +247,7 @@ double Window::FrameDelta() {
 bool Window::RunFrame(Runtime& runtime, RawInput* input) {
     if (!PumpEvents(runtime, input)) return false;
     if (_paused) {
-        SDL_Delay(50);
+        if (!_pacedByHost) SDL_Delay(50);
         FrameDelta(); // the time spent away is not game time
         return true;
     }

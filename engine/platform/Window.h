@@ -1,7 +1,9 @@
-// The application window and its GL ES 3.0 context (SDL2; GL functions through epoxy). Portrait
+// The application window and its GL ES 3.0 context (SDL2; GL functions through GlApi.h). Portrait
 // by default, resizable and high-DPI aware. Offscreen mode uses SDL's offscreen video driver so
 // headless runs render without a display. The window also turns SDL events into raw input
-// and application pause/resume/quit messages, and paces the loop at 60 frames per second.
+// and application pause/resume/quit messages, and paces the loop at 60 frames per second. In the
+// browser the window is the page's canvas: the page paces the frames (it calls one per display
+// frame) and a hidden tab pauses the application.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -65,8 +67,11 @@ public:
     /// Called with the new framebuffer size (pixels) when the window is resized; the app points
     /// it at the renderer's screen size.
     std::function<void(Vec2)> onResize;
-    /// True while the application is in the background (minimised).
+    /// True while the application is in the background (minimised, or a hidden browser tab).
     bool Paused() const { return _paused; }
+    /// Moves the application to the background or back, telling the runtime's components
+    /// (OnApplicationPause) when that changes anything.
+    void SetInBackground(Runtime& runtime, bool background);
 
 private:
     Window() = default;
@@ -78,6 +83,7 @@ private:
     bool _quit = false;
     bool _paused = false;
     bool _vsyncActive = false;
+    bool _pacedByHost = false; ///< the browser calls each frame: nothing waits here
     std::uint64_t _lastCounter = 0;
     std::uint64_t _lastSwap = 0;
 };

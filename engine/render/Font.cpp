@@ -29,8 +29,13 @@ Library& FreeType() {
 }
 
 std::vector<std::string>& SearchFolders() {
+#ifdef __EMSCRIPTEN__
+    // A browser has no font folders to read: the page's data carries the fonts in /fonts.
+    static std::vector<std::string> folders{"/fonts"};
+#else
     static std::vector<std::string> folders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
                                             "/usr/local/share/fonts", "/usr/share/fonts"};
+#endif
     return folders;
 }
 

@@ -14,7 +14,7 @@
 
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -359,7 +359,7 @@ bool Renderer::Initialize(std::string* error) {
         if (error) *error = std::move(m);
         return false;
     };
-    if (epoxy_gl_version() < 30) return fail("no GL ES 3.0 context is current");
+    if (gl_api::ContextVersion() < 30) return fail("no GL ES 3.0 context is current");
     auto d = std::make_unique<Impl>();
     d->lit = LinkShaderProgram(shaders::kLitVertex, shaders::kLitFragment, message);
     if (d->lit) d->shadow = LinkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, message);

@@ -4,9 +4,9 @@
 // the same slot, and continues when it ends.
 #pragma once
 
+#include "engine/routine/Coroutine.h"
 #include "engine/routine/RoutineFrameAllocator.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>

@@ -6,10 +6,10 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
+#include "engine/routine/Coroutine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/Log.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <cstddef>
 #include <string>
@@ -39,7 +39,7 @@ void main() {
 } // namespace
 
 UiRenderer::UiRenderer() {
-    const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    const std::string header = gl_api::IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\n";
     const std::string vertex = header + kVertex;
     const std::string fragment = header + kFragment;
     std::string error;
