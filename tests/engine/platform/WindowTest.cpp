@@ -128,5 +128,30 @@ TEST_F(WindowEvents, PauseResumeQuitAndResizeAreDelivered) {
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
 
+// The page's notice that its tab was hidden and the window's own minimise both mean the
+// background: whichever comes first pauses, the other adds nothing, and no frame is stepped
+// until the application is back.
+TEST_F(WindowEvents, BackgroundFromThePageAndFromTheWindowPausesOnce) {
+    test::TestRuntime t;
+    AppListener& listener = t.scene().CreateNode("App").AddComponent<AppListener>();
+    window->SetInBackground(t.runtime, true);
+    EXPECT_TRUE(window->Paused());
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(w);
+    const double gameTime = t.runtime.gameTime;
+    EXPECT_TRUE(window->RunFrame(t.runtime, nullptr));
+    EXPECT_EQ(t.runtime.gameTime, gameTime) << "no game time passes in the background";
+    w.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(w);
+    EXPECT_TRUE(window->PumpEvents(t.runtime, nullptr));
+    EXPECT_FALSE(window->Paused());
+    window->SetInBackground(t.runtime, false);
+    EXPECT_TRUE(window->RunFrame(t.runtime, nullptr));
+    EXPECT_GT(t.runtime.gameTime, gameTime);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"pause", "resume"}));
+}
+
 } // namespace
 } // namespace encore
