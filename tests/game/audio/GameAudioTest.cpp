@@ -1,14 +1,20 @@
 // The game's sound: which run events play which effect, the music layers of each popularity
 // phase, the bonus panels' climbing pitch, and the shipped sounds: every effect the game plays
-// exists, and the run's music gains energy with every layer a phase adds.
+// exists, the run's music gains energy with every layer a phase adds, and the components hear
+// the bus in a running game (an effect for a phase change only once the run is on, the music
+// following the phase on the bar and fading out on a death).
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/OfflineAudioOutput.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/data/AssetFolders.h"
 #include "game/audio/EventSoundPlayer.h"
 #include "game/audio/GameSounds.h"
 #include "game/audio/MusicDirector.h"
 #include "game/audio/SoundEffect.h"
+#include "game/core/InGameEvents.h"
+#include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +124,67 @@ TEST_F(ShippedSounds, TheRunsMusicGainsEnergyWithEveryPhase) {
         }
         EXPECT_LT(previous, 0.35) << section << ": the full band leaves room under the ceiling";
     }
+}
+
+// A running game with the shipped sounds mixed offline and the two sound components in the scene.
+struct SoundRig {
+    test::TestRuntime t;
+    AudioSystem& audio = t.runtime.GetService<AudioSystem>();
+    static inline int phase = 0;
+
+    SoundRig() {
+        std::string error;
+        DataErrors errors;
+        audio.Load(AssetFolders(AssetFolders::LocateShipped({}, error)), errors);
+        EXPECT_TRUE(errors.Empty());
+        EXPECT_TRUE(audio.Start(std::make_unique<OfflineAudioOutput>(), error)) << error;
+        phase = 0;
+        MusicDirector::SetPhaseReader([] { return phase; });
+        Node& node = t.scene().CreateNode("Sound");
+        node.AddComponent<EventSoundPlayer>();
+        node.AddComponent<MusicDirector>();
+    }
+    ~SoundRig() { MusicDirector::SetPhaseReader(nullptr); }
+    Mixer& mixer() { return audio.GetMixer(); }
+};
+
+TEST(SoundComponents, APhaseChangeSoundsOnlyOnceTheRunIsOn) {
+    SoundRig rig;
+    rig.mixer().SetBusGain(AudioBus::Music, 0.0f); // only effects reach the recording
+    const auto& mix = dynamic_cast<OfflineAudioOutput&>(*rig.audio.Output()).Recording();
+    const auto lastFramePeak = [&] {
+        float peak = 0.0f;
+        for (std::size_t i = mix.size() - 2 * 800; i < mix.size(); ++i) peak = std::max(peak, std::fabs(mix[i]));
+        return peak;
+    };
+    InGameEvents::Trigger(GameEventType::PopularityPhaseDown); // the placement at the start
+    rig.t.Frames(1);
+    EXPECT_EQ(lastFramePeak(), 0.0f);
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    InGameEvents::Trigger(GameEventType::PopularityPhaseUp);
+    rig.t.Frames(1);
+    EXPECT_GT(lastFramePeak(), 0.05f);
+}
+
+TEST(SoundComponents, TheMusicGoesFromHomeToTheRunFollowsThePhaseAndFadesOnADeath) {
+    SoundRig rig;
+    const MusicTrack& run = *rig.audio.Library().FindTrack(MusicDirector::kRunTrack);
+    const double barSeconds = run.StepsPerBar() * run.FramesPerStep() / kAudioSampleRate;
+    InGameEvents::Trigger(GameEventType::StageLoaded);
+    rig.t.Frames(2);
+    EXPECT_EQ(rig.mixer().MusicBar(), 0) << "the home loop starts at once";
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    rig.t.Seconds(2.7); // past the home loop's bar (2.6 s): the run's track with drums alone
+    EXPECT_EQ(rig.mixer().MusicLayers(), 0b00001u);
+    for (int phase : {1, 2, 3, 4, 2}) {
+        SoundRig::phase = phase;
+        InGameEvents::Trigger(GameEventType::PopularityPhaseChanged);
+        rig.t.Seconds(barSeconds + 0.05);
+        EXPECT_EQ(rig.mixer().MusicLayers(), MusicDirector::LayersForPhase(phase)) << "phase " << phase;
+    }
+    InGameEvents::Trigger(GameEventType::PlayerDeath);
+    rig.t.Seconds(1.6);
+    EXPECT_EQ(rig.mixer().MusicBar(), -1) << "faded out and stopped";
 }
 
 } // namespace
