@@ -18,6 +18,13 @@ function(encore_apply_flags target)
   cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
+  if(ENCORE_FUZZ)
+    # The fuzzing build is clang's: its warnings differ from the compiler CI holds to -Werror.
+    # Address checks only: clang 14 cannot emit coroutines with fuzzer coverage and the
+    # undefined-behaviour checks together (the sanitizer build runs those on the tests).
+    target_compile_options(${target} PRIVATE -Wno-error -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address)
+  endif()
   # SDL's compile flags define _REENTRANT for its users. glibc reads it as a synonym of a POSIX
   # level that _GNU_SOURCE (always on in g++) already selects, so defining it everywhere changes
   # nothing but lets one precompiled header serve targets with and without SDL.

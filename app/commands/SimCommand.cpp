@@ -3,6 +3,7 @@
 // with --events, and a closing summary with the simulated frames per wall-clock second.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
+#include "app/sim/RunCensus.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 
@@ -33,6 +34,7 @@ int RunSim(const CommandArgs& args) {
         for (const RunResult& r : session.TakeResults()) {
             summary.Add(r);
             std::printf("%s\n", (options.json ? ResultJson(r) : ResultText(r)).c_str());
+            if (options.census) std::printf("%s\n", RunCensus::Take(session.GetRuntime()).Line(r.run).c_str());
         }
     }
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

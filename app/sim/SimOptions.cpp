@@ -28,6 +28,7 @@ std::vector<OptionDef> SimOptions::Definitions() {
         {"max-seconds", true, "S    simulated seconds before a run counts as a timeout (default 300)"},
         {"events", false, "     print every event-bus delivery as a JSON line"},
         {"json", false, "     result lines as JSON objects"},
+        {"census", false, "     after each run, a line of resident memory and live objects, listeners, routines, tweens"},
         {"audio-out", true, "F    write the runs' sound, mixed headless at 48 kHz, as the WAV file F"},
     };
 }
@@ -96,6 +97,7 @@ bool SimOptions::Read(const CommandArgs& args, std::string& error) {
     }
     events = args.Has("events");
     json = args.Has("json");
+    census = args.Has("census");
     return true;
 }
 

@@ -23,6 +23,7 @@ struct SimOptions {
     double maxSeconds = 300.0;        ///< --max-seconds S: simulated seconds before "timeout"
     bool events = false;              ///< --events: print every event-bus delivery
     bool json = false;                ///< --json: result lines as JSON objects
+    bool census = false;              ///< --census: a census line (memory, live counts) after each run
     std::string audioOut;             ///< --audio-out F.wav: write the headless mix of the runs here
 
     /// The seed the runs use: --seed, else 1 (headless runs always repeat).
