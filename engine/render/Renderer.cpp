@@ -89,7 +89,8 @@ struct BillboardVertex {
 /// One thing to draw in a camera's pass.
 struct Item {
     int queue = 0;
-    float distance = 0.0f; ///< view depth, for back-to-front order
+    float distance = 0.0f;      ///< view depth, for back-to-front order
+    float groupDistance = 0.0f; ///< opaque items: the nearest view depth of their batch
     // Mesh items.
     const Mesh* mesh = nullptr;
     DrawState state;
@@ -631,6 +632,30 @@ void Renderer::Impl::SortItems() {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue >= kBackToFrontQueue) return a.distance > b.distance;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.state.texture < b.state.texture;
+    });
+    // Opaque batches front to back, each by its nearest item: hidden pixels fail the depth test
+    // before they are shaded. A batch stays together (one instanced draw).
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        if (items[i].queue >= kBackToFrontQueue || items[i].billboard) {
+            items[i].groupDistance = items[i].distance;
+            i = j;
+            continue;
+        }
+        float nearest = items[i].distance;
+        while (j < items.size() && items[j].queue == items[i].queue && items[j].mesh == items[i].mesh &&
+               items[j].state.texture == items[i].state.texture && !items[j].billboard) {
+            nearest = std::min(nearest, items[j++].distance);
+        }
+        for (std::size_t k = i; k < j; ++k) items[k].groupDistance = nearest;
+        i = j;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= kBackToFrontQueue) return false; // already back to front
+        if (a.groupDistance != b.groupDistance) return a.groupDistance < b.groupDistance;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.state.texture < b.state.texture;
     });
