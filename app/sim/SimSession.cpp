@@ -3,7 +3,6 @@
 #include "app/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OfflineAudioOutput.h"
-#include "engine/audio/WavFile.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Log.h"
@@ -126,9 +125,12 @@ bool SimSession::Boot(std::string& error) {
     // The mix is built only when it is written: a plain run makes no sound and builds none.
     boot.sounds = !_options.audioOut.empty();
     boot.beforeLaunch = [this](Runtime& runtime, std::string& hookError) {
-        if (!_options.audioOut.empty() &&
-            !runtime.GetService<AudioSystem>().Start(std::make_unique<OfflineAudioOutput>(), hookError))
-            return false;
+        if (!_options.audioOut.empty()) {
+            // Streamed as it is mixed: a session of any length holds one frame of it.
+            auto output = std::make_unique<OfflineAudioOutput>();
+            if (!output->StreamTo(_options.audioOut, hookError)) return false;
+            if (!runtime.GetService<AudioSystem>().Start(std::move(output), hookError)) return false;
+        }
         runtime.GetService<RawInput>().SetScreenSize(_screen);
         UiSystem& ui = runtime.GetService<UiSystem>();
         ui.Screen().SetSize(_screen);
@@ -270,7 +272,7 @@ bool SimSession::SaveAudio(std::string& error) {
         error = "no mix was recorded";
         return false;
     }
-    return WavFile::Write(_options.audioOut, output->Recording(), error);
+    return output->FinishStream(error);
 }
 
 bool SimSession::Step() {

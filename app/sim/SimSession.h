@@ -63,8 +63,8 @@ public:
     std::vector<RunResult> TakeResults();
     /// Writes the recording (--record); false with `error` set when it cannot be written.
     bool SaveRecording(std::string& error) const;
-    /// Writes the mix of the frames stepped so far (--audio-out); false with `error` set when it
-    /// cannot be written.
+    /// Completes the WAV file the mix has been streamed into since Boot (--audio-out); false with
+    /// `error` set when it cannot be written.
     bool SaveAudio(std::string& error);
     /// After the last step: false with the reason in `error` when the session failed although
     /// it ran to its end: no run ever built its course (the main scene did not load), every run

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/Mixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace encore {
@@ -10,12 +11,17 @@ namespace encore {
 bool OfflineAudioOutput::Open(Mixer& mixer, std::string& error) {
     (void)error;
     _mixer = &mixer;
-    // Room for a few minutes up front, so a run rarely grows the recording.
-    _recording.reserve(static_cast<std::size_t>(kAudioSampleRate) * kAudioChannels * 180);
     return true;
 }
 
 void OfflineAudioOutput::Close() { _mixer = nullptr; }
+
+bool OfflineAudioOutput::StreamTo(const std::filesystem::path& path, std::string& error) {
+    _recording = {};
+    return _stream.Open(path, error);
+}
+
+bool OfflineAudioOutput::FinishStream(std::string& error) { return _stream.Finish(error); }
 
 void OfflineAudioOutput::AfterFrame(double seconds) {
     const double wanted = seconds * kAudioSampleRate + _carry;
@@ -26,9 +32,23 @@ void OfflineAudioOutput::AfterFrame(double seconds) {
 
 void OfflineAudioOutput::RenderFrames(int frames) {
     if (frames <= 0) return;
-    const std::size_t start = _recording.size();
-    _recording.resize(start + static_cast<std::size_t>(frames) * kAudioChannels, 0.0f);
-    if (_mixer && !_paused) _mixer->Render(_recording.data() + start, frames);
+    const auto samples = static_cast<std::size_t>(frames) * kAudioChannels;
+    float* out = nullptr;
+    if (_stream.IsOpen()) {
+        _block.resize(samples);
+        out = _block.data();
+    } else {
+        const std::size_t start = _recording.size();
+        _recording.resize(start + samples);
+        out = _recording.data() + start;
+    }
+    if (_mixer && !_paused) {
+        _mixer->Render(out, frames);
+    } else {
+        std::fill_n(out, samples, 0.0f);
+    }
+    if (_stream.IsOpen()) _stream.Append(out, static_cast<std::size_t>(frames));
+    _frames += static_cast<std::uint64_t>(frames);
 }
 
 std::string OfflineAudioOutput::Describe() const { return "offline mix, 48000 Hz"; }

@@ -28,9 +28,9 @@ TEST(OfflineAudioOutput, MixesEachFramesShareAndStandsStillWhilePaused) {
     std::string error;
     ASSERT_TRUE(output.Open(mixer, error));
     for (int i = 0; i < 60; ++i) output.AfterFrame(1.0 / 60.0);
-    EXPECT_EQ(output.Frames(), static_cast<std::size_t>(kAudioSampleRate)); // exactly 800 a frame
+    EXPECT_EQ(output.Frames(), static_cast<std::uint64_t>(kAudioSampleRate)); // exactly 800 a frame
     for (int i = 0; i < 3; ++i) output.AfterFrame(1.0 / 90.0);             // 533.33 each: the fractions add up
-    EXPECT_EQ(output.Frames(), static_cast<std::size_t>(kAudioSampleRate + 1600));
+    EXPECT_EQ(output.Frames(), static_cast<std::uint64_t>(kAudioSampleRate + 1600));
 
     mixer.Play(*library.FindSound("Beep"));
     output.SetPaused(true);
@@ -41,6 +41,41 @@ TEST(OfflineAudioOutput, MixesEachFramesShareAndStandsStillWhilePaused) {
     output.SetPaused(false);
     output.AfterFrame(0.1);
     EXPECT_EQ(test::OnsetOf(output.Recording(), 0), static_cast<std::size_t>(kAudioSampleRate + 1600 + kAudioSampleRate / 2));
+}
+
+TEST(OfflineAudioOutput, StreamsTheSameBytesAsAWholeMixWrittenAtOnce) {
+    SoundLibrary library;
+    test::LoadSounds(library, {{"Beep", test::BeepRecipe(0.3f)}});
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const auto streamed = folder / "encore-stream-test.wav", whole = folder / "encore-whole-test.wav";
+    const auto mix = [&](OfflineAudioOutput& output) {
+        Mixer mixer;
+        std::string error;
+        ASSERT_TRUE(output.Open(mixer, error));
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame % 7 == 0) mixer.Play(*library.FindSound("Beep"), {.pan = frame % 2 ? 0.5f : -0.5f});
+            output.AfterFrame(1.0 / 60.0);
+        }
+    };
+    OfflineAudioOutput streaming, memory;
+    std::string error;
+    ASSERT_TRUE(streaming.StreamTo(streamed, error)) << error;
+    mix(streaming);
+    EXPECT_FALSE(std::filesystem::exists(streamed)) << "the name is taken only when the file is complete";
+    ASSERT_TRUE(streaming.FinishStream(error)) << error;
+    mix(memory);
+    ASSERT_TRUE(WavFile::Write(whole, memory.Recording(), error)) << error;
+    EXPECT_TRUE(streaming.Recording().empty());
+    EXPECT_EQ(streaming.Frames(), 40u * 800u);
+    const auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream file(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(slurp(streamed), slurp(whole));
+    EXPECT_EQ(slurp(streamed).size(), 44u + 40u * 800u * 4u);
+    std::filesystem::remove(streamed);
+    std::filesystem::remove(whole);
+    EXPECT_FALSE(streaming.StreamTo("/nonexistent-folder/x.wav", error));
 }
 
 TEST(WavFile, HoldsAStereoSixteenBitMixOfTheSamples) {

@@ -5,7 +5,6 @@
 #include "app/DataRegistration.h"
 #include "app/sim/SimSession.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/OfflineAudioOutput.h"
 #include "game/audio/GameSounds.h"
 #include "game/audio/SoundEffect.h"
 
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,7 +51,19 @@ fs::path OnlyCoinsOverlay() {
     return dir;
 }
 
-// Plays greedy runs with the mix recorded; `switchOffAtFrame` turns the sound off then.
+// The samples of a 16-bit stereo WAV file as floats (the header is checked by the engine's tests).
+std::vector<float> ReadMix(const fs::path& wav) {
+    std::ifstream file(wav, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<float> mix;
+    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+        const auto low = static_cast<unsigned char>(bytes[at]), high = static_cast<unsigned char>(bytes[at + 1]);
+        mix.push_back(static_cast<float>(static_cast<std::int16_t>(low | (high << 8))) / 32767.0f);
+    }
+    return mix;
+}
+
+// Plays greedy runs with the mix streamed to run.wav in `overlay` and read back; `switchOffAtFrame` turns the sound off then.
 MixedRun PlayMixed(const fs::path& overlay, int runs, std::uint64_t switchOffAtFrame = 0) {
     SimOptions options;
     options.runs = runs;
@@ -70,9 +82,9 @@ MixedRun PlayMixed(const fs::path& overlay, int runs, std::uint64_t switchOffAtF
         while (session.Step()) {
             if (switchOffAtFrame && session.Frame() == switchOffAtFrame) GameSounds::SetSoundsEnabled(false);
         }
-        run.mix = dynamic_cast<OfflineAudioOutput&>(*audio.Output()).Recording();
         EXPECT_TRUE(session.SaveAudio(error)) << error;
     }
+    run.mix = ReadMix(overlay / "run.wav");
     std::rewind(events);
     char line[512];
     while (std::fgets(line, sizeof line, events)) {
@@ -111,8 +123,6 @@ TEST(SoundRun, EveryCoinPickedSoundsWithinOneBufferOfItsFrame) {
         ++checked;
     }
     EXPECT_GT(checked, 0u);
-    // The file holds the same mix (16-bit): its size is the header and two bytes a sample.
-    EXPECT_EQ(fs::file_size(overlay / "run.wav"), 44 + 2 * run.mix.size());
     fs::remove_all(overlay);
 }
 
