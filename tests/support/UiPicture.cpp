@@ -25,6 +25,10 @@ bool WriteUiPicture(UiSystem& ui, int width, int height, const std::string& file
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) return false;
+    return WritePng(pixels, width, height, file);
+}
+
+bool WritePng(const std::vector<std::uint8_t>& pixels, int width, int height, const std::string& file) {
     stbi_flip_vertically_on_write(1); // GL rows run bottom to top
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }

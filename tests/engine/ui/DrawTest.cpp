@@ -17,6 +17,7 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 
@@ -30,10 +31,6 @@
 
 #include <array>
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace encore::test {
 namespace {
@@ -72,16 +69,6 @@ void ExpectColor(const std::vector<std::uint8_t>& px, int x, int y, int r, int g
     EXPECT_NEAR(p[1], g, 3) << "green at " << x << "," << y;
     EXPECT_NEAR(p[2], b, 3) << "blue at " << x << "," << y;
 }
-
-// The GL driver keeps a few small allocations for the life of the process (even a window on
-// its own does); they are not the interface's, so the leak checker looks away during this test.
-// The interface's own code runs under the leak checker in every headless test.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
 
 TEST(UiDrawing, SampleScreenWithEveryWidget) {
     [[maybe_unused]] const DriverAllocations driver;

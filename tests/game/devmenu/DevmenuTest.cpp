@@ -45,6 +45,7 @@
 #include "game/ui/UIManager.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -54,10 +55,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace encore {
 namespace {
@@ -556,12 +553,7 @@ TEST(DebugColorPreviewButton, HexShowsRedGreenBlueWithoutAlpha) {
 }
 
 // The window drawn per tab to devmenu_<Tab>.png beside the test binary, to be looked at.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
+using test::DriverAllocations;
 
 TEST_F(Devmenu, EveryTabIsDrawnToAPicture) {
     [[maybe_unused]] const DriverAllocations driver;

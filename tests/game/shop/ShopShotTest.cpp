@@ -33,6 +33,7 @@
 #include "game/ui/RegisterUiComponents.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -41,23 +42,13 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace encore {
 namespace {
 
 namespace fs = std::filesystem;
 const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 
-// The GL driver keeps a few allocations for the life of the process; not the windows' own.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
+using test::DriverAllocations;
 
 // Draws the shop and the reward window at width x height in every shipped language to
 // shop_<Window>_<W>x<H>_<Language>.png or, when `everySkin`, the shop showing each character and

@@ -31,6 +31,7 @@
 #include "game/ui/SettingWindowHandler.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -43,10 +44,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace encore {
 namespace {
 
@@ -55,13 +52,7 @@ using nlohmann::json;
 const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 constexpr int kW = 540, kH = 960;
 
-// The GL driver keeps a few allocations for the life of the process; not the windows' own.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
+using test::DriverAllocations;
 
 void CollectTerms(const json& j, std::set<std::string>& terms) {
     if (j.is_object()) {

@@ -20,18 +20,10 @@
 #include "game/core/TagName.h"
 #include "game/course/PopularityItem.h"
 #include "game/ui/PhaseChangeBanner.h"
+#include "tests/support/DriverAllocations.h"
+#include "tests/support/UiPicture.h"
 
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_WRITE_STATIC // this file's own copy of the writer, private to it
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
@@ -48,22 +40,10 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace encore::test {
 namespace {
 
 constexpr int kW = 540, kH = 960;
-
-// The GL driver keeps a few allocations for the life of the process; not the game's own.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
 
 /// Where two frames differ: how many pixels, and their bounding box (screen pixels, y up).
 struct Difference {
@@ -151,8 +131,7 @@ protected:
         runtime().GetService<UiSystem>().Draw();
         std::vector<std::uint8_t> pixels = runtime().GetService<Renderer>().ReadScreen();
         if (!file.empty()) {
-            stbi_flip_vertically_on_write(1);
-            stbi_write_png(file.c_str(), kW, kH, 4, pixels.data(), kW * 4);
+            EXPECT_TRUE(WritePng(pixels, kW, kH, file)) << file;
         }
         return pixels;
     }
