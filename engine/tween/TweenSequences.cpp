@@ -33,7 +33,8 @@ void TweenManager::AddChild(std::uint32_t sequence, double start, Tween tween) {
         child->loops = 1;
     }
     child->nested = true;
-    --_liveRoots;
+    // A callback record never counted as a live top-level tween (see Allocate).
+    if (child->kind != Kind::Callback) --_liveRoots;
     if (!seq.hasTarget && child->hasTarget) {
         // A sequence never outlives what it animates: it adopts its first child's target.
         seq.hasTarget = true;

@@ -58,6 +58,8 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
         EXPECT_EQ(calls, s.calls) << t.runtime.frameCount;
     }
     EXPECT_FALSE(seq.IsActive());
+    // The callbacks held no place among the live tweens: none is left once the sequence ends.
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, RestartLoopsReplayFromTheStartValues) {
