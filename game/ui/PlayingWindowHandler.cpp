@@ -25,6 +25,7 @@
 #include "game/ui/StoredCoinArea.h"
 #include "game/ui/UiTweens.h"
 
+#include <algorithm>
 #include <string>
 
 namespace encore {
@@ -146,9 +147,14 @@ void PlayingWindowHandler::ShowStackPointUI(int point, bool isGain) {
             basePos = ToRectSpace(*canvas, basePos, *parentRect) - AnchorReference(*parentRect, *popupRect);
         }
     }
-    // Gains fly up and losses down: a pop-up shown while others of its kind still fly starts
-    // beyond them.
-    basePos.y += (isGain ? 1.0f : -1.0f) * kPopupStackStep * static_cast<float>(flying.size());
+    // Gains fly up and losses down: a pop-up shown while others of its kind still fly starts a
+    // step beyond where the last of them is now.
+    if (!flying.empty()) {
+        if (const auto* last = flying.back()->GetNode().GetComponent<RectTransform>()) {
+            const float beyond = last->AnchoredPosition().y + (isGain ? kPopupStackStep : -kPopupStackStep);
+            basePos.y = isGain ? std::max(basePos.y, beyond) : std::min(basePos.y, beyond);
+        }
+    }
     if (IStackPointText* text = popup->GetComponent<IStackPointText>()) text->Animate(point, basePos);
     if (auto* shown = popup->GetComponent<StackPointText>()) flying.emplace_back(shown);
 }

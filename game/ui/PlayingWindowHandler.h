@@ -37,13 +37,13 @@ public:
     /// pool once the window is built.
     static constexpr std::size_t kReadyPopups = 4;
 
-    /// Canvas units between the starts of pop-ups of one kind shown while earlier ones still fly.
+    /// Canvas units a pop-up starts beyond the last one of its kind still flying.
     static constexpr float kPopupStackStep = 110.0f;
 
     /// Shows a popularity gain (isGain) or loss of `point` flying from the character. A loss of
     /// the same amount as the loss pop-up still flying adds to it (a drain counts up in one
-    /// pop-up); any other pop-up starts one step further from the character for every pop-up of
-    /// its kind still flying, so none covers another.
+    /// pop-up); any other pop-up starts at least a step beyond the last one of its kind still
+    /// flying (above it for gains, below for losses), so none covers another.
     void ShowStackPointUI(int point, bool isGain) override;
     /// Flies a coin image from a picked diamond (world position) to the coin counter.
     void ShowCoinCorrectUI(const Vec3& coinWorldPos) override;

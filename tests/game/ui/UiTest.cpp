@@ -376,6 +376,11 @@ TEST(PlayingWindow, PopupsStackAndARepeatedLossCountsUpInOne) {
     const auto gains = shown("GainPointText");
     ASSERT_EQ(gains.size(), 2u) << "gains stack, they do not add up";
     EXPECT_FLOAT_EQ(startY(gains[1]) - firstY, PlayingWindowHandler::kPopupStackStep);
+    ui.t.Seconds(0.2); // the first two are on their way up: the third starts above the second
+    const float secondNow = startY(gains[1]);
+    playing.ShowStackPointUI(2, true);
+    ASSERT_EQ(shown("GainPointText").size(), 3u);
+    EXPECT_GE(startY(shown("GainPointText")[2]) - secondNow, PlayingWindowHandler::kPopupStackStep - 0.01f);
 
     ui.t.Seconds(1.2); // every pop-up has faded
     EXPECT_TRUE(shown("GainPointText").empty());
