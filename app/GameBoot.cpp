@@ -31,8 +31,6 @@ bool GameBoot::PrepareRuntime(Runtime& runtime, std::string& error) const {
         Log::SetQuiet(true);
     }
     if (!dataDir.empty() && !runtime.GetService<DataDirectory>().Set(dataDir, &error)) return false;
-    // One process per data folder: a second one would race the first one's saves.
-    if (!runtime.GetService<KeyValueStore>().Claim(error)) return false;
     Random::Seed(seed.value_or(static_cast<std::uint64_t>(runtime.TickMs()) ^ 0x5eedULL));
     return true;
 }
@@ -46,6 +44,8 @@ DataErrors GameBoot::LoadRenderData(Runtime& runtime, const AssetFolders& folder
 std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& registry, AssetFolders folders) const {
     std::string error;
     if (!PrepareRuntime(runtime, error)) return Failure{Step::Runtime, {error}};
+    // One game per data folder: a second one would race the first one's saves.
+    if (!runtime.GetService<KeyValueStore>().Claim(error)) return Failure{Step::Runtime, {error}};
     if (registerData) registerData(registry);
 
     // The settings catalogue first, then what the renderer and the interface read: the game does

@@ -47,7 +47,8 @@ struct GameBoot {
     std::function<bool(Runtime& runtime, std::string& error)> beforeLaunch;
 
     /// Boots the game on `runtime` up to its launch scene, filling `registry` (which must outlive
-    /// the runtime); the failure if a step did not succeed.
+    /// the runtime); the failure if a step did not succeed. It claims the save folder first: a
+    /// second game on the same folder stops at the Runtime step, told the folder is in use.
     std::optional<Failure> Boot(Runtime& runtime, DataRegistry& registry, AssetFolders folders) const;
 
     /// The runtime's mode, save folder and seed alone; false with `error` set when the save

@@ -23,10 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-pid_t StartSim(const fs::path& data, int run) {
+pid_t StartSim(const fs::path& data, int run, int runs = 100000) {
     const pid_t pid = fork();
     if (pid == 0) {
-        std::vector<std::string> all = {ENCORE_BINARY, "sim", "--runs", "100000", "--policy", "greedy", "--seed",
+        std::vector<std::string> all = {ENCORE_BINARY, "sim", "--runs", std::to_string(runs), "--policy", "greedy", "--seed",
                                         std::to_string(run), "--data-dir", data.string(), "--assets-root",
                                         std::string(ENCORE_SOURCE_DIR) + "/assets"};
         std::vector<char*> argv;
@@ -65,14 +65,21 @@ TEST(KillTest, ProgressSurvivesSigkillDuringSaves) {
     // Booting takes roughly a tenth of a second; kills land from early in the first run to
     // well into a later one.
     std::uniform_int_distribution<int> delayMs(60, 400);
-    int best = -1;
+    // One whole run first, so there is a saved clear that a kill could lose (a slow build, the
+    // sanitizer one, may not finish a run between two kills).
+    const pid_t first = StartSim(data, 0, 1);
+    ASSERT_GT(first, 0);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first run did not finish";
+    int best = StoredClearCount(data);
+    ASSERT_GE(best, 1) << "the first run saved no clear";
     int damaged = 0;
     for (int k = 0; k < kills; ++k) {
         const pid_t pid = StartSim(data, k);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         ::kill(pid, SIGKILL);
-        int status = 0;
         ::waitpid(pid, &status, 0);
         const int clears = StoredClearCount(data);
         EXPECT_GE(clears, best) << "the clear count went back after kill " << k;
@@ -81,7 +88,6 @@ TEST(KillTest, ProgressSurvivesSigkillDuringSaves) {
             damaged += entry.path().filename().string().find(".damaged-") != std::string::npos;
     }
     EXPECT_EQ(damaged, 0) << "a kill left a damaged record behind";
-    EXPECT_GT(best, 0) << "no run was ever cleared and saved: the kills proved nothing";
     fs::remove_all(data);
 }
 
