@@ -10,19 +10,19 @@
   var stage = document.getElementById('stage');
 
   // The command line. "?watch=greedy" plays autoplay runs in place of the game ("&runs=N" of
-  // them), "?sim=greedy" runs them headless as fast as the page can (their result lines go to
-  // the console), "&seed=N" fixes the random seed. The game's own option parser checks every
-  // value.
+  // them), with the page's own progress; "?sim=greedy" runs them headless as fast as the page
+  // can, from a fresh progress that is not kept (their result lines go to the console);
+  // "&seed=N" fixes the random seed. The game's own option parser checks every value.
   var query = new URLSearchParams(window.location.search);
-  var args = ['play'];
+  var args = ['play', '--data-dir', '/saves'];
   if (query.has('watch')) {
     args = ['watch', '--policy', query.get('watch') || 'greedy', '--runs', query.get('runs') || '1', '--events',
-      '--window', '540x960'];
+      '--window', '540x960', '--data-dir', '/saves'];
   } else if (query.has('sim')) {
     args = ['sim', '--policy', query.get('sim') || 'greedy', '--runs', query.get('runs') || '1'];
   }
   if (query.has('seed')) args.push('--seed', query.get('seed'));
-  args.push('--assets-root', '/assets', '--data-dir', '/saves');
+  args.push('--assets-root', '/assets');
 
   // Portrait: the full height of the stage, as wide as the screen up to 9:16, centred (bars at
   // the sides on wide screens). The game draws at this size times the device pixel ratio.

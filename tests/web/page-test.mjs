@@ -162,7 +162,7 @@ try {
 
   // 4. The game's update alone: headless runs in the page, timed by the game itself.
   freshLog();
-  await page.goto(`${origin}/?sim=greedy&runs=1&seed=1`);
+  await page.goto(`${origin}/?sim=greedy&runs=3&seed=1`);
   const simLine = await waitForLine(/simulated frames\/s/, 300);
   check(simLine !== null, `headless runs in the page: ${simLine}`);
   check(errors.length === 0, `no errors in the headless runs${errors.length ? ': ' + errors.join(' | ') : ''}`);
