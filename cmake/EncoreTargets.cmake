@@ -12,8 +12,22 @@ set(ENCORE_PCH_HEADERS
   <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/type_ptr.hpp>
   <nlohmann/json.hpp>)
 
-# encore_apply_flags(<target> [PCH <donor>]) — warnings, sanitizers and the shared precompiled
-# header (encore_pch unless another donor is named: tests use encore_test_pch).
+# Test code gains nothing from the optimiser and compiles in about half the time without it; the
+# engine and game code under test keep the build type's optimisation.
+set(ENCORE_TEST_OPTIONS -O0)
+
+# encore_unity(<target>) — with ENCORE_UNITY, the target's sources are compiled a batch at a time
+# as one unit, so the headers they share are parsed and their inline code generated once per
+# batch. Every file of a target must therefore stand beside the others: file-local helpers live in
+# a namespace named after their file, or carry names unique in their target.
+function(encore_unity target)
+  if(ENCORE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENCORE_UNITY_BATCH})
+  endif()
+endfunction()
+
+# encore_apply_flags(<target> [PCH <donor>]) — warnings, sanitizers, the unity batches and the
+# shared precompiled header (encore_pch unless another donor is named: tests use encore_test_pch).
 function(encore_apply_flags target)
   cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
@@ -45,6 +59,7 @@ function(encore_apply_flags target)
       -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  encore_unity(${target})
   if(ENCORE_PCH AND NOT target MATCHES "^encore(_test)?_pch$")
     if(NOT ARG_PCH)
       set(ARG_PCH encore_pch)
@@ -53,12 +68,15 @@ function(encore_apply_flags target)
   endif()
 endfunction()
 
-# encore_pch_donor(<name> [DEPS ...]) — the target that compiles a shared precompiled header of
-# ENCORE_PCH_HEADERS plus the given extra headers; DEPS bring their include folders and macros.
+# encore_pch_donor(<name> [HEADERS ...] [OPTIONS ...] [DEPS ...]) — the target that compiles a
+# shared precompiled header of ENCORE_PCH_HEADERS plus the given extra headers; DEPS bring their
+# include folders and macros, OPTIONS the compile options of the targets that reuse it (a header
+# precompiled with other optimisation options is not used).
 function(encore_pch_donor name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS;OPTIONS;DEPS" ${ARGN})
   add_library(${name} OBJECT ${ENCORE_ROOT}/cmake/PrecompiledHeaders.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   encore_apply_flags(${name})
   target_precompile_headers(${name} PRIVATE ${ENCORE_PCH_HEADERS} ${ARG_HEADERS})
 endfunction()
@@ -79,6 +97,7 @@ function(encore_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${ENCORE_ROOT})
   target_compile_definitions(${name} PRIVATE ENCORE_SOURCE_DIR="${ENCORE_ROOT}")
+  target_compile_options(${name} PRIVATE ${ENCORE_TEST_OPTIONS})
   encore_apply_flags(${name} PCH encore_test_pch)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ENCORE_ASSETS=${ENCORE_ROOT}/assets")

@@ -24,7 +24,8 @@
 
 namespace encore {
 
-namespace {
+// Named because Renderer::Impl holds these types; inline, so the file uses them unqualified.
+inline namespace renderer_parts {
 
 GLenum BlendFactor(int value) {
     switch (value) {
@@ -168,7 +169,7 @@ struct PassInfo {
     bool shadows = false;
 };
 
-} // namespace
+} // namespace renderer_parts
 
 struct Renderer::Impl {
     GLuint lit = 0, shadow = 0, sky = 0, billboard = 0;

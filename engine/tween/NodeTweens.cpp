@@ -8,14 +8,14 @@ namespace encore {
 
 namespace {
 
-TweenManager::Value Pack(const Vec3& v) { return {v.x, v.y, v.z, 0.0}; }
-TweenManager::Value Pack(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+TweenManager::Value PackNodeValue(const Vec3& v) { return {v.x, v.y, v.z, 0.0}; }
+TweenManager::Value PackNodeValue(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 Tween Rotation(Node& node, NodeChannel channel, const Vec3& toDegrees, float duration, RotateMode mode) {
     if (mode == RotateMode::FullWay) {
-        return TweenManager::Get().CreateNode(node, channel, TweenValueKind::RotationFull, Pack(toDegrees), duration);
+        return TweenManager::Get().CreateNode(node, channel, TweenValueKind::RotationFull, PackNodeValue(toDegrees), duration);
     }
-    return TweenManager::Get().CreateNode(node, channel, TweenValueKind::RotationFast, Pack(math::Euler(toDegrees)),
+    return TweenManager::Get().CreateNode(node, channel, TweenValueKind::RotationFast, PackNodeValue(math::Euler(toDegrees)),
                                           duration);
 }
 
@@ -26,13 +26,13 @@ Tween Axis(Node& node, NodeChannel channel, int axis, float to, float duration) 
     }
     Vec3 v{0.0f};
     v[axis] = to;
-    return TweenManager::Get().CreateNode(node, channel, TweenValueKind::Number, Pack(v), duration,
+    return TweenManager::Get().CreateNode(node, channel, TweenValueKind::Number, PackNodeValue(v), duration,
                                           static_cast<std::uint8_t>(1u << axis));
 }
 
 Tween Jump(Node& node, NodeChannel channel, const Vec3& to, float power, int count, float duration) {
     TweenManager& m = TweenManager::Get();
-    Tween t = m.CreateNode(node, channel, TweenValueKind::Jump, Pack(to), duration);
+    Tween t = m.CreateNode(node, channel, TweenValueKind::Jump, PackNodeValue(to), duration);
     m.SetJump(t, power, count);
     return t;
 }
@@ -48,11 +48,11 @@ Tween Path(Node& node, NodeChannel channel, const std::vector<Vec3>& points, flo
 } // namespace
 
 Tween TweenMove(Node& node, const Vec3& to, float duration) {
-    return TweenManager::Get().CreateNode(node, NodeChannel::Position, TweenValueKind::Number, Pack(to), duration);
+    return TweenManager::Get().CreateNode(node, NodeChannel::Position, TweenValueKind::Number, PackNodeValue(to), duration);
 }
 
 Tween TweenLocalMove(Node& node, const Vec3& to, float duration) {
-    return TweenManager::Get().CreateNode(node, NodeChannel::LocalPosition, TweenValueKind::Number, Pack(to), duration);
+    return TweenManager::Get().CreateNode(node, NodeChannel::LocalPosition, TweenValueKind::Number, PackNodeValue(to), duration);
 }
 
 Tween TweenMoveAxis(Node& node, int axis, float to, float duration) {
@@ -64,7 +64,7 @@ Tween TweenLocalMoveAxis(Node& node, int axis, float to, float duration) {
 }
 
 Tween TweenScale(Node& node, const Vec3& to, float duration) {
-    return TweenManager::Get().CreateNode(node, NodeChannel::LocalScale, TweenValueKind::Number, Pack(to), duration);
+    return TweenManager::Get().CreateNode(node, NodeChannel::LocalScale, TweenValueKind::Number, PackNodeValue(to), duration);
 }
 
 Tween TweenScale(Node& node, float to, float duration) { return TweenScale(node, Vec3{to}, duration); }
@@ -78,7 +78,7 @@ Tween TweenLocalRotate(Node& node, const Vec3& toDegrees, float duration, Rotate
 }
 
 Tween TweenRotate(Node& node, const Quat& to, float duration) {
-    return TweenManager::Get().CreateNode(node, NodeChannel::Rotation, TweenValueKind::RotationFast, Pack(to), duration);
+    return TweenManager::Get().CreateNode(node, NodeChannel::Rotation, TweenValueKind::RotationFast, PackNodeValue(to), duration);
 }
 
 Tween TweenJump(Node& node, const Vec3& to, float power, int count, float duration) {

@@ -57,10 +57,22 @@ void* operator new(std::size_t size) {
 }
 #endif
 void* operator new[](std::size_t size) { return operator new(size); }
+// The non-throwing forms (the standard library's temporary buffers use them) must come from the
+// same heap as the deletes below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size); // counted as the throwing form is
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace encore::test {
 std::uint64_t AllocationCount() { return g_allocations.load(); }

@@ -1,16 +1,9 @@
 #include "tests/support/UiPicture.h"
 
 #include "engine/ui/UiSystem.h"
+#include "tests/support/PngFile.h"
 
 #include <epoxy/gl.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <cstdint>
 #include <vector>
@@ -25,12 +18,7 @@ bool WriteUiPicture(UiSystem& ui, int width, int height, const std::string& file
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) return false;
-    return WritePng(pixels, width, height, file);
-}
-
-bool WritePng(const std::vector<std::uint8_t>& pixels, int width, int height, const std::string& file) {
-    stbi_flip_vertically_on_write(1); // GL rows run bottom to top
-    return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+    return WritePng(file, width, height, pixels, RowOrder::BottomUp);
 }
 
 } // namespace encore::test

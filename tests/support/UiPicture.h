@@ -3,9 +3,7 @@
 // PNG into the folder the test runs in, so a person can look at it.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace encore {
 class UiSystem;
@@ -16,8 +14,5 @@ namespace encore::test {
 /// Draws `ui` into the current GL frame of `width` × `height` pixels and writes it to `file`;
 /// false when GL reports an error or the file cannot be written.
 bool WriteUiPicture(UiSystem& ui, int width, int height, const std::string& file);
-/// Writes RGBA pixels read back from GL (rows bottom to top) to `file` as a PNG; false when the
-/// file cannot be written.
-bool WritePng(const std::vector<std::uint8_t>& pixels, int width, int height, const std::string& file);
 
 } // namespace encore::test

@@ -1,5 +1,7 @@
 // `encore validate` run as a program on the fixture folders: exit 0 and silence on clean data,
 // exit 1 and one line per fault naming file and field otherwise; bad flags exit 2.
+#include "tests/support/ShippedAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -62,7 +64,7 @@ TEST(ValidateCommand, ShippedEngineTestSceneIsClean) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("encore-validate-" + std::to_string(::getpid()));
     fs::create_directories(root / "scenes");
-    fs::copy_file(fs::path(ENCORE_SOURCE_DIR) / "assets/scenes/EngineTest.json", root / "scenes/EngineTest.json",
+    fs::copy_file(encore::test::ShippedAssets() / "scenes/EngineTest.json", root / "scenes/EngineTest.json",
                   fs::copy_options::overwrite_existing);
     const Result r = RunEncore("validate --assets-root '" + root.string() + "'");
     fs::remove_all(root);

@@ -1,4 +1,5 @@
 #include "engine/render/QualitySettings.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ const char* kGood = R"({"_name": "Tiny", "_shadows": false, "_shadowResolution":
 TEST(QualitySettings, ShippedFileLoadsAndLevelsRiseInCost) {
     test::TestRuntime t;
     QualitySettings& q = t.runtime.GetService<QualitySettings>();
-    const auto errors = q.LoadFile(std::string(ENCORE_SOURCE_DIR) + "/assets/settings/QualityLevels.json");
+    const auto errors = q.LoadFile((test::ShippedAssets() / "settings" / "QualityLevels.json").string());
     ASSERT_TRUE(errors.Empty()) << errors.All().front().Text();
     for (int i = 1; i < QualitySettings::kLevelCount; ++i) {
         EXPECT_GE(q.Level(i).particleBudget, q.Level(i - 1).particleBudget);

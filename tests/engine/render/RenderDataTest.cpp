@@ -7,9 +7,9 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
-#include "tests/support/TestRuntime.h"
-
 #include "tests/support/LoadComponent.h"
+#include "tests/support/ShippedAssets.h"
+#include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST(RenderData, MaterialsAndQualityLevelsComeFromTheAssetFolders) {
     write(root / "shipped/materials/Red.json", R"({"colors": {"_Color": "#ff0000"}})");
     write(root / "shipped/materials/sky/Dusk.json", R"({"shader": "Sky", "colors": {"_SkyColor": "#203060"}})");
     write(root / "overlay/materials/Red.json", R"({"colors": {"_Color": "#00ff00"}})"); // the overlay wins
-    fs::copy_file(fs::path(ENCORE_SOURCE_DIR) / "assets/settings/QualityLevels.json", root / "shipped/settings/QualityLevels.json");
+    fs::copy_file(test::ShippedAssets() / "settings/QualityLevels.json", root / "shipped/settings/QualityLevels.json");
     const AssetFolders folders(root / "shipped", root / "overlay");
     RenderAssets::Clear();
     EXPECT_TRUE(RenderAssets::LoadMaterials(folders).Empty());

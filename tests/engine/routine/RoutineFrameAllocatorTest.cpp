@@ -15,7 +15,7 @@
 namespace encore {
 namespace {
 
-class Owner : public Component {};
+class AllocatingOwner : public Component {};
 
 Routine CountFrames(int frames, int& done) {
     for (int i = 0; i < frames; ++i) co_await NextFrame();
@@ -61,7 +61,7 @@ TEST(RoutineFrameAllocatorTest, BlocksOfOneClassAreHandedOutAgain) {
 TEST(RoutineFrameAllocatorTest, RestartingEndedRoutinesReachesNoHeap) {
     test::TestRuntime t;
     Node& node = t.scene().CreateNode("owner");
-    Owner& owner = node.AddComponent<Owner>();
+    AllocatingOwner& owner = node.AddComponent<AllocatingOwner>();
     int done = 0;
     // First pass: the scheduler's lists and the frame pool grow to what these routines need.
     StartRoutine(owner, CountFrames(3, done));

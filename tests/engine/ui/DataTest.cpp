@@ -11,23 +11,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiData.h"
+#include "tests/support/TempFolder.h"
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace encore::test {
 namespace {
-
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("encore-ui-test-" + std::to_string(::getpid()));
-    Folder() { std::filesystem::create_directories(path / "templates"); }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(path / "templates" / name) << text; }
-};
 
 const char* const kPanel = R"({
   "name": "Panel",
@@ -52,8 +40,8 @@ const char* const kPanel = R"({
 
 TEST(UiData, TemplatesDescribeInterfaceComponents) {
     UiFixture f;
-    Folder folder;
-    folder.Write("Panel.json", kPanel);
+    TempFolder folder;
+    folder.Write("templates/Panel.json", kPanel);
     DataRegistry registry;
     RegisterUiData(registry);
     AssetFolders folders(folder.path);
@@ -81,8 +69,8 @@ TEST(UiData, TemplatesDescribeInterfaceComponents) {
 
 TEST(UiData, FaultsNameTheFileAndThePath) {
     UiFixture f;
-    Folder folder;
-    folder.Write("Bad.json", R"({"name": "Bad", "components": [
+    TempFolder folder;
+    folder.Write("templates/Bad.json", R"({"name": "Bad", "components": [
         {"type": "RectTransform"},
         {"type": "Image", "_sprite": "NoSuchShape"},
         {"type": "GridLayout", "_cellsPerRow": 0}

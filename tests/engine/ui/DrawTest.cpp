@@ -3,8 +3,6 @@
 // test binary. Skips when no GL context can be made.
 #include "UiFixture.h"
 
-#include "engine/platform/Window.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayout.h"
@@ -17,17 +15,10 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
-#include "tests/support/DriverAllocations.h"
+#include "tests/support/OffscreenWindow.h"
+#include "tests/support/PngFile.h"
 
 #include <epoxy/gl.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <array>
 #include <cstdlib>
@@ -71,15 +62,8 @@ void ExpectColor(const std::vector<std::uint8_t>& px, int x, int y, int r, int g
 }
 
 TEST(UiDrawing, SampleScreenWithEveryWidget) {
-    [[maybe_unused]] const DriverAllocations driver;
-    WindowOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.offscreen = true;
-    options.resizable = false;
-    std::string error;
-    const auto window = Window::Create(options, &error);
-    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    const OffscreenWindow window(kW, kH);
+    if (!window) GTEST_SKIP() << "no GL context: " << window.error;
     UiFixture f({kW, kH});
     ASSERT_TRUE(f.ui.LoadFont() || (f.ui.SetFont(std::make_unique<FixedFont>()), true));
     Node& root = *f.root;
@@ -234,11 +218,7 @@ TEST(UiDrawing, SampleScreenWithEveryWidget) {
     // The checkerboard's lower-left texel is magenta.
     ExpectColor(px, (20 + 20 + 30) / 2, (40 + 40 + 30) / 2, 255, 0, 255);
 
-    // Rows go up in GL; PNG rows go down.
-    std::vector<std::uint8_t> flipped(px.size());
-    for (int y = 0; y < kH; ++y)
-        std::copy_n(&px[static_cast<std::size_t>(kH - 1 - y) * kW * 4], kW * 4, &flipped[static_cast<std::size_t>(y) * kW * 4]);
-    EXPECT_NE(stbi_write_png("ui_sample.png", kW, kH, 4, flipped.data(), kW * 4), 0);
+    EXPECT_TRUE(WritePng("ui_sample.png", kW, kH, px, RowOrder::BottomUp));
 }
 
 } // namespace

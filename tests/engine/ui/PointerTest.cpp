@@ -11,7 +11,7 @@
 namespace encore::test {
 namespace {
 
-struct Window {
+struct WindowNodes {
     Node* node;
     GroupFader* fader;
     Button* button;
@@ -19,10 +19,10 @@ struct Window {
 };
 
 // A full-screen window with a fader and a 200 x 200 button in its middle.
-Window MakeWindow(UiFixture& f, const char* name) {
+WindowNodes MakeWindow(UiFixture& f, const char* name) {
     RectTransform& w = CreateUiNode(*f.root, name);
     w.Stretch();
-    Window out{&w.GetNode(), &w.GetNode().AddComponent<GroupFader>(), nullptr};
+    WindowNodes out{&w.GetNode(), &w.GetNode().AddComponent<GroupFader>(), nullptr};
     RectTransform& b = f.Rect(w.GetNode(), "Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     b.GetNode().AddComponent<Image>();
     out.button = &b.GetNode().AddComponent<Button>();
@@ -33,7 +33,7 @@ const Vec2 kCentre{540, 960};
 
 TEST(PointerHits, HiddenWindowStopsTakingTouchesAtOnce) {
     UiFixture f;
-    Window w = MakeWindow(f, "Settings");
+    WindowNodes w = MakeWindow(f, "Settings");
     int clicks = 0;
     w.button->OnClick().Add([&] { ++clicks; });
     EXPECT_TRUE(f.ui.IsPointerOverUI(kCentre));
@@ -55,7 +55,7 @@ TEST(PointerHits, HiddenWindowStopsTakingTouchesAtOnce) {
 
 TEST(PointerHits, NonInteractableFaderStillCatchesButDoesNotClick) {
     UiFixture f;
-    Window w = MakeWindow(f, "Home");
+    WindowNodes w = MakeWindow(f, "Home");
     int clicks = 0, downs = 0;
     w.button->OnClick().Add([&] { ++clicks; });
     w.button->OnDown().Add([&] { ++downs; });
@@ -67,7 +67,7 @@ TEST(PointerHits, NonInteractableFaderStillCatchesButDoesNotClick) {
 
 TEST(PointerHits, NestedFadersMultiplyAndCombineSwitches) {
     UiFixture f;
-    Window outer = MakeWindow(f, "Outer");
+    WindowNodes outer = MakeWindow(f, "Outer");
     auto& innerFader = outer.button->GetNode().AddComponent<GroupFader>();
     outer.fader->SetAlpha(0.5f);
     innerFader.SetAlpha(0.4f);
@@ -87,7 +87,7 @@ TEST(PointerHits, NestedFadersMultiplyAndCombineSwitches) {
 
 TEST(PointerHits, CanvasSwitchAndActiveFlagsRemoveElements) {
     UiFixture f;
-    Window w = MakeWindow(f, "Result");
+    WindowNodes w = MakeWindow(f, "Result");
     auto& canvas = w.node->AddComponent<Canvas>(); // the window's own nested canvas
     EXPECT_TRUE(f.ui.IsPointerOverUI(kCentre));
     canvas.SetEnabled(false);
@@ -104,8 +104,8 @@ TEST(PointerHits, CanvasSwitchAndActiveFlagsRemoveElements) {
 
 TEST(PointerHits, TopmostInDrawOrderTakesThePress) {
     UiFixture f;
-    Window first = MakeWindow(f, "First");
-    Window second = MakeWindow(f, "Second"); // later sibling: drawn on top
+    WindowNodes first = MakeWindow(f, "First");
+    WindowNodes second = MakeWindow(f, "Second"); // later sibling: drawn on top
     int a = 0, b = 0;
     first.button->OnClick().Add([&] { ++a; });
     second.button->OnClick().Add([&] { ++b; });
@@ -123,7 +123,7 @@ TEST(PointerHits, TopmostInDrawOrderTakesThePress) {
 
 TEST(PointerHits, RootCanvasesSortByOrder) {
     UiFixture f;
-    Window low = MakeWindow(f, "Low");
+    WindowNodes low = MakeWindow(f, "Low");
     Node& overlay = f.t.scene().CreateNode("Overlay");
     overlay.AddComponent<RectTransform>();
     overlay.AddComponent<Canvas>().SetSortOrder(-1); // created later but drawn below
@@ -142,7 +142,7 @@ TEST(PointerHits, RootCanvasesSortByOrder) {
 
 TEST(PointerRouting, ClickNeedsTheReleaseOverTheSameControl) {
     UiFixture f;
-    Window w = MakeWindow(f, "W");
+    WindowNodes w = MakeWindow(f, "W");
     std::vector<std::string> log;
     w.button->OnDown().Add([&] { log.push_back("down"); });
     w.button->OnUp().Add([&] { log.push_back("up"); });
@@ -177,7 +177,7 @@ TEST(PointerRouting, ADragTakenByAScrollListIsNoClick) {
 
 TEST(PointerRouting, PressHandlerDestroyedMidPressIsForgotten) {
     UiFixture f;
-    Window w = MakeWindow(f, "W");
+    WindowNodes w = MakeWindow(f, "W");
     int clicks = 0;
     w.button->OnClick().Add([&] { ++clicks; });
     f.Press(kCentre);
@@ -196,7 +196,7 @@ namespace {
 
 TEST(PointerRouting, PlatformRawInputDrivesClicksAndTouches) {
     UiFixture f;
-    Window w = MakeWindow(f, "W");
+    WindowNodes w = MakeWindow(f, "W");
     int clicks = 0;
     w.button->OnClick().Add([&] { ++clicks; });
     f.ui.UsePlatformPointer();

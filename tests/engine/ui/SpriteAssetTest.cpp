@@ -10,34 +10,18 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiData.h"
+#include "tests/support/PngFile.h"
+#include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace encore::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Folder {
-    fs::path path;
-    explicit Folder(const std::string& tag)
-        : path(fs::temp_directory_path() / ("encore-sprite-test-" + tag + "-" + std::to_string(::getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void Write(const std::string& relative, const std::string& text) const {
-        fs::create_directories((path / relative).parent_path());
-        std::ofstream(path / relative) << text;
-    }
-};
 
 std::optional<SpriteDesign> Parse(const std::string& text, DataErrors& errors) {
     const DataRegistry registry;
@@ -147,7 +131,7 @@ std::string ImageTemplate(const std::string& sprite) {
 }
 
 TEST(SpriteAssetFiles, ResolverFindsSpritesInTheOverlayAndValidatorReportsFaults) {
-    Folder shipped("shipped"), overlay("overlay");
+    TempFolder shipped, overlay;
     shipped.Write("templates/Badge.json", ImageTemplate("Dot"));
     DataRegistry registry;
     RegisterUiData(registry);
@@ -184,7 +168,7 @@ TEST(SpriteAssetFiles, ResolverFindsSpritesInTheOverlayAndValidatorReportsFaults
 // Every shipped picture reads without a fault, paints something, and goes on a contact sheet
 // (written next to the test binary for looking at).
 TEST(SpriteAssetFiles, ShippedSpritesComposeOntoAContactSheet) {
-    const AssetFolders folders(fs::path(ENCORE_SOURCE_DIR) / "assets");
+    const AssetFolders folders(test::ShippedAssets());
     const std::vector<std::string> names = SpriteAssetFiles::Names(folders);
     ASSERT_FALSE(names.empty());
     constexpr int kCell = 176, kColumns = 6;
@@ -215,7 +199,7 @@ TEST(SpriteAssetFiles, ShippedSpritesComposeOntoAContactSheet) {
         }
         EXPECT_GT(opaque, static_cast<std::size_t>(design->width * design->height / 8)) << names[n] << " paints little";
     }
-    EXPECT_TRUE(stbi_write_png("sprite_contact_sheet.png", kCell * kColumns, kCell * rows, 4, sheet.data(), kCell * kColumns * 4));
+    EXPECT_TRUE(WritePng("sprite_contact_sheet.png", kCell * kColumns, kCell * rows, sheet));
 }
 
 } // namespace

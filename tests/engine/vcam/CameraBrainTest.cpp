@@ -5,17 +5,14 @@
 #include "engine/vcam/FramingBody.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 namespace encore::test {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+constexpr float kPoseTolerance = 1e-3f; ///< how near a blended camera pose must come
 
 struct Rig {
     TestRuntime t;
@@ -46,7 +43,7 @@ TEST(CameraBrainTest, FirstCameraIsACutThenNewCamerasBlendWithTheDefaultBlend) {
     r.t.Frames(1);
     EXPECT_EQ(r.brain->ActiveVirtualCamera(), &a);
     EXPECT_FALSE(r.brain->IsBlending());
-    ExpectNear(r.camera->GetNode().Position(), Vec3(0.0f));
+    ExpectNear(r.camera->GetNode().Position(), Vec3(0.0f), kPoseTolerance);
     EXPECT_FLOAT_EQ(r.camera->fieldOfView, 40.0f);
 
     // A camera enabled later wins a tie of priorities and is blended to over one second.
@@ -54,7 +51,7 @@ TEST(CameraBrainTest, FirstCameraIsACutThenNewCamerasBlendWithTheDefaultBlend) {
     r.t.Frames(1); // the blend starts here, at weight 0
     EXPECT_EQ(r.brain->ActiveVirtualCamera(), &b);
     EXPECT_TRUE(r.brain->IsBlending());
-    ExpectNear(r.brain->OutputPosition(), Vec3(0.0f));
+    ExpectNear(r.brain->OutputPosition(), Vec3(0.0f), kPoseTolerance);
     r.t.Frames(30); // half way: an ease-in-out curve is at one half
     ExpectNear(r.brain->OutputPosition(), Vec3{5.0f, 0.0f, 0.0f}, 1e-2f);
     EXPECT_NEAR(r.camera->fieldOfView, 50.0f, 1e-2f);
@@ -62,7 +59,7 @@ TEST(CameraBrainTest, FirstCameraIsACutThenNewCamerasBlendWithTheDefaultBlend) {
     EXPECT_GT(r.brain->OutputPosition().x, 10.0f * 40.0f / 60.0f);
     r.t.Frames(25);
     EXPECT_FALSE(r.brain->IsBlending());
-    ExpectNear(r.camera->GetNode().Position(), Vec3{10.0f, 0.0f, 0.0f});
+    ExpectNear(r.camera->GetNode().Position(), Vec3{10.0f, 0.0f, 0.0f}, kPoseTolerance);
     EXPECT_FLOAT_EQ(r.camera->fieldOfView, 60.0f);
 
     // Deactivating the live camera blends back to the remaining one; a zero time is a cut.
@@ -70,7 +67,7 @@ TEST(CameraBrainTest, FirstCameraIsACutThenNewCamerasBlendWithTheDefaultBlend) {
     b.GetNode().SetActive(false);
     r.t.Frames(1);
     EXPECT_EQ(r.brain->ActiveVirtualCamera(), &a);
-    ExpectNear(r.camera->GetNode().Position(), Vec3(0.0f));
+    ExpectNear(r.camera->GetNode().Position(), Vec3(0.0f), kPoseTolerance);
 }
 
 TEST(CameraBrainTest, HigherPriorityWinsAndAnInterruptedBlendStartsFromWhatWasShown) {
@@ -105,8 +102,8 @@ TEST(CameraBrainTest, FramingBodyKeepsTheDistanceAndDampsEachAxis) {
     r.t.Frames(1);
     // Snapped at the start: 10 units back along the view axis, which looks down 30 degrees.
     const Vec3 view = cam.GetNode().Forward();
-    ExpectNear(cam.GetNode().Position(), -view * 10.0f);
-    ExpectNear(r.camera->GetNode().Position(), -view * 10.0f);
+    ExpectNear(cam.GetNode().Position(), -view * 10.0f, kPoseTolerance);
+    ExpectNear(r.camera->GetNode().Position(), -view * 10.0f, kPoseTolerance);
 
     // A sideways step is followed at once (no x damping); a step along the view axis lags.
     target.SetLocalPosition(Vec3{2.0f, 0.0f, 0.0f});
@@ -137,7 +134,7 @@ TEST(CameraBrainTest, ImpulseShakesTheOutputAndDiesOut) {
     EXPECT_GT(largest, 0.05f);
     r.t.Seconds(0.5);
     EXPECT_FALSE(shake.IsShaking());
-    ExpectNear(r.camera->GetNode().Position(), Vec3(0.0f));
+    ExpectNear(r.camera->GetNode().Position(), Vec3(0.0f), kPoseTolerance);
 }
 
 TEST(CameraBrainTest, BlendWeightsOfEachStyle) {

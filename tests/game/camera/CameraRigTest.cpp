@@ -14,6 +14,7 @@
 #include "game/character/CharacterPopularity.h"
 #include "game/core/TagName.h"
 #include "tests/game/character/CharacterFixture.h"
+#include "tests/support/ShippedAssets.h"
 
 #include <cmath>
 #include <fstream>
@@ -35,7 +36,7 @@ protected:
         RegisterRenderData(registry);
         RegisterVcamData(registry);
         RegisterCameraComponents(registry);
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets"));
+        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets()));
         CharacterPopularity::CurrentPopularityPhase = PopularityPhase::Unknown;
         rigNode = t.runtime.GetService<DataService>().Templates().Instantiate("CameraRig");
         ASSERT_NE(rigNode, nullptr);
@@ -217,7 +218,7 @@ protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         LoadSettings(nlohmann::json::object());
-        std::ifstream shipped(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "settings" / "GeneralSetting.json");
+        std::ifstream shipped(test::ShippedAssets() / "settings" / "GeneralSetting.json");
         nlohmann::json general = nlohmann::json::parse(shipped);
         general["_isCreative"] = true;
         general["_creativeCamAngle"] = GetParam().angle;

@@ -11,6 +11,7 @@
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ protected:
     /// Loads the catalogue with the shipped character settings changed by `edits`.
     void LoadSettings(const nlohmann::json& edits) {
         namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+        const fs::path shipped = test::ShippedAssets();
         overlay = fs::temp_directory_path() /
                   ("encore-character-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());

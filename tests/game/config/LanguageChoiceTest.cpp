@@ -5,6 +5,7 @@
 #include "engine/platform/Localization.h"
 #include "engine/scene/Node.h"
 #include "game/config/SaveDataManager.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,11 @@
 namespace encore {
 namespace {
 
-const std::filesystem::path kShippedLanguages = std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "localization";
 
 TEST(LanguageChoice, SavedChoiceThenSystemLanguageThenEnglish) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    ASSERT_TRUE(l.Load(kShippedLanguages));
+    ASSERT_TRUE(l.Load((test::ShippedAssets() / "localization")));
     struct Case {
         const char* name;
         const char* saved;
@@ -43,7 +43,7 @@ TEST(LanguageChoice, ChoosingSwitchesAndKeepsTheChoiceInTheRecord) {
     test::TestRuntime t;
     t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
     Localization& l = t.runtime.GetService<Localization>();
-    ASSERT_TRUE(l.Load(kShippedLanguages));
+    ASSERT_TRUE(l.Load((test::ShippedAssets() / "localization")));
     SaveDataManager& save = t.scene().CreateNode("Save").AddComponent<SaveDataManager>();
     EXPECT_TRUE(ChooseLanguage("German"));
     EXPECT_EQ(l.CurrentLanguage(), "German");

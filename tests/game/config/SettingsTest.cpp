@@ -7,6 +7,7 @@
 #include "engine/scene/Random.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
+#include "tests/support/ShippedAssets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,10 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 
 json ReadShipped(const std::string& asset) {
-    std::ifstream in(kShipped / "settings" / (asset + ".json"));
+    std::ifstream in(test::ShippedAssets() / "settings" / (asset + ".json"));
     std::stringstream text;
     text << in.rdbuf();
     return json::parse(text.str());
@@ -59,7 +59,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(overlay);
         fs::create_directories(overlay / "settings");
-        folders.emplace(kShipped, overlay);
+        folders.emplace(test::ShippedAssets(), overlay);
         store.emplace(registry, *folders);
         GameSetting::UseStore(&registry, &*store);
     }

@@ -6,6 +6,7 @@
 #include "game/core/Logger.h"
 #include "game/core/TransformExtensions.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@
 namespace encore {
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 class TransformExtensionsTest : public ::testing::Test {
 protected:

@@ -21,6 +21,7 @@
 #include "game/course/RegisterCourseComponents.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ class CourseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        shipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+        shipped = test::ShippedAssets();
         overlay = fs::temp_directory_path() /
                   ("encore-course-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());

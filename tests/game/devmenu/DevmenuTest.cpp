@@ -43,9 +43,10 @@
 #include "game/input/RegisterInputComponents.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/OffscreenWindow.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
-#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 constexpr const char* kPages = "UI/DebugWindow/SafeArea/Panel/Pages/";
 
 // Stand-ins for what the views govern outside the window, by the main scene's field names.
@@ -82,7 +83,7 @@ const std::vector<std::pair<std::string, json>> kStandIns = {
 
 // The main scene's DebugViews node, its outside references moved to the stand-ins.
 json ShippedViewsOnStandIns() {
-    std::ifstream in(kShipped / "scenes" / "Main.json");
+    std::ifstream in(test::ShippedAssets() / "scenes" / "Main.json");
     const json main = json::parse(in);
     for (json views : main.at("nodes")) {
         if (views.value("name", "") != "DebugViews") continue;
@@ -139,10 +140,10 @@ protected:
         auto backend = std::make_unique<KeyValueStoreRecording>();
         store = backend.get();
         t.runtime.GetService<KeyValueStore>().SetBackend(std::move(backend));
-        t.runtime.GetService<Localization>().Load(kShipped / "localization");
+        t.runtime.GetService<Localization>().Load(test::ShippedAssets() / "localization");
         t.runtime.GetService<Localization>().SetCurrentLanguage("English");
         DataService& data = t.runtime.GetService<DataService>();
-        data.Configure(registry, AssetFolders(kShipped, overlay));
+        data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
         data.Templates().InstallSceneLoader(t.runtime);
         GameSetting::UseStore(&registry, &data.Settings());
         GameSetting::LoadSettings();
@@ -194,7 +195,7 @@ protected:
         t.Frames(2);
     }
 
-    std::unique_ptr<Window> glWindow; // outlives the runtime, whose UI holds GL objects
+    std::optional<test::OffscreenWindow> glWindow; // outlives the runtime, whose UI holds GL objects
     test::TestRuntime t;
     DataRegistry registry;
     fs::path overlay;
@@ -553,21 +554,12 @@ TEST(DebugColorPreviewButton, HexShowsRedGreenBlueWithoutAlpha) {
 }
 
 // The window drawn per tab to devmenu_<Tab>.png beside the test binary, to be looked at.
-using test::DriverAllocations;
-
 TEST_F(Devmenu, EveryTabIsDrawnToAPicture) {
-    [[maybe_unused]] const DriverAllocations driver;
     constexpr int kW = 540, kH = 960;
-    WindowOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.offscreen = true;
-    options.resizable = false;
-    std::string error;
-    glWindow = Window::Create(options, &error);
-    if (!glWindow) GTEST_SKIP() << "no GL context: " << error;
+    glWindow.emplace(kW, kH);
+    if (!*glWindow) GTEST_SKIP() << "no GL context: " << glWindow->error;
     UiSystem& ui = t.runtime.GetService<UiSystem>();
-    ui.LoadSpriteAssets(AssetFolders(kShipped));
+    ui.LoadSpriteAssets(AssetFolders(test::ShippedAssets()));
     ASSERT_TRUE(ui.LoadFont());
     ui.EnableDrawing();
     Open();

@@ -14,6 +14,7 @@
 #include "game/core/LayerNo.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "tests/game/character/CharacterFixture.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(StageSpeakerTest, PulsesTheModelToOnePointTwoOfItsScaleAndBack) {
       "children": [{"name": "Model", "scale": 2}, {"name": "Notes", "components": [{"type": "ParticleSystem"}]}]
     })";
     DataService& data = t.runtime.GetService<DataService>();
-    data.Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets", overlay));
+    data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
     Node* node = data.Templates().Instantiate("TestSpeaker");
     ASSERT_NE(node, nullptr);
     Node& model = *node->Find("Model");
@@ -129,7 +130,7 @@ TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
       ]
     })";
     DataService& data = t.runtime.GetService<DataService>();
-    data.Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets", overlay));
+    data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
     Node* stage = data.Templates().Instantiate("TestStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->Find("Display")->ActiveSelf()) << "dark until the show";

@@ -13,6 +13,7 @@
 #include "game/finale/StageFanPool.h"
 #include "game/finale/StageFansManager.h"
 #include "tests/game/character/CharacterFixture.h"
+#include "tests/support/ShippedAssets.h"
 
 #include <fstream>
 
@@ -59,7 +60,7 @@ protected:
         }
         Write("TestPool", {{"name", "TestPool"}, {"components", json::array({pool})}, {"children", children}});
         DataService& data = t.runtime.GetService<DataService>();
-        data.Configure(registry, AssetFolders(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets", overlay));
+        data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
         Node* node = data.Templates().Instantiate("TestPool");
         EXPECT_NE(node, nullptr);
         StageFanPool* p = node->GetComponent<StageFanPool>();

@@ -25,6 +25,7 @@
 #include "game/flow/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/ui/MainSceneReload.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Kind = AnalyticsEvent::Kind;
 
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 
 // The launch scene: the process-wide singletons, the loading overlay and the launch handler.
 constexpr const char* kLaunchScene = R"({"nodes": [
@@ -81,7 +81,7 @@ struct Flow {
         auto kv = std::make_unique<KeyValueStoreRecording>();
         store = kv.get();
         t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
-        t.runtime.GetService<Localization>().Load(kShipped / "localization");
+        t.runtime.GetService<Localization>().Load(test::ShippedAssets() / "localization");
         auto an = std::make_unique<AnalyticsRecording>();
         analytics = an.get();
         t.runtime.GetService<Analytics>().SetBackend(std::move(an));
@@ -106,7 +106,7 @@ struct Flow {
     void StoreRecord(const SaveData& record) { store->records["SaveData"] = record.ToJson(); }
     /// Turns the creative build switch on for this test's settings.
     void UseCreativeSettings() {
-        std::ifstream in(kShipped / "settings" / "GeneralSetting.json");
+        std::ifstream in(test::ShippedAssets() / "settings" / "GeneralSetting.json");
         json general = json::parse(in);
         general["_isCreative"] = true;
         std::ofstream(overlay / "settings" / "GeneralSetting.json") << general.dump();
@@ -115,7 +115,7 @@ struct Flow {
     /// Loads the settings, then the launch scene, and runs frames until the main scene's course
     /// is built (StageLoaded).
     void Launch() {
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped, overlay));
+        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
         GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
         const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_TRUE(faults.empty()) << faults.front();

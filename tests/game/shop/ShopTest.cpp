@@ -38,6 +38,7 @@
 #include "game/ui/RegisterUiComponents.h"
 #include "tests/game/ui/UiGameHarness.h"
 #include "tests/support/LoadComponent.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 
 json RectOf(json anchoredPosition = {0, 0}, json size = {1080, 1920}) {
     return {{"type", "RectTransform"}, {"_anchoredPosition", anchoredPosition}, {"_sizeDelta", size}};
@@ -188,7 +188,7 @@ struct Shop : test::UiGameHarness {
                      {{{"_upgradeType", "DefaultWeight"}, {"_iconSprite", "IconUpgradeDefaultWeight"}, {"_upgradeCosts", settings.weightCosts}, {"_effectPerLevel", settings.weightEffects}},
                       {{"_upgradeType", "HorizontalMoveSpeed"}, {"_iconSprite", "IconUpgradeHorizontalMoveSpeed"}, {"_upgradeCosts", settings.speedCosts}, {"_effectPerLevel", settings.speedEffects}}}}}
                    .dump();
-        std::ifstream in(kShipped / "settings" / "SkinSetting.json");
+        std::ifstream in(test::ShippedAssets() / "settings" / "SkinSetting.json");
         json skin = json::parse(in);
         skin["_unlockCostCommon"] = 500;
         skin["_unlockCostRare"] = 900;

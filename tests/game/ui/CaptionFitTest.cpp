@@ -23,6 +23,7 @@
 #include "game/input/RegisterInputComponents.h"
 #include "game/shop/RegisterShopComponents.h"
 #include "game/ui/RegisterUiComponents.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@
 namespace encore {
 namespace {
 
-const std::filesystem::path kShippedAssets = std::filesystem::path(ENCORE_SOURCE_DIR) / "assets";
 
 TEST(WindowCaptions, EveryCaptionFitsInEveryLanguageAtEveryAspect) {
     test::TestRuntime t;
@@ -49,12 +49,12 @@ TEST(WindowCaptions, EveryCaptionFitsInEveryLanguageAtEveryAspect) {
     RegisterShopComponents(registry);
     t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
     Localization& localization = t.runtime.GetService<Localization>();
-    localization.Load(kShippedAssets / "localization");
-    t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShippedAssets));
+    localization.Load(test::ShippedAssets() / "localization");
+    t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets()));
     GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
     ASSERT_TRUE(GameSetting::LoadSettings().Empty());
     UiSystem& ui = t.runtime.GetService<UiSystem>();
-    ui.LoadSpriteAssets(AssetFolders(kShippedAssets));
+    ui.LoadSpriteAssets(AssetFolders(test::ShippedAssets()));
     ASSERT_TRUE(ui.LoadFont());
     Node& singletons = t.scene().CreateNode("Singletons");
     singletons.AddComponent<SaveDataManager>().Data().StoredCoin = 123456;

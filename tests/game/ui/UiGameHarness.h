@@ -23,6 +23,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/ui/RegisterUiComponents.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ struct UiGameHarness {
         });
     }
 
-    static std::filesystem::path Shipped() { return std::filesystem::path(ENCORE_SOURCE_DIR) / "assets"; }
+    static std::filesystem::path Shipped() { return test::ShippedAssets(); }
     SaveData& Record() const { return SaveDataManager::Instance()->Data(); }
     std::size_t Count(const std::string& event) const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), event)); }
 

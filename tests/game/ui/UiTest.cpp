@@ -43,6 +43,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/ZimRoundedButton.h"
 #include "tests/game/ui/UiGameHarness.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 
 json RectOf(json anchoredPosition = {0, 0}, json size = {1080, 1920}) {
     return {{"type", "RectTransform"}, {"_anchoredPosition", anchoredPosition}, {"_sizeDelta", size}};
@@ -146,7 +146,7 @@ struct Ui : test::UiGameHarness {
         std::ofstream(overlay / "templates" / "test" / "CoinImage.json")
             << json{{"name", "CoinImage"}, {"components", {RectOf({0, 0}, {80, 80}), {{"type", "Image"}}}}}.dump();
         if (creative) {
-            std::ifstream in(kShipped / "settings" / "GeneralSetting.json");
+            std::ifstream in(test::ShippedAssets() / "settings" / "GeneralSetting.json");
             json general = json::parse(in);
             general["_isCreative"] = true;
             std::ofstream(overlay / "settings" / "GeneralSetting.json") << general.dump();

@@ -29,9 +29,10 @@
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/SafeAreaPadding.h"
 #include "game/ui/SettingWindowHandler.h"
+#include "tests/support/OffscreenWindow.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
-#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -49,10 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
 constexpr int kW = 540, kH = 960;
-
-using test::DriverAllocations;
 
 void CollectTerms(const json& j, std::set<std::string>& terms) {
     if (j.is_object()) {
@@ -65,13 +63,13 @@ void CollectTerms(const json& j, std::set<std::string>& terms) {
 
 TEST(WindowTemplates, EveryCaptionTermExistsInEveryLanguage) {
     std::set<std::string> terms;
-    for (const auto& entry : fs::directory_iterator(kShipped / "templates" / "ui")) {
+    for (const auto& entry : fs::directory_iterator(test::ShippedAssets() / "templates" / "ui")) {
         std::ifstream in(entry.path());
         CollectTerms(json::parse(in), terms);
     }
     ASSERT_GE(terms.size(), 8u);
     for (const char* language : {"English", "German", "Spanish"}) {
-        std::ifstream in(kShipped / "localization" / (std::string(language) + ".json"));
+        std::ifstream in(test::ShippedAssets() / "localization" / (std::string(language) + ".json"));
         const json texts = json::parse(in);
         for (const std::string& term : terms) {
             EXPECT_TRUE(texts.contains(term) && !texts[term].get<std::string>().empty()) << language << " lacks " << term;
@@ -89,12 +87,12 @@ struct Shots {
         RegisterUiComponents(registry);
         RegisterShopComponents(registry);
         t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
-        t.runtime.GetService<Localization>().Load(kShipped / "localization");
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped));
+        t.runtime.GetService<Localization>().Load(test::ShippedAssets() / "localization");
+        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets()));
         GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
         GameSetting::LoadSettings();
         UiSystem& ui = t.runtime.GetService<UiSystem>();
-        ui.LoadSpriteAssets(AssetFolders(kShipped));
+        ui.LoadSpriteAssets(AssetFolders(test::ShippedAssets()));
         ui.Screen().SetSize({static_cast<float>(kW), static_cast<float>(kH)});
         Node& singletons = t.scene().CreateNode("Singletons");
         singletons.AddComponent<SaveDataManager>();
@@ -117,14 +115,7 @@ void ShowFully(Node& window) {
 }
 
 TEST(WindowTemplates, EveryWindowLoadsAndIsDrawnToAPicture) {
-    [[maybe_unused]] const DriverAllocations driver;
-    WindowOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.offscreen = true;
-    options.resizable = false;
-    std::string error;
-    const auto glWindow = Window::Create(options, &error);
+    const test::OffscreenWindow glWindow(kW, kH);
     Shots s;
     UiSystem& ui = s.t.runtime.GetService<UiSystem>();
     if (glWindow) {

@@ -7,7 +7,6 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "engine/platform/Localization.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -20,8 +19,10 @@
 #include "game/core/TagName.h"
 #include "game/course/PopularityItem.h"
 #include "game/ui/PhaseChangeBanner.h"
-#include "tests/support/DriverAllocations.h"
-#include "tests/support/UiPicture.h"
+#include "tests/support/OffscreenWindow.h"
+#include "tests/support/PngFile.h"
+#include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <type_traits>
-#include <unistd.h>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,18 +78,12 @@ protected:
     void SetUp() override { Boot(); }
 
     void Boot() {
-        WindowOptions options;
-        options.offscreen = true;
-        options.resizable = false;
-        options.width = kW;
-        options.height = kH;
-        std::string error;
-        window = Window::Create(options, &error);
-        if (!window) GTEST_SKIP() << "no GL context: " << error;
+        window = std::make_unique<OffscreenWindow>(kW, kH);
+        if (!*window) GTEST_SKIP() << "no GL context: " << window->error;
         app::SimOptions sim;
         sim.runs = 1;
         sim.common.seed = 1;
-        sim.common.assetsRoot = std::string(ENCORE_SOURCE_DIR) + "/assets";
+        sim.common.assetsRoot = ShippedAssets().string();
         sim.common.assets = overlay;
         session = std::make_unique<app::SimSession>(sim, app::RegisterAllData);
         session->SetScreenSize(Vec2{kW, kH});
@@ -104,6 +98,7 @@ protected:
             ui.EnableDrawing();
             return true;
         });
+        std::string error;
         ASSERT_TRUE(session->Boot(error)) << error;
     }
 
@@ -130,9 +125,7 @@ protected:
         runtime().GetService<Renderer>().RenderFrame();
         runtime().GetService<UiSystem>().Draw();
         std::vector<std::uint8_t> pixels = runtime().GetService<Renderer>().ReadScreen();
-        if (!file.empty()) {
-            EXPECT_TRUE(WritePng(pixels, kW, kH, file)) << file;
-        }
+        if (!file.empty()) WritePng(file, kW, kH, pixels, RowOrder::BottomUp);
         return pixels;
     }
 
@@ -144,8 +137,7 @@ protected:
         return camera->WorldToScreenPoint(player->Position() + Vec3{0.0f, up, 0.0f}, Vec2{kW, kH});
     }
 
-    DriverAllocations driver;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<OffscreenWindow> window;
     std::unique_ptr<app::SimSession> session;
 };
 
@@ -239,7 +231,6 @@ float ContrastRatio(const std::vector<std::uint8_t>& with, const std::vector<std
 // The night biome keeps the course readable: the runner, good items and bad items stand out
 // from the road at least as well as under the day sky (the same course, the same moment).
 TEST_F(PlayPictures, TheNightCourseIsAsDistinctAsTheDayCourse) {
-    namespace fs = std::filesystem;
     struct Element {
         const char* name;
         std::function<std::vector<Node*>(Runtime&)> nodes;
@@ -261,14 +252,13 @@ TEST_F(PlayPictures, TheNightCourseIsAsDistinctAsTheDayCourse) {
     for (const char* biome : {"Buildings", "Buildings2"}) {
         SCOPED_TRACE(biome);
         Shut();
-        const fs::path folder = fs::temp_directory_path() / ("encore-pictures-" + std::to_string(getpid()) + "-" + biome);
-        fs::create_directories(folder / "settings");
-        std::ifstream in(fs::path(ENCORE_SOURCE_DIR) / "assets" / "settings" / "GeneralSetting.json");
+        const TempFolder folder;
+        std::ifstream in(ShippedAssets() / "settings" / "GeneralSetting.json");
         nlohmann::json general = nlohmann::json::parse(in);
         general["_useFixedEnv"] = true;
         general["_fixedEnv"] = biome;
-        std::ofstream(folder / "settings" / "GeneralSetting.json") << general.dump(2);
-        overlay = folder.string();
+        folder.Write("settings/GeneralSetting.json", general.dump(2));
+        overlay = folder.path.string();
         Boot();
         ASSERT_TRUE(StepUntil([&] { return runtime().gameTime >= 4.0; }));
         for (const Element& element : elements) {
@@ -286,7 +276,6 @@ TEST_F(PlayPictures, TheNightCourseIsAsDistinctAsTheDayCourse) {
                 EXPECT_GE(ratio, day[element.name]) << element.name;
             }
         }
-        fs::remove_all(folder);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "tests/support/ShippedAssets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -151,7 +152,7 @@ public:
         RegisterFinaleComponents(_registry);
         RegisterCourseComponents(_registry);
         RegisterLevelComponents(_registry);
-        const AssetFolders folders(fs::path(ENCORE_SOURCE_DIR) / "assets", _overlay);
+        const AssetFolders folders(test::ShippedAssets(), _overlay);
         DataService& data = runtime.GetService<DataService>();
         data.Configure(_registry, folders);
         GameSetting::UseStore(&_registry, &data.Settings());
@@ -198,7 +199,7 @@ public:
 private:
     // Copies the main scene's level generator (with its shipped pieces) into a template.
     bool WriteShippedLevel() {
-        std::ifstream in(std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "scenes" / "Main.json");
+        std::ifstream in(test::ShippedAssets() / "scenes" / "Main.json");
         const json scene = json::parse(in, nullptr, false);
         if (scene.is_discarded() || !scene.contains("nodes")) return false;
         for (const json& node : scene["nodes"]) {

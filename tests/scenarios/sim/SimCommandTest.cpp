@@ -1,6 +1,8 @@
 // The sim and balance commands of the built encore binary, each run in its own process: bad
 // flags, whole greedy runs through the tutorial, determinism across processes, record and
 // replay, and an overlay folder replacing one settings record.
+#include "tests/support/ShippedAssets.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +51,7 @@ Outcome Encore(const std::vector<std::string>& args) {
         std::vector<std::string> all = {ENCORE_BINARY};
         all.insert(all.end(), args.begin(), args.end());
         all.push_back("--assets-root");
-        all.push_back(std::string(ENCORE_SOURCE_DIR) + "/assets");
+        all.push_back(encore::test::ShippedAssets().string());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -207,7 +209,7 @@ TEST(SimCommand, OverlayReplacesOneSettingsRecord) {
     // copy (and name it), not the shipped one.
     const fs::path overlay = Scratch("overlay");
     fs::create_directories(overlay / "settings");
-    std::ifstream shipped(std::string(ENCORE_SOURCE_DIR) + "/assets/settings/GeneralSetting.json");
+    std::ifstream shipped(encore::test::ShippedAssets() / "settings" / "GeneralSetting.json");
     ASSERT_TRUE(shipped) << "no shipped GeneralSetting";
     std::ofstream(overlay / "settings" / "GeneralSetting.json") << "{\"_noSuchSetting\": 1}";
     const Outcome o = Encore({"sim", "--runs", "1", "--assets", overlay.string()});

@@ -1,7 +1,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreDesktop.h"
-#include "tests/engine/platform_services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +15,12 @@ namespace {
 
 using nlohmann::json;
 
-struct Fixture {
+struct StoreFixture {
     test::TestRuntime t;
     test::TempFolder folder;
     KeyValueStore& store = t.runtime.GetService<KeyValueStore>();
 
-    Fixture() { t.runtime.GetService<DataDirectory>().Set(folder.path.string()); }
+    StoreFixture() { t.runtime.GetService<DataDirectory>().Set(folder.path.string()); }
 
     bool LogContains(const std::string& text) const {
         for (const std::string& line : t.logs)
@@ -30,7 +30,7 @@ struct Fixture {
 };
 
 TEST(KeyValueStore, RecordsRoundTripThroughTheDataFolder) {
-    Fixture f;
+    StoreFixture f;
     const json record = {{"StoredCoin", 120}, {"PlayerName", "Ünïcode ♪"}, {"List", {1, 2, 3}}};
     EXPECT_FALSE(f.store.HasKey("SaveData"));
     EXPECT_EQ(f.store.Load("SaveData", json::object()), json::object());
@@ -47,7 +47,7 @@ TEST(KeyValueStore, RecordsRoundTripThroughTheDataFolder) {
 }
 
 TEST(KeyValueStore, SaveKeepsThePreviousVersionAsBackupAndLeavesNoTemporaryFile) {
-    Fixture f;
+    StoreFixture f;
     ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 1}}));
     EXPECT_FALSE(f.folder.Has("SaveData.json.bak")); // nothing to back up on the first save
     ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 2}}));
@@ -71,7 +71,7 @@ TEST(KeyValueStore, DamagedRecordFallsBackToTheBackupAndIsKeptAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        StoreFixture f;
         ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 2}}));
         ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 3}}));
         f.folder.Write("SaveData.json", c.text);
@@ -89,7 +89,7 @@ TEST(KeyValueStore, DamagedRecordFallsBackToTheBackupAndIsKeptAside) {
 }
 
 TEST(KeyValueStore, DamagedRecordAndBackupGiveDefaultsWithoutOverwritingEarlierDamagedCopies) {
-    Fixture f;
+    StoreFixture f;
     f.folder.Write("SaveData.json.damaged-1", "older evidence");
     f.folder.Write("SaveData.json", "{broken");
     f.folder.Write("SaveData.json.bak", "{also broken");
@@ -109,7 +109,7 @@ TEST(KeyValueStore, DamagedRecordAndBackupGiveDefaultsWithoutOverwritingEarlierD
 TEST(KeyValueStore, ARecordKeptAsideForItsFaultsNeverBecomesTheBackup) {
     // A record whose fields the game could not use (coins stored as text): the game loads
     // defaults for them, so the record it saves next must not push the good backup out.
-    Fixture f;
+    StoreFixture f;
     f.folder.Write("SaveData.json.bak", R"({"StoredCoin": 3598})");
     f.folder.Write("SaveData.json", R"({"StoredCoin": "3598"})");
     EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", "3598"}}));
@@ -124,7 +124,7 @@ TEST(KeyValueStore, ARecordKeptAsideForItsFaultsNeverBecomesTheBackup) {
 }
 
 TEST(KeyValueStore, WritesAreCompactAndARecordTooLargeToReadBackIsRefused) {
-    Fixture f;
+    StoreFixture f;
     // Deep records stay well under the read limit: no indentation grows with depth.
     json deep = 1;
     for (int i = 0; i < 200; ++i) deep = json::array({deep});
@@ -159,7 +159,7 @@ TEST(KeyValueStore, HostileFilesInTheDataFolderNeverCrashOrRedirectAWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        StoreFixture f;
         f.folder.Write("SaveData.json.bak", R"({"StoredCoin": 7})");
         c.plant(f.folder);
         const json loaded = f.store.Load("SaveData", json::object());
@@ -173,7 +173,7 @@ TEST(KeyValueStore, HostileFilesInTheDataFolderNeverCrashOrRedirectAWrite) {
 }
 
 TEST(KeyValueStore, DamagedCopiesAreBoundedAndTheOldestGoFirst) {
-    Fixture f;
+    StoreFixture f;
     for (int i = 0; i < 20; ++i) {
         f.folder.Write("SaveData.json", "{broken " + std::to_string(i));
         f.store.Load("SaveData", json::object());
@@ -187,7 +187,7 @@ TEST(KeyValueStore, DamagedCopiesAreBoundedAndTheOldestGoFirst) {
 }
 
 TEST(KeyValueStore, ASecondClaimOnTheFolderIsRefusedAsInUse) {
-    Fixture f;
+    StoreFixture f;
     std::string problem;
     ASSERT_TRUE(f.store.Claim(problem)) << problem;
     // Another process: its own store on the same folder. flock locks belong to the open file,
@@ -199,14 +199,14 @@ TEST(KeyValueStore, ASecondClaimOnTheFolderIsRefusedAsInUse) {
 
 TEST(KeyValueStore, MissingRecordWithBackupReadsTheBackup) {
     // A crash between keeping the backup and renaming the new record in place.
-    Fixture f;
+    StoreFixture f;
     f.folder.Write("SaveData.json.bak", R"({"StoredCoin": 7})");
     EXPECT_TRUE(f.store.HasKey("SaveData"));
     EXPECT_EQ(f.store.Load("SaveData", json::object()), (json{{"StoredCoin", 7}}));
 }
 
 TEST(KeyValueStore, DeleteKeyForgetsTheRecordAndItsBackup) {
-    Fixture f;
+    StoreFixture f;
     ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 1}}));
     ASSERT_TRUE(f.store.Save("SaveData", {{"StoredCoin", 2}}));
     ASSERT_TRUE(f.store.Save("Other", {{"x", 1}}));
@@ -222,7 +222,7 @@ TEST(KeyValueStore, KeysThatCouldChangeThePathAreRefused) {
                          "key with space", "tab\tkey"};
     for (const char* key : bad) {
         SCOPED_TRACE(key);
-        Fixture f;
+        StoreFixture f;
         EXPECT_FALSE(KeyValueStore::IsValidKey(key));
         EXPECT_FALSE(f.store.Save(key, {{"x", 1}}));
         EXPECT_FALSE(f.store.HasKey(key));
@@ -237,7 +237,7 @@ TEST(KeyValueStore, KeysThatCouldChangeThePathAreRefused) {
 }
 
 TEST(KeyValueStore, SaveIntoAFolderThatCannotBeCreatedFailsAndSaysSo) {
-    Fixture f;
+    StoreFixture f;
     f.folder.Write("file", "x");
     KeyValueStoreDesktop backend(f.folder.path / "file" / "sub");
     EXPECT_FALSE(backend.Write("SaveData", json::object()));
@@ -245,7 +245,7 @@ TEST(KeyValueStore, SaveIntoAFolderThatCannotBeCreatedFailsAndSaysSo) {
 }
 
 TEST(DataDirectory, SetRefusesPathsNoSaveCouldBeWrittenIn) {
-    Fixture f;
+    StoreFixture f;
     f.folder.Write("file", "x");
     const struct {
         std::string folder;

@@ -25,7 +25,9 @@ struct TempFolder {
         std::filesystem::remove_all(path, ec);
     }
 
+    /// Writes `text` to `name` (a path relative to the folder; missing sub-folders are made).
     void Write(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories((path / name).parent_path());
         std::ofstream(path / name, std::ios::binary) << text;
     }
     std::string Read(const std::string& name) const {

@@ -1,5 +1,6 @@
 #include "engine/platform/Localization.h"
-#include "tests/engine/platform_services/TempFolder.h"
+#include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace encore {
 namespace {
 
-const std::filesystem::path kShipped = std::filesystem::path(ENCORE_SOURCE_DIR) / "assets" / "localization";
 
 int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
@@ -21,7 +21,7 @@ TEST(Localization, ShippedLanguagesLoadCleanlyAndTranslateTheGameTerms) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
     DataErrors errors;
-    ASSERT_TRUE(l.Load(kShipped, &errors)) << (errors.Empty() ? "" : errors.All().front().Text());
+    ASSERT_TRUE(l.Load(test::ShippedAssets() / "localization", &errors)) << (errors.Empty() ? "" : errors.All().front().Text());
     EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English", "German", "Spanish"}));
     EXPECT_EQ(l.CurrentLanguage(), "English");
 
@@ -45,8 +45,8 @@ TEST(Localization, ShippedLanguagesLoadCleanlyAndTranslateTheGameTerms) {
 TEST(Localization, EveryShippedLanguageHasEveryEnglishTerm) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    ASSERT_TRUE(l.Load(kShipped));
-    std::ifstream in(kShipped / "English.json");
+    ASSERT_TRUE(l.Load(test::ShippedAssets() / "localization"));
+    std::ifstream in(test::ShippedAssets() / "localization" / "English.json");
     const nlohmann::json english = nlohmann::json::parse(in);
     for (const char* term : {"Generic/Level", "InGame/Unknown", "InGame/Obscure", "InGame/Known", "InGame/Famous",
                              "InGame/Rockstar", "InGame/Praise/Nice", "InGame/Praise/Wow", "InGame/Praise/Awesome"})
@@ -60,7 +60,7 @@ TEST(Localization, EveryShippedLanguageHasEveryEnglishTerm) {
 TEST(Localization, MissingTermReadsAsItsKeyAndIsLoggedOnce) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    ASSERT_TRUE(l.Load(kShipped));
+    ASSERT_TRUE(l.Load(test::ShippedAssets() / "localization"));
     EXPECT_EQ(l.Translate("InGame/NoSuchTerm"), "InGame/NoSuchTerm");
     EXPECT_EQ(l.Translate("InGame/NoSuchTerm"), "InGame/NoSuchTerm");
     EXPECT_EQ(CountContaining(t.logs, "InGame/NoSuchTerm"), 1);
@@ -73,7 +73,7 @@ TEST(Localization, MissingTermReadsAsItsKeyAndIsLoggedOnce) {
 TEST(Localization, UnknownLanguageIsRefusedAndTheCurrentOneStays) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    ASSERT_TRUE(l.Load(kShipped));
+    ASSERT_TRUE(l.Load(test::ShippedAssets() / "localization"));
     ASSERT_TRUE(l.SetCurrentLanguage("Spanish"));
     EXPECT_FALSE(l.SetCurrentLanguage("Klingon"));
     EXPECT_FALSE(l.SetCurrentLanguage("../English"));
@@ -109,7 +109,7 @@ TEST(Localization, BadFilesAreReportedWithFileAndPlaceAndTheGoodPartsStay) {
 TEST(Localization, SystemLocalesAnswerTheirLanguage) {
     test::TestRuntime t;
     Localization& l = t.runtime.GetService<Localization>();
-    ASSERT_TRUE(l.Load(kShipped));
+    ASSERT_TRUE(l.Load(test::ShippedAssets() / "localization"));
     const std::pair<const char*, const char*> cases[] = {
         {"de_DE", "German"}, {"de-AT", "German"}, {"DE", "German"},   {"es_MX.UTF-8", "Spanish"}, {"es", "Spanish"},
         {"en_GB", "English"}, {"fr_FR", ""},     {"C", ""},           {"", ""},                  {"german", ""},

@@ -1,17 +1,14 @@
 #include "engine/math/Color.h"
 #include "engine/math/Ease.h"
 #include "engine/math/Math.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 namespace encore {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(Math, PositiveYawTurnsForwardTowardsRight) {
     ExpectNear(math::Euler(0, 90, 0) * math::kForward, math::kRight);

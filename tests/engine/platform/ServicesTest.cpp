@@ -7,8 +7,8 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HapticsRecording.h"
-#include "tests/engine/platform_services/TempFolder.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
