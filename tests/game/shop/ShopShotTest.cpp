@@ -31,10 +31,9 @@
 #include "game/shop/SkinRewardWindowHandler.h"
 #include "game/shop/SkinShopWindowHandler.h"
 #include "game/ui/RegisterUiComponents.h"
-#include "tests/support/OffscreenWindow.h"
-#include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -47,12 +46,22 @@ namespace encore {
 namespace {
 
 namespace fs = std::filesystem;
+const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
+
+using test::DriverAllocations;
 
 // Draws the shop and the reward window at width x height in every shipped language to
 // shop_<Window>_<W>x<H>_<Language>.png or, when `everySkin`, the shop showing each character and
 // guitar skin to skin_<Type>_<Rarity><Index>.png.
 void DrawShopPictures(int w, int h, bool everySkin) {
-    const test::OffscreenWindow glWindow(w, h);
+    [[maybe_unused]] const DriverAllocations driver;
+    WindowOptions options;
+    options.width = w;
+    options.height = h;
+    options.offscreen = true;
+    options.resizable = false;
+    std::string error;
+    const auto glWindow = Window::Create(options, &error);
 
     test::TestRuntime t;
     DataRegistry registry;
@@ -65,23 +74,22 @@ void DrawShopPictures(int w, int h, bool everySkin) {
     RegisterShopComponents(registry);
     t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
     Localization& localization = t.runtime.GetService<Localization>();
-    localization.Load(test::ShippedAssets() / "localization");
-    t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets()));
+    localization.Load(kShipped / "localization");
+    t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped));
     GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
     ASSERT_TRUE(GameSetting::LoadSettings().Empty());
     // The game's materials and its first biome's sky, whose gradient lights the models.
-    for (const std::string& line : RenderAssets::LoadMaterials(AssetFolders(test::ShippedAssets())).Lines()) ADD_FAILURE() << line;
+    for (const std::string& line : RenderAssets::LoadMaterials(AssetFolders(kShipped)).Lines()) ADD_FAILURE() << line;
     const BiomeInfo& biome = GameSetting::Biome().Biomes().front();
     t.runtime.GetService<RenderSettings>().skybox = RenderAssets::FindMaterial(biome.SkyBoxMat().name);
     UiSystem& ui = t.runtime.GetService<UiSystem>();
-    ui.LoadSpriteAssets(AssetFolders(test::ShippedAssets()));
+    ui.LoadSpriteAssets(AssetFolders(kShipped));
     ui.Screen().SetSize({static_cast<float>(w), static_cast<float>(h)});
     Renderer* renderer = nullptr;
     if (glWindow) {
         ASSERT_TRUE(ui.LoadFont());
         ui.EnableDrawing();
         renderer = &t.runtime.GetService<Renderer>();
-        std::string error;
         ASSERT_TRUE(renderer->Initialize(&error)) << error;
         renderer->SetAutoRender(false);
         renderer->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
