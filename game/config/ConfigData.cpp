@@ -18,6 +18,7 @@
 #include "game/config/SkinRarity.h"
 #include "game/config/SkinSetting.h"
 #include "game/config/SkinType.h"
+#include "game/config/SteeringRoadCheck.h"
 #include "game/config/UpgradeInfo.h"
 #include "game/config/UpgradeType.h"
 
@@ -50,6 +51,7 @@ void RegisterConfigData(DataRegistry& registry) {
     CountrySetting::Register(registry);
     SkinSetting::Register(registry);
     IncrementalsSetting::Register(registry);
+    SteeringRoadCheck::Register(registry);
 
     // The launch scene's owner of the saved record.
     SaveDataManager::Register(registry);

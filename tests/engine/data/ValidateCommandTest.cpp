@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -89,6 +90,57 @@ TEST(ValidateCommand, MaterialsAndLanguagesAreChecked) {
     for (const char* line : {"materials/Cut.json: invalid JSON", "materials/Huge.json: invalid JSON: number overflow",
                              "localization/English.json: $[\"UI/Loading\"]: expected a text, found number"}) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+}
+
+// A steering limit wider than the road lets the runner leave it: the limits are held to the
+// narrowest road of the course the level records name, the run-out limit to the end area's road.
+TEST(ValidateCommand, SteeringLimitsFitTheRoad) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = encore::test::ShippedAssets();
+    const auto edited = [](const fs::path& from, const std::string& was, const std::string& now) {
+        std::ifstream in(from);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(was);
+        return at == std::string::npos ? std::string() : text.replace(at, was.size(), now);
+    };
+    const struct {
+        const char* file;  // under the overlay, edited from the shipped copy
+        const char* was;
+        const char* now;
+        const char* fault; // "" = the folder is clean
+    } cases[] = {
+        {"settings/CharacterSetting.json", "", "", ""}, // the shipped records and course
+        {"settings/CharacterSetting.json", "\"_hMoveDisLimitOnGround\": 2.6", "\"_hMoveDisLimitOnGround\": 3",  ""},
+        {"settings/CharacterSetting.json", "\"_hMoveDisLimitOnGround\": 2.6", "\"_hMoveDisLimitOnGround\": 4.5",
+         "settings/CharacterSetting.json: $._hMoveDisLimitOnGround: 4.5 is wider than the road (half-width 3 in template "
+         "'LevelStartArea')"},
+        {"settings/CharacterSetting.json", "\"_hMoveDisLimitOnDiveEndGame\": 2.2", "\"_hMoveDisLimitOnDiveEndGame\": 3.5",
+         "settings/CharacterSetting.json: $._hMoveDisLimitOnDiveEndGame: 3.5 is wider than the road (half-width 3 in "
+         "template 'LevelEndArea')"},
+        // A segment of a narrower road: the shipped 2.6 no longer fits, in either build's record.
+        {"templates/level/SegmentItems.json", "6.0,\n      0.5,", "4.0,\n      0.5,",
+         "settings/CharacterSetting.json: $._hMoveDisLimitOnLoseField: 2.6 is wider than the road (half-width 2 in "
+         "template 'SegmentItems')"},
+        {"templates/level/SegmentItems.json", "6.0,\n      0.5,", "4.0,\n      0.5,",
+         "settings/CharacterSettingCreative.json: $._hMoveDisLimitOnGround: 2.6 is wider than the road (half-width 2 in "
+         "template 'SegmentItems')"},
+    };
+    for (const auto& c : cases) {
+        const fs::path overlay = fs::temp_directory_path() / ("encore-validate-steer-" + std::to_string(::getpid()));
+        fs::create_directories((overlay / c.file).parent_path());
+        const std::string text = edited(shipped / c.file, c.was, c.now);
+        ASSERT_FALSE(text.empty()) << c.file << " no longer holds " << c.was;
+        std::ofstream(overlay / c.file) << text;
+        const Result r = RunEncore("validate --assets-root '" + shipped.string() + "' --assets '" + overlay.string() + "'");
+        fs::remove_all(overlay);
+        if (*c.fault == 0) {
+            EXPECT_EQ(r.exitCode, 0) << c.now << "\n" << r.output;
+            EXPECT_EQ(r.output, "") << c.now;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << c.fault << "\n" << r.output;
+            EXPECT_NE(r.output.find(c.fault), std::string::npos) << c.fault << "\n" << r.output;
+        }
     }
 }
 
