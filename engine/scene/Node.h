@@ -187,7 +187,6 @@ private:
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};
     std::uint64_t _poseVersion = 0;
-    bool _hasDestroyedParts = false;
 };
 
 /// Destroys a node with its subtree, or one component: callbacks stop at once (disable and
