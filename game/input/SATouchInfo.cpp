@@ -36,10 +36,14 @@ bool SATouchInfo::IsMouseMode() {
     return _isEditor;
 }
 
+bool SATouchInfo::ReadsTouch(const RawInput& input) {
+    return !IsMouseMode() || input.TouchCount() > 0;
+}
+
 SATouchPhase SATouchInfo::GetPhase() {
     RawInput* input = Input();
     if (!input) return SATouchPhase::None;
-    if (IsMouseMode()) {
+    if (!ReadsTouch(*input)) {
         if (input->MouseButtonDown()) {
             _prebPosition = Vec3(input->MousePosition(), 0.0f);
             return SATouchPhase::Began;
@@ -55,7 +59,7 @@ SATouchPhase SATouchInfo::GetPhase() {
 Vec3 SATouchInfo::GetDeltaPosition() {
     RawInput* input = Input();
     if (!input) return Vec3(0.0f);
-    if (IsMouseMode()) {
+    if (!ReadsTouch(*input)) {
         if (GetPhase() == SATouchPhase::None) return Vec3(0.0f);
         const Vec3 position(input->MousePosition(), 0.0f);
         const Vec3 delta = position - _prebPosition;
@@ -69,7 +73,7 @@ Vec3 SATouchInfo::GetDeltaPosition() {
 Vec2 SATouchInfo::GetPosition() {
     RawInput* input = Input();
     if (!input) return Vec2(0.0f);
-    if (!IsMouseMode() && input->TouchCount() > 0) return input->GetTouch(0).position;
+    if (ReadsTouch(*input) && input->TouchCount() > 0) return input->GetTouch(0).position;
     return input->MousePosition();
 }
 

@@ -1,11 +1,14 @@
 // The pointer of one-finger play: the first touch on phone platforms, the left mouse button
-// elsewhere. Reads the engine's raw input of the current frame (RawInput of the live runtime).
+// elsewhere unless a finger is down (a touch screen, a phone's browser), which then leads.
+// Reads the engine's raw input of the current frame (RawInput of the live runtime).
 #pragma once
 
 #include "engine/math/Math.h"
 #include "game/input/SATouchPhase.h"
 
 namespace encore {
+
+class RawInput;
 
 class SATouchInfo {
 public:
@@ -20,7 +23,8 @@ public:
     /// Where the pointer is, screen pixels (lower-left origin): the mouse, or touch 0 on phones.
     static Vec2 GetPosition();
 
-    /// True when presses come from the mouse (neither Android nor iOS).
+    /// True when presses come from the mouse (neither Android nor iOS). Even then, a frame with
+    /// a touch reads touch 0 as on a phone, so a touch screen or a phone's browser steers.
     static bool IsMouseMode();
     /// Decides the platform again from BuildInfo::Platform() and forgets the remembered mouse
     /// position (the decision is otherwise made once, on first use; tests switch platforms).
@@ -28,6 +32,8 @@ public:
 
 private:
     static void DecideOnce();
+    /// Whether this frame reads touch 0: always on phones, elsewhere while a finger is down.
+    static bool ReadsTouch(const RawInput& input);
 
     static inline bool _decided = false;
     static inline bool _isAndroid = false;

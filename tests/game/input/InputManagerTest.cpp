@@ -120,6 +120,25 @@ TEST(InputManager, TouchModeTracksTouchZeroOnlyAndKeepsTheLastMoveWhileStationar
     EXPECT_EQ(f.listener.events, (std::vector{InputEventType::BeginTouch}));
 }
 
+TEST(InputManager, MouseModeFollowsAFingerWhileOneIsDown) {
+    // A touch screen on a desktop, or a phone's browser: the finger steers like on a phone, and
+    // the mouse leads again once it is lifted.
+    InputFixture f(PlatformKind::Desktop);
+    ASSERT_TRUE(SATouchInfo::IsMouseMode());
+    f.raw.InjectTouchDown(3, {200, 400});
+    f.ExpectFrame({Phase::Began, true, true, {0, 0}}, 1);
+    EXPECT_EQ(SATouchInfo::GetPosition(), Vec2(200, 400));
+    f.raw.InjectTouchMove(3, {240, 390});
+    f.ExpectFrame({Phase::Moved, true, true, {40, -10}}, 2);
+    f.raw.InjectTouchUp(3, {240, 390});
+    f.ExpectFrame({Phase::Ended, false, false, {0, 0}}, 3);
+    f.ExpectFrame({Phase::None, false, false, {0, 0}}, 4);
+    f.raw.InjectMouseButton(true, {10, 20});
+    f.ExpectFrame({Phase::Began, true, true, {0, 0}}, 5);
+    EXPECT_EQ(f.listener.events, (std::vector{InputEventType::BeginTouch, InputEventType::EndTouch,
+                                              InputEventType::BeginTouch}));
+}
+
 TEST(InputManager, TouchModeEndRaisesEndTouch) {
     InputFixture f(PlatformKind::IPhone);
     f.raw.InjectTouchDown(1, {10, 10});
