@@ -16,17 +16,17 @@ set(ENCORE_PCH_HEADERS
 # engine and game code under test keep the build type's optimisation.
 set(ENCORE_TEST_OPTIONS -O0)
 
-# encore_unity(<target>) — with ENCORE_UNITY, the target's sources are compiled a batch at a time
+# encore_batch_sources(<target>) — with ENCORE_BATCHED, the target's sources are compiled a batch at a time
 # as one unit, so the headers they share are parsed and their inline code generated once per
 # batch. Every file of a target must therefore stand beside the others: file-local helpers live in
 # a namespace named after their file, or carry names unique in their target.
-function(encore_unity target)
-  if(ENCORE_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENCORE_UNITY_BATCH})
+function(encore_batch_sources target)
+  if(ENCORE_BATCHED)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENCORE_BATCH_SIZE})
   endif()
 endfunction()
 
-# encore_apply_flags(<target> [PCH <donor>]) — warnings, sanitizers, the unity batches and the
+# encore_apply_flags(<target> [PCH <donor>]) — warnings, sanitizers, the source batches and the
 # shared precompiled header (encore_pch unless another donor is named: tests use encore_test_pch).
 function(encore_apply_flags target)
   cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
@@ -59,7 +59,7 @@ function(encore_apply_flags target)
       -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
-  encore_unity(${target})
+  encore_batch_sources(${target})
   if(ENCORE_PCH AND NOT target MATCHES "^encore(_test)?_pch$")
     if(NOT ARG_PCH)
       set(ARG_PCH encore_pch)

@@ -15,7 +15,7 @@ constexpr int kSwitchFrames = kAudioSampleRate / 200;
 // Notes of a track that gave way to another fade over 150 ms.
 constexpr int kTrackChangeFadeFrames = kAudioSampleRate * 3 / 20;
 
-// Equal-power pan gains, unity in the centre and exact at the sides.
+// Equal-power pan gains: a gain of one in the centre, exact at the sides.
 void PanGains(float pan, float& left, float& right) {
     const float p = std::clamp(pan, -1.0f, 1.0f);
     if (p <= -1.0f || p >= 1.0f) {
