@@ -1,5 +1,6 @@
 // `encore validate` run as a program on the fixture folders: exit 0 and silence on clean data,
 // exit 1 and one line per fault naming file and field otherwise; bad flags exit 2.
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/ShippedAssets.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ Result RunEncore(const std::string& arguments) {
     return result;
 }
 
-std::string Fixture(const char* name) { return std::string("'") + ENCORE_SOURCE_DIR + "/tests/fixtures/data/" + name + "'"; }
+// A data folder of tests/fixtures/data, quoted for the shell.
+std::string Fixture(const char* name) { return "'" + encore::test::FixturePath(std::string("data/") + name).string() + "'"; }
 
 TEST(ValidateCommand, CleanFolderPrintsNothingAndExitsZero) {
     const Result r = RunEncore("validate --assets-root " + Fixture("clean"));

@@ -4,9 +4,9 @@
 #include "engine/platform/RawInput.h"
 #include "game/character/CharacterCore.h"
 #include "game/character/CharacterMoveLane.h"
-#include "game/core/LayerNo.h"
 #include "game/input/InputManager.h"
 #include "tests/scenarios/run_to_goal/RunCourse.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace encore::test {
@@ -29,20 +30,16 @@ const Node* FindByName(const Node& node, std::string_view name) {
     return nullptr;
 }
 
-// A straight with a rival in the centre lane and a dead zone across the road at the same depth,
-// then a line of coins and a good item behind them: what a runner that walked on would meet.
-// Both volumes begin 7.55 along the road and are met in one physics step; which is told first follows their creation order.
+// A straight (tests/fixtures/run_course/HazardStraight.json) with a rival in the centre lane and a
+// dead zone across the road at the same depth, then a line of coins and a good item behind them:
+// what a runner that walked on would meet. Both volumes begin 7.55 along the road and are met in
+// one physics step; which is told first follows their creation order, the rival's in the file
+// (children 1 and 2 of the piece).
 json HazardStraight(bool rivalFirst) {
-    json rival = {{"name", "Rival"}, {"template", "Rival"}, {"position", {0, 0, 8}}};
-    json hazard = scenario::Box("Hazard", {0, 1, 8.15}, {8, 2, 1.2}, true, LayerNo::DEAD_ZONE);
-    hazard["components"].push_back({{"type", "DeadZone"}, {"_deathForce", {0, 4, 2}}});
-    json children = {scenario::Ground({0, -0.5, 12}, {8, 1, 26})};
-    children.push_back(rivalFirst ? rival : hazard);
-    children.push_back(rivalFirst ? hazard : rival);
-    for (int i = 0; i < 3; ++i)
-        children.push_back(scenario::Coin(i, {0, 0.8, 12 + 2 * i}));
-    children.push_back(scenario::Item("GoodItem", {0, 0.8, 19}));
-    return scenario::Piece({0, 0, 0}, {0, 0, 24}, children);
+    json straight = ReadJsonFixture("run_course/HazardStraight.json");
+    json& children = straight["children"];
+    if (!rivalFirst) std::swap(children[1], children[2]);
+    return straight;
 }
 
 TEST(DeadRunner, NothingAfterPlayerDeath) {

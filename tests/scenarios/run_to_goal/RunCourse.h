@@ -1,8 +1,8 @@
-// A small course for whole-run checks, written as templates into a scratch asset folder laid over
-// the shipped assets: a start area with the spawn point, two straight segments (a good item and
-// three coins on the left, a bad item on the right, mud across the far end) joined by a right
-// corner, and an end area with the goal line. The real level generator places the pieces and the
-// real spawn point brings in the shipped "Character" template.
+// A small course for whole-run checks, its templates (tests/fixtures/run_course) copied into a
+// scratch asset folder laid over the shipped assets: a start area with the spawn point, two
+// straight segments (a good item and three coins on the left, a bad item on the right, mud across
+// the far end) joined by a right corner, and an end area with the goal line. The real level
+// generator places the pieces and the real spawn point brings in the shipped "Character" template.
 #pragma once
 
 #include "engine/data/AssetFolders.h"
@@ -22,13 +22,13 @@
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
 #include "game/core/InGameEvents.h"
-#include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/course/RegisterCourseComponents.h"
 #include "game/input/InputManager.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/ShippedAssets.h"
 
 #include <nlohmann/json.hpp>
@@ -46,90 +46,23 @@ using nlohmann::json;
 /// Screen of the scripted pointer, pixels (a portrait phone).
 inline constexpr float kScreenWidth = 1080.0f;
 inline constexpr float kScreenHeight = 1920.0f;
-/// Popularity of one good (or bad) item; three coins per straight segment.
+/// What the course's templates hold: the popularity of one good (or bad) item and three coins per
+/// straight segment (RunStraight.json), and the straight segments between start and end, joined by
+/// corners (RunLevel.json).
 inline constexpr int kItemValue = 20;
 inline constexpr int kCoinsPerSegment = 3;
-/// Straight segments between start and end (joined by corners).
 inline constexpr int kSegmentCount = 2;
 
-inline json Box(const std::string& name, const json& position, const json& size, bool trigger, int layer,
-                const std::string& tag = "Untagged") {
-    return {{"name", name},
-            {"tag", tag},
-            {"layer", layer},
-            {"position", position},
-            {"components", json::array({{{"type", "BoxCollider"}, {"_size", size}, {"_isTrigger", trigger}}})}};
-}
-
-inline json Ground(const json& center, const json& size) { return Box("Ground", center, size, false, LayerNo::GROUND); }
-
-/// A piece: LevelSegment with entrance "In", exit "Out" and optional turn path "Path".
-inline json Piece(const json& in, const json& out, json children, bool withPath = false) {
-    json segment = {{"type", "LevelSegment"}, {"_entrancePoint", "In"}, {"_exitPoint", "Out"}};
-    if (withPath) segment["_movePath"] = "Path";
-    children.push_back({{"name", "In"}, {"position", in}});
-    children.push_back({{"name", "Out"}, {"position", out}});
-    return {{"components", json::array({segment})}, {"children", children}};
-}
-
-inline json Item(const std::string& type, const json& position) {
-    json node = Box(type, position, {1.2, 1.6, 0.6}, true, LayerNo::DEFAULT, type);
-    node["components"].push_back({{"type", type}, {"_popularityValue", kItemValue}});
-    return node;
-}
-
-inline json Coin(int index, const json& position) {
-    const std::string name = "Coin" + std::to_string(index);
-    return {{"name", name},
-            {"layer", LayerNo::COIN},
-            {"position", position},
-            {"components", json::array({{{"type", "SphereCollider"}, {"_radius", 0.5}, {"_isTrigger", true}},
-                                        {{"type", "CoinController"}, {"Collider", name + ":SphereCollider"}}})}};
-}
-
-/// Writes every template of the course into `overlay`/templates/run; `endArea` is the level's end
-/// piece (the course's own goal line by default, "@LevelEndArea" for the shipped finale).
+/// Copies the course's templates (tests/fixtures/run_course/templates/run) into
+/// `overlay`/templates/run; `endArea` is the level's end piece (the course's own goal line by
+/// default, "@LevelEndArea" for the shipped finale).
 inline void WriteCourse(const std::filesystem::path& overlay, const std::string& endArea = "@RunEnd") {
     namespace fs = std::filesystem;
-    const fs::path folder = overlay / "templates" / "run";
-    fs::create_directories(folder);
-    auto write = [&](const std::string& name, json root) {
-        root["name"] = name;
-        std::ofstream(folder / (name + ".json")) << root.dump(2);
-    };
-    write("RunStart", Piece({0, 0, 0}, {0, 0, 10},
-                            {Ground({0, -0.5, 5}, {8, 1, 12}),
-                             {{"name", "Spawn"},
-                              {"position", {0, 0, 2}},
-                              {"components", json::array({{{"type", "PlayerSpawnPoint"},
-                                                           {"_playerTemplate", "@Character"},
-                                                           {"_creativePlayerTemplate", "@CharacterCreative"}}})}}}));
-    json straight = {Ground({0, -0.5, 12}, {8, 1, 26}), Item("GoodItem", {-2, 0.8, 4}), Item("BadItem", {2, 0.8, 4})};
-    for (int i = 0; i < kCoinsPerSegment; ++i) straight.push_back(Coin(i, {-2, 0.8, 8 + 2 * i}));
-    straight.push_back(Box("Mud", {0, 0, 20}, {8, 0.2, 6}, true, LayerNo::DEFAULT, std::string(TagName::PopularityLoseField)));
-    write("RunStraight", Piece({0, 0, 0}, {0, 0, 24}, straight));
-    // Corners: the entrance trigger across the whole width, a curved path, ground under all of it.
-    auto corner = [&](const std::string& name, float side) {
-        json path = {{"name", "Path"},
-                     {"children", json::array({{{"name", "P0"}, {"position", {1.2 * side, 0, 2.9}}},
-                                               {{"name", "P1"}, {"position", {2.9 * side, 0, 3.9}}}})}};
-        json trigger = Box("Trigger", {0, 1.5, 0.5}, {8, 3, 1}, true, LayerNo::DEFAULT, std::string(TagName::SegmentJointEnterTrigger));
-        json piece = Piece({0, 0, 0}, {4 * side, 0, 4}, {Ground({2 * side, -0.5, 2}, {14, 1, 14}), trigger, path}, true);
-        piece["components"].push_back({{"type", "LevelSegmentJoint"}, {"_enterTrigger", "Trigger:BoxCollider"}});
-        write(name, piece);
-    };
-    corner("RunRight", 1.0f);
-    corner("RunLeft", -1.0f);
-    json goal = Box("GoalLine", {0, 1.5, 6}, {8, 3, 0.5}, true, LayerNo::GOAL_LINE, std::string(TagName::GoalLine));
-    goal["components"].push_back({{"type", "GoalLine"}});
-    write("RunEnd", Piece({0, 0, 0}, {0, 0, 20}, {Ground({0, -0.5, 10}, {8, 1, 22}), goal}));
-    write("RunLevel", {{"components", json::array({{{"type", "LevelGenerator"},
-                                                    {"_segmentCountPerLevel", kSegmentCount},
-                                                    {"_levelStartArea", "@RunStart"},
-                                                    {"_levelEndArea", endArea},
-                                                    {"_segmentJointRight", "@RunRight"},
-                                                    {"_segmentJointLeft", "@RunLeft"},
-                                                    {"_shortLengthSegments", {"@RunStraight"}}}})}});
+    fs::create_directories(overlay / "templates");
+    fs::copy(test::FixturePath("run_course/templates"), overlay / "templates", fs::copy_options::recursive);
+    json level = test::ReadJsonFixture("run_course/templates/run/RunLevel.json");
+    level["components"][0]["_levelEndArea"] = endArea;
+    std::ofstream(overlay / "templates" / "run" / "RunLevel.json") << level.dump(2);
 }
 
 /// The game's data and the course in a runtime: registries, settings, the input manager, the
