@@ -1,12 +1,15 @@
-// `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats]` (also `encore` alone):
+// `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats] [--boot-time]` (also
+// `encore` alone):
 // the game in a window, booted like every command that runs it (app/GameBoot.h): any faulty
 // asset is printed and exits 1 before the window opens; then the window and renderer, the
 // device rating and the interface, then the launch scene, which hands over to "Main". Runs
-// until the window is closed. With --stats it prints the frame rate, frame time and draw counts
-// once a second.
+// until the window is closed. With --stats it prints the boot time (process start to the first
+// presented frame of the home screen's scene) and then the frame rate, frame time and draw counts
+// once a second; --boot-time prints the boot time alone and quits at that frame.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
 #include "app/FrameLoop.h"
+#include "app/BootClock.h"
 #include "app/GameBoot.h"
 
 #include "engine/audio/AudioDeviceOutput.h"
@@ -21,6 +24,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/SceneName.h"
 #include "game/device/AutoQuality.h"
 
 #include <cstdint>
@@ -49,6 +53,8 @@ struct PlayState {
     Runtime runtime;
     AudioDeviceOutput* audioDevice = nullptr; ///< the sound device, when one could be opened
     bool printStats = false;                  ///< --stats
+    bool quitAfterBoot = false;               ///< --boot-time
+    bool bootTimed = false;                   ///< the home screen's first frame was presented
     std::uint64_t printedReadings = 0;
 
     void SyncScreen() {
@@ -63,10 +69,22 @@ struct PlayState {
     bool Frame() {
         SyncScreen();
         if (printStats) PrintStats();
-        if (window->RunFrame(runtime, &runtime.GetService<RawInput>())) return true;
+        if (window->RunFrame(runtime, &runtime.GetService<RawInput>()) && !(TimeBoot() && quitAfterBoot)) return true;
         runtime.SendApplicationQuit();
         StopSound();
         return false;
+    }
+
+    /// True on the frame the home screen's scene was first presented (the loading overlay's
+    /// designed hold over it is not boot work); prints the time since the process began.
+    bool TimeBoot() {
+        if (bootTimed || runtime.HasPendingSceneLoad() || runtime.ActiveScene().Name() != SceneName::Main) return false;
+        bootTimed = true;
+        if (printStats || quitAfterBoot) {
+            std::printf("boot %.1f ms to the first home-screen frame\n", SecondsSinceProcessStart() * 1000.0);
+            std::fflush(stdout);
+        }
+        return true;
     }
 
     /// The frame meter's reading, once for each new one (about once a second).
@@ -109,6 +127,7 @@ int RunPlay(const CommandArgs& args) {
 
     auto play = std::make_shared<PlayState>();
     play->printStats = args.Has("stats");
+    play->quitAfterBoot = args.Has("boot-time");
     GameBoot boot;
     boot.dataDir = common.dataDir;
     boot.seed = common.seed;
@@ -158,10 +177,11 @@ int RunPlay(const CommandArgs& args) {
 
 const CommandRegistration kPlay({
     "play",
-    "play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats]",
+    "play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats] [--boot-time]",
     "the game in a window",
     {options::Window(), options::Seed(), options::DataDir(), options::Assets(), options::AssetsRoot(),
-     {"stats", false, "   print frames per second, frame time and draw counts once a second"}},
+     {"stats", false, "   print the boot time, then frames per second, frame time and draw counts once a second"},
+     {"boot-time", false, "   print the time from process start to the first home-screen frame and quit there"}},
     RunPlay,
 });
 
