@@ -7,6 +7,7 @@
 #include "engine/data/DataService.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/scene/Node.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -37,25 +38,7 @@ private:
 };
 
 // Wave <-> Rest on a bool; entering Wave counts in "Waves"; a second layer at half weight.
-json WaveController() {
-    return json::parse(R"({
-      "parameters": [{"name": "Waving", "type": "Bool"}, {"name": "Waves", "type": "Int", "defaultInt": 0},
-                     {"name": "Pace", "type": "Float", "defaultFloat": 2.5}],
-      "layers": [
-        {"name": "Base", "defaultState": "Rest",
-         "states": [
-           {"name": "Wave", "speed": 2,
-            "clip": {"name": "Wave", "length": 1, "loop": true, "curves": [
-              {"path": "Arm", "property": "Position", "keys": [{"time": 0, "value": [0, 0, 0]},
-                                                               {"time": 1, "value": [0, 1, 0]}]}]},
-            "behaviours": [{"type": "EntryCounter", "_paramName": "Waves"}]},
-           {"name": "Rest"}],
-         "transitions": [
-           {"from": "Rest", "to": "Wave", "conditions": [{"mode": "If", "parameter": "Waving"}]},
-           {"from": "Wave", "to": "Rest", "conditions": [{"mode": "IfNot", "parameter": "Waving"}]}]},
-        {"name": "Face", "defaultWeight": 0.5, "states": [{"name": "Smile"}]}
-      ]})");
-}
+json WaveController() { return test::ReadJsonFixture("anim/WaveController.json"); }
 
 class AnimatorDataTest : public ::testing::Test {
 protected:

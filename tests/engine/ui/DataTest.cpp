@@ -11,37 +11,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiData.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/TempFolder.h"
-
 
 namespace encore::test {
 namespace {
 
-const char* const kPanel = R"({
-  "name": "Panel",
-  "components": [
-    {"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 0], "_pivot": [0.5, 0], "_sizeDelta": [0, 200]},
-    {"type": "GroupFader", "_alpha": 0.5, "_blocksPointerHits": false}
-  ],
-  "children": [
-    {"name": "Bar", "components": [
-      {"type": "RectTransform", "_sizeDelta": [600, 40]},
-      {"type": "Image", "_sprite": "RoundedRect", "_type": "Sliced", "_color": "#ff0000", "_fillMethod": "Horizontal", "_fillAmount": 0.25},
-      {"type": "Slider", "_minValue": 0, "_maxValue": 10, "_value": 4, "_wholeNumbers": true, "_fillRect": "Bar/Fill:RectTransform"}
-    ], "children": [
-      {"name": "Fill", "components": [{"type": "RectTransform", "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}]}
-    ]},
-    {"name": "Title", "components": [
-      {"type": "RectTransform"},
-      {"type": "TextLabel", "_text": "<color=yellow>Hi</color>", "_fontSize": 64, "_alignment": "MiddleCenter", "_bestFit": true, "_bestFitMinSize": 20}
-    ]}
-  ]
-})";
-
 TEST(UiData, TemplatesDescribeInterfaceComponents) {
     UiFixture f;
     TempFolder folder;
-    folder.Write("templates/Panel.json", kPanel);
+    folder.Write("templates/Panel.json", ReadFixtureText("ui/Panel.json"));
     DataRegistry registry;
     RegisterUiData(registry);
     AssetFolders folders(folder.path);

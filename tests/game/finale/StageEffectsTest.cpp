@@ -14,6 +14,7 @@
 #include "game/core/LayerNo.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "tests/game/character/CharacterFixture.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -110,25 +111,7 @@ TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
     RegisterAnimData(registry);
     RegisterFinaleComponents(registry);
     std::filesystem::create_directories(overlay / "templates" / "test");
-    std::ofstream(overlay / "templates" / "test" / "TestStage.json") << R"({
-      "name": "TestStage",
-      "components": [{"type": "GoalStage", "_speakers": ["Speaker:StageSpeaker"],
-                      "_sparkCannons": ["Cannon:StageSparkCannon"], "_playerDisplay": ["Display"]}],
-      "children": [
-        {"name": "Speaker", "components": [{"type": "StageSpeaker", "_model": "Speaker/Model"}], "children": [{"name": "Model"}]},
-        {"name": "Cannon", "components": [{"type": "StageSparkCannon", "_confettiEffect": "Cannon/Confetti:ParticleSystem",
-                                           "_sparkEffect": "Cannon/Sparks:ParticleSystem"}],
-         "children": [{"name": "Confetti", "components": [{"type": "ParticleSystem", "_playOnAwake": false}]},
-                      {"name": "Sparks", "components": [{"type": "ParticleSystem", "_playOnAwake": false}]}]},
-        {"name": "Display"},
-        {"name": "Live", "components": [{"type": "StageLiveDisplay", "_displaySprite": "Live/Picture"}],
-         "children": [{"name": "Picture"}]},
-        {"name": "Door", "components": [{"type": "BoxCollider", "_isTrigger": true},
-                                        {"type": "StageDoor", "_leftDoor": "Door/Left", "_rightDoor": "Door/Right"}],
-         "children": [{"name": "Left"}, {"name": "Right"}]},
-        {"name": "Goal", "layer": 11, "components": [{"type": "BoxCollider", "_isTrigger": true}, {"type": "GoalLine"}]}
-      ]
-    })";
+    std::ofstream(overlay / "templates" / "test" / "TestStage.json") << ReadFixtureText("finale/GoalStage.json");
     DataService& data = t.runtime.GetService<DataService>();
     data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
     Node* stage = data.Templates().Instantiate("TestStage");
