@@ -3,6 +3,7 @@
 #include "engine/data/DataErrors.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Node.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/LoadComponent.h"
 #include "tests/support/TestRuntime.h"
 
@@ -22,23 +23,13 @@ Loaded LoadPlayer(const DataRegistry& registry, const nlohmann::json& value) {
 }
 
 // A bob of the model itself and an arm raised and lowered; "Carrying" lifts once and holds.
-const char* kClips = R"({"_clips": [
-  {"name": "Default", "length": 1, "loop": true, "curves": [
-    {"path": "", "property": "Position", "keys": [{"time": 0, "value": [0, 0, 0]},
-                                                  {"time": 0.5, "value": [0, 0.25, 0]},
-                                                  {"time": 1, "value": [0, 0, 0]}]},
-    {"path": "Body/ArmL", "property": "Rotation", "keys": [{"time": 0, "value": [0, 0, 100]},
-                                                           {"time": 1, "value": [0, 0, 180]}]}]},
-  {"name": "Carrying", "length": 0.5, "loop": false, "curves": [
-    {"path": "Body", "property": "Scale", "keys": [{"time": 0, "value": [1, 1, 1]},
-                                                   {"time": 0.5, "value": [1, 2, 1]}]}]}
-]})";
+std::string FanClips() { return test::ReadFixtureText("anim/FanClips.json"); }
 
 TEST(AnimData, ClipsReadFromDataPlayOnTheModelAndWriteBackUnchanged) {
     test::TestRuntime t;
     DataRegistry registry;
     RegisterAnimData(registry);
-    const nlohmann::json source = nlohmann::json::parse(kClips);
+    const nlohmann::json source = nlohmann::json::parse(FanClips());
     Loaded loaded = LoadPlayer(registry, source);
     ASSERT_TRUE(loaded.errors.empty()) << loaded.errors.front();
 

@@ -5,6 +5,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundLibrary.h"
 #include "tests/engine/audio/AudioTestSounds.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -32,18 +33,7 @@ struct MixerRig {
 
 // Bars of 4 steps at 120 bpm (a step is 0.5 s, a bar 2 s) with three layers: a kick on each
 // beat, a bass note and a hi-hat noise, each on its own layer; "loop" is one bar, "other" two.
-const char* kLayeredTrack = R"({"kind": "music", "tempo": 120, "beatsPerBar": 4, "stepsPerBeat": 1,
-  "layers": ["drums", "bass", "hats"],
-  "instruments": {
-    "kick": {"gain": 0.3, "sound": {"layers": [{"wave": "sine", "frequency": 80, "envelope": {"sustain": 0.1, "release": 0.1}}]}},
-    "bass": {"pitched": true, "gain": 0.3, "sound": {"layers": [{"wave": "saw", "frequency": 110, "envelope": {"release": 0.05}}]}},
-    "hat": {"gain": 1, "sound": {"layers": [{"wave": "noise", "frequency": 20000, "envelope": {"sustain": 0.02, "release": 0.05}}]}}},
-  "patterns": {
-    "kicks": [{"instrument": "kick", "grid": "XXXX"}],
-    "line": [{"instrument": "bass", "notes": [[0, "A1", 4]]}],
-    "hats": [{"instrument": "hat", "grid": "xxxx"}]},
-  "sections": {"loop": {"drums": ["kicks"], "bass": ["line"], "hats": ["hats"]},
-               "other": {"drums": ["kicks", "kicks"]}}})";
+std::string LayeredTrack() { return test::ReadFixtureText("audio/LayeredTrack.json"); }
 
 TEST(Mixer, AVoiceStartsAtTheFirstBufferRenderedAfterPlay) {
     SoundLibrary library;
@@ -129,7 +119,7 @@ TEST(Mixer, TheLimiterKeepsSixtyFourFullVoicesUnderFullScale) {
 
 TEST(Mixer, SwitchedOffTheMixIsDigitalSilenceAndTheMusicGoesOnWhereItWas) {
     SoundLibrary library;
-    test::LoadSounds(library, {{"Song", kLayeredTrack}, {"Beep", test::BeepRecipe(1.0f)}});
+    test::LoadSounds(library, {{"Song", LayeredTrack()}, {"Beep", test::BeepRecipe(1.0f)}});
     MixerRig rig;
     rig.mixer.PlayMusic(*library.FindTrack("Song"), 1, 0b001);
     rig.mixer.Play(*library.FindSound("Beep"));
@@ -149,7 +139,7 @@ TEST(Mixer, SwitchedOffTheMixIsDigitalSilenceAndTheMusicGoesOnWhereItWas) {
 
 TEST(Mixer, MusicLayersChangeOnTheBarAndEachAddsEnergy) {
     SoundLibrary library;
-    test::LoadSounds(library, {{"Song", kLayeredTrack}});
+    test::LoadSounds(library, {{"Song", LayeredTrack()}});
     const int bar = kAudioSampleRate * 2; // four beats at 120 bpm
     const std::uint32_t masks[] = {0b001, 0b011, 0b111, 0b111};
     MixerRig rig;
@@ -170,7 +160,7 @@ TEST(Mixer, MusicLayersChangeOnTheBarAndEachAddsEnergy) {
 
 TEST(Mixer, ANewSectionOrTrackWaitsForTheBarWhileMusicPlays) {
     SoundLibrary library;
-    test::LoadSounds(library, {{"Song", kLayeredTrack}});
+    test::LoadSounds(library, {{"Song", LayeredTrack()}});
     const MusicTrack& song = *library.FindTrack("Song");
     MixerRig rig;
     rig.mixer.PlayMusic(song, 0, 0b001);
@@ -190,7 +180,7 @@ TEST(Mixer, ANewSectionOrTrackWaitsForTheBarWhileMusicPlays) {
 
 TEST(Mixer, MixingThirtyTwoVoicesAndMusicAllocatesNothing) {
     SoundLibrary library;
-    test::LoadSounds(library, {{"Song", kLayeredTrack}, {"Beep", test::BeepRecipe(2.0f)}});
+    test::LoadSounds(library, {{"Song", LayeredTrack()}, {"Beep", test::BeepRecipe(2.0f)}});
     MixerRig rig;
     rig.mix.reserve(2 * 400 * kBuffer);
     rig.mixer.PlayMusic(*library.FindTrack("Song"), 0, 0b111);

@@ -4,6 +4,7 @@
 #include "engine/audio/MusicTrackReader.h"
 #include "engine/audio/SoundLibrary.h"
 #include "tests/engine/audio/AudioTestSounds.h"
+#include "tests/support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,11 @@ TEST(MusicTrack, ReadsNoteNames) {
     }
 }
 
-const char* kSmallTrack = R"({"kind": "music", "tempo": 120, "beatsPerBar": 4, "stepsPerBeat": 2,
-  "layers": ["drums", "bass"],
-  "instruments": {
-    "kick": {"sound": {"layers": [{"wave": "sine", "frequency": 60, "envelope": {"sustain": 0.05, "release": 0.05}}]}},
-    "bass": {"pitched": true, "pan": -0.5, "gain": 0.5,
-             "sound": {"layers": [{"wave": "saw", "frequency": 440, "envelope": {"attack": 0.01, "release": 0.05}}]}}},
-  "patterns": {
-    "beat": [{"instrument": "kick", "grid": "X.x. | o..."}],
-    "walk": [{"instrument": "bass", "notes": [[0, "A2", 2], [4, "A2", 2, 0.5], [6, "E3", 1]]}]},
-  "sections": {"run": {"drums": ["beat"], "bass": ["walk", null, "walk"]}}})";
+std::string SmallTrack() { return test::ReadFixtureText("audio/SmallTrack.json"); }
 
 TEST(MusicTrack, PatternsSectionsAndNotesComeFromTheFile) {
     SoundLibrary library;
-    test::LoadSounds(library, {{"Small", kSmallTrack}});
+    test::LoadSounds(library, {{"Small", SmallTrack()}});
     const MusicTrack* track = library.FindTrack("Small");
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->StepsPerBar(), 8);
@@ -70,7 +62,7 @@ TEST(MusicTrack, PatternsSectionsAndNotesComeFromTheFile) {
 
 TEST(MusicTrack, EachBadFieldIsOneMessage) {
     const auto with = [](const std::string& from, const std::string& to) {
-        std::string text = kSmallTrack;
+        std::string text = SmallTrack();
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);

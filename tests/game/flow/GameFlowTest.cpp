@@ -25,6 +25,7 @@
 #include "game/flow/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/ui/MainSceneReload.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -45,16 +46,7 @@ using Kind = AnalyticsEvent::Kind;
 
 
 // The launch scene: the process-wide singletons, the loading overlay and the launch handler.
-constexpr const char* kLaunchScene = R"({"nodes": [
-  {"name": "SaveDataManager", "components": [{"type": "SaveDataManager"}]},
-  {"name": "InputManager", "components": [{"type": "InputManager"}]},
-  {"name": "Loading", "components": [
-     {"type": "RectTransform"}, {"type": "Canvas"},
-     {"type": "GroupFader", "_alpha": 0, "_blocksPointerHits": false},
-     {"type": "LoadingWindow", "_canvasGroup": "Loading:GroupFader", "_loadingText": "Loading/Text:TextLabel"}],
-   "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]}]},
-  {"name": "Launch", "components": [{"type": "LaunchSceneHandler"}]}
-]})";
+std::string LaunchScene() { return test::ReadFixtureText("flow/LaunchScene.json"); }
 constexpr const char* kMainScene = R"({"nodes": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})";
 
 // One process run: a runtime, the data layer over the fixture scenes, a memory save store and
@@ -68,7 +60,7 @@ struct Flow {
         fs::remove_all(overlay);
         fs::create_directories(overlay / "scenes");
         fs::create_directories(overlay / "settings");
-        std::ofstream(overlay / "scenes" / "Launch.json") << kLaunchScene;
+        std::ofstream(overlay / "scenes" / "Launch.json") << LaunchScene();
         std::ofstream(overlay / "scenes" / "Main.json") << kMainScene;
 
         RegisterConfigData(registry);
