@@ -74,6 +74,12 @@ void ClipBinding::Bind(const AnimationClip& clip, Node& root) {
     }
 }
 
+void ClipBinding::Reserve(const AnimationClip& clip, Node& root) {
+    ClipBinding probe;
+    probe.Bind(clip, root);
+    _targets.reserve(probe._targets.size());
+}
+
 void ClipBinding::BindPath(Node& from, std::string_view path, std::size_t curve) {
     const std::size_t slash = path.find('/');
     const std::string_view segment = path.substr(0, slash);

@@ -54,6 +54,9 @@ public:
     /// Resolves every curve's path below `root`: one node per named path, every match of a
     /// path with "*" segments, none for a path that names no node.
     void Bind(const AnimationClip& clip, Node& root);
+    /// Makes room for binding `clip` below `root` as the hierarchy is now, leaving the current
+    /// binding as it is: a later Bind (a state change in a running frame) then allocates nothing.
+    void Reserve(const AnimationClip& clip, Node& root);
     /// Writes the pose at clip time `time` (seconds, wrapped by the clip), blended over the
     /// current local transforms by `weight` in [0, 1] (1: the clip's pose exactly).
     void Apply(float time, float weight) const;

@@ -74,6 +74,16 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         }
     }
     for (const std::string& problem : c.Validate()) Log::Warning(Where() + ": " + problem);
+    if (_hasNode) ReserveBindings();
+}
+
+// Every layer's binding gets room for its largest state clip while the animator is set up.
+void Animator::ReserveBindings() {
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        for (const AnimatorState& state : _controller->layers[l].states) {
+            if (state.clip) _layers[l].binding.Reserve(*state.clip, GetNode());
+        }
+    }
 }
 
 // --- parameters ------------------------------------------------------------------------------------
@@ -339,7 +349,11 @@ void Animator::Register(DataRegistry& r) {
 
 void Animator::OnCreate() {
     _hasNode = true;
-    if (_controller || _controllerAsset.Empty()) return;
+    if (_controller) {
+        ReserveBindings(); // set before the animator was on its node
+        return;
+    }
+    if (_controllerAsset.Empty()) return;
     if (auto controller = Runtime::Get().GetService<AnimatorControllerLibrary>().Find(_controllerAsset.name)) {
         SetController(std::move(controller));
     }

@@ -137,6 +137,7 @@ private:
     void NotifyExit(int layer, int state);
     void WarnOnce(int id, std::string_view what);
     void Bind(std::size_t layer);
+    void ReserveBindings();
     std::string Where() const;
 
     // The controller asset the template names; installed on creation unless code set one.

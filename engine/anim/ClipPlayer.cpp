@@ -56,7 +56,11 @@ void ClipPlayer::AdoptDataClips() {
     }
 }
 
-void ClipPlayer::OnCreate() { AdoptDataClips(); }
+void ClipPlayer::OnCreate() {
+    AdoptDataClips();
+    // Room for the largest binding, so that playing a clip in a running frame allocates nothing.
+    for (const auto& clip : _clips) _binding.Reserve(*clip, GetNode());
+}
 
 void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) return;

@@ -36,10 +36,10 @@ Camera* Camera::Main() {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : rt->FindComponents<Camera>()) {
-        if (!c->Enabled() || c->targetTexture) continue;
-        if (!best || c->depth < best->depth) best = c;
-    }
+    rt->ForEachComponent<Camera>([&best](Camera& c) {
+        if (!c.Enabled() || c.targetTexture) return;
+        if (!best || c.depth < best->depth) best = &c;
+    });
     return best;
 }
 

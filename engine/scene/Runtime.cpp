@@ -18,16 +18,21 @@ std::uint64_t WallMs() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void CollectWithTag(const Node& node, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
+void CollectWithTag(const Node& node, std::string_view tag, std::vector<Node*>& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (node.CompareTag(tag)) {
-        out.push_back(const_cast<Node*>(&node));
-        if (firstOnly) return;
-    }
+    if (node.CompareTag(tag)) out.push_back(const_cast<Node*>(&node));
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectWithTag(*node.Child(i), tag, out);
+}
+
+// The first active node with the tag at or below `node`, depth first (a look-up per frame builds
+// no list).
+Node* FirstWithTag(const Node& node, std::string_view tag) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    if (node.CompareTag(tag)) return const_cast<Node*>(&node);
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
-        CollectWithTag(*node.Child(i), tag, out, firstOnly);
-        if (firstOnly && !out.empty()) return;
+        if (Node* found = FirstWithTag(*node.Child(i), tag)) return found;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -273,12 +278,10 @@ void Runtime::MarkSurviveLoads(Node& node) {
 }
 
 Node* Runtime::FindWithTag(std::string_view tag) const {
-    std::vector<Node*> found;
     for (const Scene* scene : {_active.get(), _surviving.get()}) {
-        for (std::size_t i = 0; i < scene->RootCount() && found.empty(); ++i) {
-            CollectWithTag(*scene->Root(i), tag, found, true);
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+            if (Node* found = FirstWithTag(*scene->Root(i), tag)) return found;
         }
-        if (!found.empty()) return found.front();
     }
     return nullptr;
 }
@@ -286,7 +289,7 @@ Node* Runtime::FindWithTag(std::string_view tag) const {
 std::vector<Node*> Runtime::FindAllWithTag(std::string_view tag) const {
     std::vector<Node*> found;
     for (const Scene* scene : {_active.get(), _surviving.get()}) {
-        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectWithTag(*scene->Root(i), tag, found, false);
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectWithTag(*scene->Root(i), tag, found);
     }
     return found;
 }

@@ -89,10 +89,15 @@ public:
     template <class T>
     void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
+    }
+    /// Calls `visit(T&)` for each of them in turn, building no list.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit, bool includeInactive = false) const {
         for (Component* c : _components) {
             if (!c || c->IsDestroyed()) continue;
             if (!includeInactive && !c->GetNode().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c)) visit(*t);
         }
     }
     /// First active node with the tag, in scene order (active scene, then the surviving one).

@@ -12,6 +12,9 @@ namespace encore {
 
 TweenManager::TweenManager(Runtime& runtime) : _runtime(runtime) {
     _sparePaths.reserve(32);
+    _spareChildren.resize(kSpareChildLists / 2);
+    for (std::vector<Child>& list : _spareChildren) list.reserve(kSpareChildCapacity);
+    _spareChildren.reserve(kSpareChildLists);
     _hook = _runtime.AddHook(FramePhase::Tweens, [this] { Update(); });
 }
 
@@ -76,6 +79,10 @@ void TweenManager::Release(std::uint32_t index) {
     }
     for (const Child& c : r.extra->children) Release(c.index);
     r.extra->children.clear();
+    if (r.extra->children.capacity() > 0 && _spareChildren.size() < _spareChildren.capacity()) {
+        _spareChildren.push_back(std::move(r.extra->children));
+        r.extra->children.clear();
+    }
     if (r.extra->pathPoints.capacity() > 0 || r.extra->waypoints.capacity() > 0) {
         PathLists& spare = _sparePaths.emplace_back();
         spare.waypoints = std::move(r.extra->waypoints);

@@ -198,6 +198,11 @@ private:
     };
     void TakeSparePathLists(Extra& x);
     std::vector<PathLists> _sparePaths;
+    // The child lists of released sequences, capacity kept (a few made up front): a sequence
+    // built in a running frame (a pick-up's pop) takes one instead of growing a list of its own.
+    static constexpr std::size_t kSpareChildLists = 32;
+    static constexpr std::size_t kSpareChildCapacity = 8;
+    std::vector<std::vector<Child>> _spareChildren;
     std::vector<std::unique_ptr<Block>> _blocks;
     std::uint32_t _recordCount = 0;
     std::vector<std::uint32_t> _free;

@@ -12,7 +12,12 @@ namespace encore {
 
 Tween TweenManager::CreateSequence() {
     const std::uint32_t index = Allocate(Kind::Sequence);
-    Rec(index).ease = Ease::Linear; // a sequence maps its time straight to its children
+    Record& r = Rec(index);
+    r.ease = Ease::Linear; // a sequence maps its time straight to its children
+    if (r.extra->children.capacity() == 0 && !_spareChildren.empty()) {
+        r.extra->children.swap(_spareChildren.back());
+        _spareChildren.pop_back();
+    }
     return HandleOf(index);
 }
 

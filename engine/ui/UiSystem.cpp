@@ -138,7 +138,9 @@ void UiSystem::Layout() {
         Visit(node, *rect, clipFromRoot, GroupFader::EffectOn(node), OpenLayer(canvas->SortOrder()));
     }
     const auto used = _layers.begin() + static_cast<std::ptrdiff_t>(_layerCount);
-    std::stable_sort(_layers.begin(), used, [](const Layer& a, const Layer& b) {
+    // Layers of one sort order keep their opening order; the order is total, so an in-place
+    // sort gives the stable order without a merge buffer.
+    std::sort(_layers.begin(), used, [](const Layer& a, const Layer& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
     });
     for (auto it = _layers.begin(); it != used; ++it) _elements.insert(_elements.end(), it->elements.begin(), it->elements.end());

@@ -16,19 +16,22 @@ void WiredEvent::Register(DataRegistry& registry) {
 }
 
 void WiredEvent::Invoke() const {
-    // Copies: a call may change the lists it came from.
-    const std::vector<WiredCall> calls = _calls;
-    const std::vector<std::function<void()>> listeners = _listeners;
-    for (const WiredCall& call : calls) {
+    // By index over the lists as they were when invoked: a call may add listeners (they run from
+    // the next invoke on), and nothing is copied, so an invoke in a running frame allocates
+    // nothing. A listener runs from its own copy, as adding one may move the list.
+    const std::size_t callCount = _calls.size();
+    const std::size_t listenerCount = _listeners.size();
+    for (std::size_t i = 0; i < callCount && i < _calls.size(); ++i) {
+        const WiredCall& call = _calls[i];
         Component* target = call._target.Get();
         if (!target) continue;
         auto* receiver = dynamic_cast<IWiredReceiver*>(target);
         if (!receiver || !receiver->ReceiveWired(call._operation, call._argument)) {
-            Logger::Warning("wired call to unknown operation '" + call._operation + "'");
+            Logger::Warning("wired call to unknown operation '" + _calls[i]._operation + "'");
         }
     }
-    for (const auto& listener : listeners) {
-        if (listener) listener();
+    for (std::size_t i = 0; i < listenerCount && i < _listeners.size(); ++i) {
+        if (const std::function<void()> listener = _listeners[i]) listener();
     }
 }
 
