@@ -23,11 +23,6 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
     if (PhysicsWorld* w = World("SetLayerCollision")) w->SetLayerCollision(a, b, collide);
 }
 
-bool Physics::LayerCollision(int a, int b) {
-    PhysicsWorld* w = World("LayerCollision");
-    return w && w->LayerCollision(a, b);
-}
-
 Vec3 Physics::Gravity() {
     PhysicsWorld* w = World("Gravity");
     return w ? w->Gravity() : Vec3{0.0f};

@@ -23,7 +23,6 @@ public:
 
     /// Sets whether colliders on layers a and b meet (both ways). Every pair meets by default.
     static void SetLayerCollision(int a, int b, bool collide);
-    static bool LayerCollision(int a, int b);
     /// World gravity, metres per second squared (default 0, -9.81, 0).
     static Vec3 Gravity();
     static void SetGravity(const Vec3& gravity);

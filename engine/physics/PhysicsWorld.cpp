@@ -99,13 +99,6 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (m[a] != before) _impl->readdAll = true;
 }
 
-bool PhysicsWorld::LayerCollision(int a, int b) const {
-    if (!ValidLayer(a) || !ValidLayer(b)) return false;
-    return (_impl->matrix[a] & LayerBit(b)) != 0;
-}
-
-std::uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return ValidLayer(layer) ? _impl->matrix[layer] : 0u; }
-
 Vec3 PhysicsWorld::Gravity() const { return _impl->gravity; }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {

@@ -35,9 +35,6 @@ public:
     // --- settings --------------------------------------------------------------------------
     /// Whether layers a and b meet (both ways); out-of-range layers are ignored and logged.
     void SetLayerCollision(int a, int b, bool collide);
-    bool LayerCollision(int a, int b) const;
-    /// The layers that `layer` meets, one bit each.
-    std::uint32_t LayerCollisionMask(int layer) const;
     /// Gravity, world space, metres per second squared.
     Vec3 Gravity() const;
     void SetGravity(const Vec3& gravity);

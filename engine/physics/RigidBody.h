@@ -73,8 +73,6 @@ public:
     /// Body pose as the physics world last saw it (world space).
     Vec3 Position() const;
     Quat Rotation() const;
-    /// True while the body takes part in the physics world (enabled on an active node).
-    bool InWorld() const { return _state != nullptr; }
 
     /// Registers the type and its stored fields with the data registry.
     static void Register(DataRegistry& registry);

@@ -45,7 +45,6 @@ public:
 
     /// Name of the shader ("Standard", "Unlit", "Sky", "Particles", "Text").
     const std::string& ShaderName() const { return _shader; }
-    void SetShaderName(std::string name) { _shader = std::move(name); }
     /// Asset name (for logs and the data registry); may be empty.
     std::string name;
 

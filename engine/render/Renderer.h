@@ -44,7 +44,6 @@ public:
     void Shutdown();
     /// Size of the screen's framebuffer, pixels.
     void SetScreenSize(Vec2 pixels) { _screen = pixels; }
-    Vec2 ScreenSize() const { return _screen; }
 
     /// Renders every camera now (the Render hook calls this every frame while auto-render is on).
     void RenderFrame();

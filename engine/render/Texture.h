@@ -23,7 +23,6 @@ public:
     int Height() const { return _height; }
     /// RGBA8 pixels, rows bottom to top (empty for GPU-only textures such as render targets).
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
-    std::vector<std::uint8_t>& MutablePixels() { ++_version; return _pixels; }
     /// Replaces the content (w x h RGBA8).
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// Increases whenever pixels change.
