@@ -20,7 +20,20 @@ void Collider::SetCenter(const Vec3& center) {
     ShapeChanged();
 }
 
-void Collider::SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+void Collider::SetIsTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    SettingsChanged();
+}
+
+void Collider::ShapeChanged() {
+    ++_shapeVersion;
+    SettingsChanged();
+}
+
+void Collider::SettingsChanged() {
+    // The tracker of the collider's own node: the next sync looks at what that node carries.
+    if (_state && !_state->trackers.empty()) _state->trackers.front()->Mark();
+}
 
 RigidBody* Collider::AttachedRigidBody() const { return _state && _state->owner ? _state->owner->body : nullptr; }
 

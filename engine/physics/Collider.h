@@ -41,13 +41,17 @@ protected:
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
-    void ShapeChanged() { ++_shapeVersion; }
+    /// Bumps the shape version; the world looks at the collider again in its next sync.
+    void ShapeChanged();
 
     Vec3 _center{0.0f};
     bool _isTrigger = false;
 
 private:
     friend class PhysicsWorld;
+
+    /// Marks the collider for the world's next sync.
+    void SettingsChanged();
 
     ColliderState* _state = nullptr; // owned by the world while registered
     std::uint32_t _shapeVersion = 0;

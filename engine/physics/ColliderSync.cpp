@@ -149,6 +149,8 @@ void PhysicsWorld::Impl::Place(ColliderState& s) {
     s.scale = s.node->LossyScale();
     s.shape = MakeShape(DimsOf(c, s.scale));
     SnapshotChain(s.node, s.chain);
+    Untrack(s);
+    Track(s);
     s.stamp = Stamp(s);
     BodyState* owner = s.owner;
     if (owner) s.relative = RelativeToOwner(s);
@@ -199,16 +201,20 @@ PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry
         ColliderMap staging;
         staging.emplace(id, std::make_unique<ColliderState>());
         staging.begin()->second->chain.reserve(kReservedChain);
+        staging.begin()->second->trackers.reserve(kReservedChain + 1);
         return staging.extract(staging.begin());
     }
     ColliderMap::node_type entry = std::move(spareColliders.back());
     spareColliders.pop_back();
     entry.key() = id;
     ColliderState& s = *entry.mapped();
-    std::vector<Node*> chain = std::move(s.chain); // keeps its capacity
+    std::vector<Node*> chain = std::move(s.chain); // the lists keep their capacity
+    std::vector<NodeTracker*> trackers = std::move(s.trackers);
     s = ColliderState{};
     s.chain = std::move(chain);
+    s.trackers = std::move(trackers);
     s.chain.clear();
+    s.trackers.clear();
     return entry;
 }
 
@@ -228,6 +234,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     auto it = colliders.find(c.Id());
     if (it == colliders.end()) return;
     Unplace(*it->second);
+    Untrack(*it->second);
+    it->second->dirty = false; // its place in the list of colliders to look at is skipped
     DropContactsOf(c.Id());
     c._state = nullptr;
     spareColliders.push_back(colliders.extract(it));
@@ -241,6 +249,70 @@ void PhysicsWorld::Impl::ReassignOwners() {
         s->owner = owner;
         Place(*s);
     }
+}
+
+NodeTracker& PhysicsWorld::Impl::TrackerOf(Node& node) {
+    // Only the physics world sets a node's watch, so a watch found is one of its trackers.
+    if (NodeWatch* watch = node.Watch()) return static_cast<NodeTracker&>(*watch);
+    NodeTracker* t = nullptr;
+    if (spareTrackers.empty()) {
+        trackers.push_back(std::make_unique<NodeTracker>());
+        t = trackers.back().get();
+        t->changedList = &changedTrackers;
+    } else {
+        t = spareTrackers.back();
+        spareTrackers.pop_back();
+    }
+    t->node = &node;
+    node.SetWatch(t);
+    return *t;
+}
+
+void PhysicsWorld::Impl::Track(ColliderState& s) {
+    for (Node* n = s.node; n; n = n->Parent()) {
+        NodeTracker& t = TrackerOf(*n);
+        ++t.users;
+        s.trackers.push_back(&t);
+    }
+    s.trackers.front()->own.push_back(&s);
+}
+
+void PhysicsWorld::Impl::Untrack(ColliderState& s) {
+    if (s.trackers.empty()) return;
+    std::erase(s.trackers.front()->own, &s);
+    for (NodeTracker* t : s.trackers) {
+        if (--t->users > 0) continue;
+        if (t->node) t->node->SetWatch(nullptr);
+        t->node = nullptr;
+        t->changed = false; // its place in the changed list is skipped
+        spareTrackers.push_back(t);
+    }
+    s.trackers.clear();
+}
+
+void PhysicsWorld::Impl::MarkDirty(ColliderState& s) {
+    if (s.dirty) return;
+    s.dirty = true;
+    dirtyColliders.push_back(&s);
+}
+
+void PhysicsWorld::Impl::CollectChanged() {
+    for (NodeTracker* changed : changedTrackers) {
+        if (!changed->changed) continue; // let go of, or already reached from a changed parent
+        trackerWalk.push_back(changed);
+        while (!trackerWalk.empty()) {
+            NodeTracker* t = trackerWalk.back();
+            trackerWalk.pop_back();
+            t->changed = false;
+            for (ColliderState* s : t->own) MarkDirty(*s);
+            if (!t->node) continue;
+            // Children without a tracker have no collider below them.
+            for (std::size_t i = 0, n = t->node->ChildCount(); i < n; ++i) {
+                if (NodeWatch* watch = t->node->Child(i)->Watch()) trackerWalk.push_back(static_cast<NodeTracker*>(watch));
+            }
+        }
+    }
+    changedTrackers.clear();
 }
 
 void PhysicsWorld::Impl::RemoveBodyObjects(BodyState& b) {
@@ -479,43 +551,56 @@ void PhysicsWorld::Impl::SyncBodies() {
     }
 }
 
-void PhysicsWorld::Impl::SyncColliders() {
-    for (auto& [id, sp] : colliders) {
-        ColliderState& s = *sp;
-        const Collider& c = *s.collider;
-        if (ChainChanged(s.node, s.chain)) {
-            BodyState* owner = ResolveOwner(s.node);
-            Unplace(s);
-            s.owner = owner;
-            Place(s);
-            continue;
-        }
-        const std::uint64_t stamp = Stamp(s);
-        const bool moved = stamp != s.stamp;
-        bool rebuild = c.ShapeVersion() != s.shapeVersion || c.IsTrigger() != s.trigger ||
-                       s.node->Layer() != s.layer;
-        if (!rebuild && (moved || s.owner) && s.node->LossyScale() != s.scale) rebuild = true;
-        if (rebuild) {
-            Unplace(s);
-            Place(s);
-            continue;
-        }
-        if (!moved) continue;
-        s.stamp = stamp;
-        if (!s.owner) {
-            s.object->setWorldTransform(ColliderWorld(s));
-            s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-            world->updateSingleAabb(s.object.get());
-            continue;
-        }
-        s.relative = RelativeToOwner(s);
-        if (!s.object) {
-            const auto& list = s.owner->solids;
-            const auto index = static_cast<int>(std::find(list.begin(), list.end(), &s) - list.begin());
-            s.owner->compound->updateChildTransform(index, s.relative, true);
-            if (s.owner->inWorld) world->updateSingleAabb(s.owner->rigid.get());
-        }
+void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
+    const Collider& c = *s.collider;
+    if (ChainChanged(s.node, s.chain)) {
+        BodyState* owner = ResolveOwner(s.node);
+        Unplace(s);
+        s.owner = owner;
+        Place(s);
+        return;
     }
+    const std::uint64_t stamp = Stamp(s);
+    const bool moved = stamp != s.stamp;
+    bool rebuild = c.ShapeVersion() != s.shapeVersion || c.IsTrigger() != s.trigger || s.node->Layer() != s.layer;
+    if (!rebuild && (moved || s.owner) && s.node->LossyScale() != s.scale) rebuild = true;
+    if (rebuild) {
+        Unplace(s);
+        Place(s);
+        return;
+    }
+    if (!moved) return;
+    s.stamp = stamp;
+    if (!s.owner) {
+        s.object->setWorldTransform(ColliderWorld(s));
+        s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+        world->updateSingleAabb(s.object.get());
+        return;
+    }
+    s.relative = RelativeToOwner(s);
+    if (!s.object) {
+        const auto& list = s.owner->solids;
+        const auto index = static_cast<int>(std::find(list.begin(), list.end(), &s) - list.begin());
+        s.owner->compound->updateChildTransform(index, s.relative, true);
+        if (s.owner->inWorld) world->updateSingleAabb(s.owner->rigid.get());
+    }
+}
+
+void PhysicsWorld::Impl::SyncColliders() {
+    // Only colliders whose node, an ancestor or own settings changed since the last sync can
+    // differ from the simulation; an unchanged collider costs nothing here.
+    CollectChanged();
+    if (dirtyColliders.empty()) return;
+    std::sort(dirtyColliders.begin(), dirtyColliders.end(), [](const ColliderState* x, const ColliderState* y) {
+        return x->id != y->id ? x->id < y->id : x < y; // id order, as the simulation was built
+    });
+    for (ColliderState* s : dirtyColliders) {
+        if (!s->dirty) continue; // removed since it was marked, or a repeat
+        s->dirty = false;
+        ++syncedColliders;
+        SyncCollider(*s);
+    }
+    dirtyColliders.clear();
 }
 
 void PhysicsWorld::Impl::SyncFollowers() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/scene/NodeWatch.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -34,6 +35,25 @@ struct ObjectInfo {
     int layer = 0;
 };
 
+/// A node that colliders' placement depends on (their own node or one above it). The node tells
+/// it of every change of pose, parent or layer; it then waits in the world's list of changed
+/// nodes until the next sync marks the colliders of its subtree for a look.
+struct NodeTracker final : NodeWatch {
+    Node* node = nullptr;               ///< nullptr once the node is gone
+    std::vector<ColliderState*> own;    ///< the colliders on this very node
+    std::uint32_t users = 0;            ///< colliders on this node or below it that depend on it
+    bool changed = false;               ///< in the changed list, not yet looked at
+    std::vector<NodeTracker*>* changedList = nullptr; ///< the world's list of changed nodes
+
+    void NodeChanged(Node&) override { Mark(); }
+    void NodeGone(Node&) override { node = nullptr; }
+    void Mark() {
+        if (changed) return;
+        changed = true;
+        changedList->push_back(this);
+    }
+};
+
 /// A collider in the world. Static colliders and triggers that ride on a body have an object of
 /// their own; solid colliders of a body are children of the body's compound shape.
 struct ColliderState {
@@ -46,10 +66,12 @@ struct ColliderState {
     ObjectInfo info;
     btTransform relative = btTransform::getIdentity(); ///< pose in the owner body's frame
     std::vector<Node*> chain;  ///< ancestors (parent first) when last placed
+    std::vector<NodeTracker*> trackers; ///< of its node and then of each ancestor, when last placed
     std::uint64_t stamp = 0;   ///< sum of pose versions that the placed pose depends on
     Vec3 scale{0.0f};          ///< world scale baked into the shape
     std::uint32_t shapeVersion = 0;
     bool trigger = false;
+    bool dirty = false; ///< in the world's list of colliders to look at in the next sync
     int layer = 0;
 };
 

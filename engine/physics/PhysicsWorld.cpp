@@ -3,12 +3,14 @@
 #include "engine/physics/PhysicsMemory.h"
 
 #include "engine/scene/Log.h"
+#include "engine/scene/Node.h"
 
 #include <btBulletDynamicsCommon.h>
 
 namespace encore {
 
 using physics_internal::kReservedBodies;
+using physics_internal::kReservedChanges;
 using physics_internal::kReservedContacts;
 using physics_internal::LayerBit;
 using physics_internal::ValidLayer;
@@ -23,12 +25,18 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     events.reserve(kReservedContacts);
     delivering.reserve(kReservedContacts);
     bodyByNode.reserve(kReservedBodies); // no rehash while bodies come and go
+    changedTrackers.reserve(kReservedChanges);
+    trackerWalk.reserve(kReservedChanges);
+    dirtyColliders.reserve(kReservedChanges);
 }
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& [id, s] : colliders) s->collider->_state = nullptr;
     for (auto& [id, b] : bodies) b->body->_state = nullptr;
     for (auto& [id, b] : parkedBodies) b->body->_parked = false;
+    for (auto& t : trackers) {
+        if (t->node) t->node->SetWatch(nullptr);
+    }
     for (auto& [id, s] : colliders) {
         if (s->object) world->removeCollisionObject(s->object.get());
     }
@@ -117,6 +125,8 @@ void PhysicsWorld::Step() { _impl->Step(); }
 void PhysicsWorld::SyncFromScene() { _impl->Sync(); }
 
 std::uint64_t PhysicsWorld::StepCount() const { return _impl->steps; }
+
+std::uint64_t PhysicsWorld::SyncedColliderCount() const { return _impl->syncedColliders; }
 
 std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
 

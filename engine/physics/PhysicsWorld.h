@@ -48,6 +48,9 @@ public:
     void SyncFromScene();
     /// Physics steps taken so far.
     std::uint64_t StepCount() const;
+    /// Colliders the syncs so far looked at: only those whose node, an ancestor of it, or
+    /// their own settings changed since the sync before, so an unchanged collider costs nothing.
+    std::uint64_t SyncedColliderCount() const;
 
     // --- queries (see Physics.h) --------------------------------------------------------------
     bool Raycast(const Vec3& origin, const Vec3& direction, float distance, std::uint32_t mask, RaycastHit& hit,

@@ -29,6 +29,8 @@ inline constexpr std::size_t kReservedChain = 16;
 inline constexpr std::size_t kReservedContacts = 256;
 // Bodies the node index has buckets for before it rehashes.
 inline constexpr std::size_t kReservedBodies = 1024;
+// Changed nodes and colliders to look at that a sync has room for before its lists grow.
+inline constexpr std::size_t kReservedChanges = 4096;
 
 inline std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer & 31); }
 
@@ -148,6 +150,27 @@ struct PhysicsWorld::Impl {
     /// Re-resolves the owner of every collider (after a body came or went).
     void ReassignOwners();
 
+    // --- change tracking --------------------------------------------------------------------------
+
+    /// The tracker of a node, made (or taken from the spares) when the node has none.
+    NodeTracker& TrackerOf(Node& node);
+
+    /// Registers a placed collider with the trackers of its node and of every ancestor.
+    void Track(ColliderState& s);
+
+    /// Undoes Track; a tracker no collider depends on any more lets go of its node.
+    void Untrack(ColliderState& s);
+
+    void MarkDirty(ColliderState& s);
+
+    /// Turns the nodes changed since the last sync into colliders to look at: those on each
+    /// changed node and below it.
+    void CollectChanged();
+
+    /// Brings one collider in line with its node: re-placed when its chain of parents, shape,
+    /// trigger flag, layer or scale changed, moved when its pose did.
+    void SyncCollider(ColliderState& s);
+
     // --- bodies ---------------------------------------------------------------------------------
 
     void RemoveBodyObjects(BodyState& b);
@@ -230,6 +253,11 @@ struct PhysicsWorld::Impl {
     std::vector<BodyMap::node_type> spareBodies;
     BodyMap parkedBodies; // by the id of the switched-off body component they belong to
     std::vector<BodyByNode::node_type> spareBodyNodes;
+    std::vector<std::unique_ptr<NodeTracker>> trackers; // every tracker made, in use or spare
+    std::vector<NodeTracker*> spareTrackers;
+    std::vector<NodeTracker*> changedTrackers; // nodes changed since the last sync
+    std::vector<NodeTracker*> trackerWalk;     // CollectChanged's stack
+    std::vector<ColliderState*> dirtyColliders; // colliders to look at in the next sync
     std::vector<ColliderState*> partsScratch; // RemoveBody's list of the colliders to re-place
     std::vector<Contact> contacts; // touching pairs after the last step, key order
     std::vector<Contact> current;
@@ -239,6 +267,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const btCollisionObject*, int>> overlapHits; // OverlapBox scratch
     std::vector<ColliderState*> overlapFound;                          // OverlapBox scratch
     std::uint64_t steps = 0;
+    std::uint64_t syncedColliders = 0;
     bool readdAll = false;
     bool used = false;
 };

@@ -11,7 +11,9 @@ namespace encore {
 
 Node::Node(Scene* scene, std::string name) : _name(std::move(name)), _scene(scene) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    if (_watch) _watch->NodeGone(*this);
+}
 
 void Node::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -20,6 +22,7 @@ void Node::SetLayer(int layer) {
         return;
     }
     _layer = layer;
+    if (_watch) _watch->NodeChanged(*this);
 }
 
 // --- activity ---------------------------------------------------------------------------------
@@ -112,7 +115,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
     }
-    ++_poseVersion;
+    PoseChanged();
     UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
 }
 
@@ -157,7 +160,7 @@ Node* Node::Find(std::string_view path) const {
 
 void Node::SetLocalRotation(const Quat& q) {
     _localRotation = math::Normalized(q);
-    ++_poseVersion;
+    PoseChanged();
 }
 
 void Node::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {

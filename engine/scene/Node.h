@@ -6,6 +6,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeWatch.h"
 
 #include <memory>
 #include <string>
@@ -58,13 +59,19 @@ public:
 
     // --- transform (local) -----------------------------------------------------------------
     const Vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; ++_poseVersion; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        PoseChanged();
+    }
     const Quat& LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quat& q);
     Vec3 LocalEulerAngles() const { return math::ToEuler(_localRotation); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
     const Vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vec3& s) { _localScale = s; ++_poseVersion; }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        PoseChanged();
+    }
     void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
 
     // --- transform (world) -----------------------------------------------------------------
@@ -92,6 +99,9 @@ public:
     void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(_localRotation * math::Euler(localEulerDegrees)); }
     /// Increases whenever this node's local pose changes (not its parents').
     std::uint64_t PoseVersion() const { return _poseVersion; }
+    /// The watch told of this node's pose, parent and layer changes (nullptr: none).
+    NodeWatch* Watch() const { return _watch; }
+    void SetWatch(NodeWatch* watch) { _watch = watch; }
 
     // --- components ------------------------------------------------------------------------
     /// Adds a component; on an active node its creation and enable callbacks run at once.
@@ -173,6 +183,10 @@ private:
     void RemoveDestroyedChildren(std::vector<std::unique_ptr<Node>>& graveyard,
                                  std::vector<std::unique_ptr<Component>>& graveComponents);
     std::unique_ptr<Node> DetachChild(Node* child);
+    void PoseChanged() {
+        ++_poseVersion;
+        if (_watch) _watch->NodeChanged(*this);
+    }
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -187,6 +201,7 @@ private:
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};
     std::uint64_t _poseVersion = 0;
+    NodeWatch* _watch = nullptr;
 };
 
 /// Destroys a node with its subtree, or one component: callbacks stop at once (disable and
