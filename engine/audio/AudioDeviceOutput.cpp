@@ -51,7 +51,8 @@ bool AudioDeviceOutput::Open(Mixer& mixer, std::string& error) {
     if (_device == 0) {
         error = std::string("no audio device: ") + SDL_GetError();
         _mixer = nullptr;
-        if (_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up until the process ends: quitting it now waits for the driver's
+        // device watcher, a tenth of a second of the boot on a machine without sound.
         _ownsSubsystem = false;
         return false;
     }
