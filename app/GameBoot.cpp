@@ -11,6 +11,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/SpriteAtlasCache.h"
 #include "game/audio/MusicDirector.h"
 #include "game/character/CharacterPopularity.h"
 #include "game/config/GameSetting.h"
@@ -31,6 +32,9 @@ bool GameBoot::PrepareRuntime(Runtime& runtime, std::string& error) const {
         Log::SetQuiet(true);
     }
     if (!dataDir.empty() && !runtime.GetService<DataDirectory>().Set(dataDir, &error)) return false;
+    // The interface's drawn sprites are kept between runs (shared by every save folder: the
+    // file is keyed by what the sprites are drawn from).
+    runtime.GetService<SpriteAtlasCache>().SetFolder(DataDirectory::PlatformCache());
     Random::Seed(seed.value_or(static_cast<std::uint64_t>(runtime.TickMs()) ^ 0x5eedULL));
     return true;
 }

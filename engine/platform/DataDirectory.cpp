@@ -36,6 +36,20 @@ std::filesystem::path DataDirectory::PlatformDefault(std::string* error) {
     return {};
 }
 
+std::filesystem::path DataDirectory::PlatformCache() {
+#if defined(__EMSCRIPTEN__)
+    return {};
+#elif defined(_WIN32)
+    if (auto base = AbsoluteFromEnv("LOCALAPPDATA"); !base.empty()) return base / "Encore" / "Cache";
+#elif defined(__APPLE__)
+    if (auto home = AbsoluteFromEnv("HOME"); !home.empty()) return home / "Library" / "Caches" / "Encore";
+#else
+    if (auto xdg = AbsoluteFromEnv("XDG_CACHE_HOME"); !xdg.empty()) return xdg / "encore";
+    if (auto home = AbsoluteFromEnv("HOME"); !home.empty()) return home / ".cache" / "encore";
+#endif
+    return {};
+}
+
 bool DataDirectory::Set(std::string_view folder, std::string* error) {
     if (folder.empty()) {
         if (error) *error = "--data-dir: expected a folder, got an empty value";

@@ -19,6 +19,10 @@ public:
     /// names none (no usable XDG_DATA_HOME nor HOME).
     static std::filesystem::path PlatformDefault(std::string* error = nullptr);
 
+    /// The per-user folder for files the game can always make again (on Linux
+    /// `$XDG_CACHE_HOME/encore`, else `~/.cache/encore`); empty where there is none (a browser).
+    static std::filesystem::path PlatformCache();
+
     /// Sets the folder from a command-line value; a relative path is taken from the working
     /// folder. The folder need not exist yet. False (and `error` set, the folder unchanged) for
     /// an empty value or a path that is, or lies under, something other than a folder.

@@ -158,7 +158,11 @@ const SpriteShapeFn* SpriteLibrary::BuiltInShape(std::string_view name) {
     return nullptr;
 }
 
-SpriteLibrary::SpriteLibrary(UiAtlas& atlas) : _atlas(atlas) {
+SpriteLibrary::SpriteLibrary(UiAtlas& atlas, Start start) : _atlas(atlas) {
+    if (start == Start::BuiltIns) AddBuiltIns();
+}
+
+void SpriteLibrary::AddBuiltIns() {
     std::vector<std::uint8_t> pixels;
     for (const ShapeDef& shape : Shapes()) {
         const int n = shape.size;
@@ -183,6 +187,24 @@ SpriteLibrary::SpriteLibrary(UiAtlas& atlas) : _atlas(atlas) {
 const Sprite* SpriteLibrary::Find(std::string_view name) const {
     auto it = _sprites.find(name);
     return it == _sprites.end() ? nullptr : it->second.get();
+}
+
+const Sprite* SpriteLibrary::Adopt(const Sprite& sprite) {
+    if (_sprites.count(sprite.name)) {
+        Log::Error("Sprite '" + sprite.name + "' exists already; the saved picture is ignored");
+        return nullptr;
+    }
+    auto copy = std::make_unique<Sprite>(sprite);
+    const Sprite* out = copy.get();
+    _sprites.emplace(sprite.name, std::move(copy));
+    return out;
+}
+
+std::vector<const Sprite*> SpriteLibrary::All() const {
+    std::vector<const Sprite*> out;
+    out.reserve(_sprites.size());
+    for (const auto& [name, sprite] : _sprites) out.push_back(sprite.get());
+    return out;
 }
 
 const Sprite* SpriteLibrary::Add(std::string name, int width, int height, const std::uint8_t* rgba, Vec4 border) {

@@ -23,6 +23,18 @@ std::optional<Vec2> UiAtlas::Allocate(int w, int h) {
     return at;
 }
 
+bool UiAtlas::Restore(const Packing& packing, const std::uint8_t* pixels, int rows) {
+    const bool fits = packing.shelfX >= 0 && packing.shelfX <= _size && packing.shelfY >= 0 && packing.shelfHeight >= 0 &&
+                      packing.shelfY <= _size - packing.shelfHeight;
+    if (!fits || !pixels || rows != std::min(_size, packing.shelfY + packing.shelfHeight)) return false;
+    std::copy_n(pixels, static_cast<std::size_t>(rows) * _size * 4, _pixels.begin());
+    _shelfX = packing.shelfX;
+    _shelfY = packing.shelfY;
+    _shelfHeight = packing.shelfHeight;
+    MarkChanged();
+    return true;
+}
+
 void UiAtlas::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (x < 0 || y < 0 || x >= _size || y >= _size) return;
     std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _size + x) * 4];

@@ -5,6 +5,7 @@
 
 #include "engine/math/Rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,13 @@ namespace encore {
 
 class UiAtlas {
 public:
+    /// Where the shelf packing stands: the next block's corner and the open shelf's height.
+    struct Packing {
+        int shelfX = 0;
+        int shelfY = 0;
+        int shelfHeight = 0;
+    };
+
     explicit UiAtlas(int size = 1024);
 
     int Size() const { return _size; }
@@ -24,6 +32,14 @@ public:
     Rect UvOf(float x, float y, float w, float h) const;
     /// Texture coordinate of the middle of the white block.
     Vec2 WhiteUv() const { return Vec2{2.0f / _size, 2.0f / _size}; }
+
+    Packing CurrentPacking() const { return {_shelfX, _shelfY, _shelfHeight}; }
+    /// Rows from the origin that hold every block so far; the rows above are untouched.
+    int UsedRows() const { return std::min(_size, _shelfY + _shelfHeight); }
+    /// Puts back a page saved before at this size: its packing and its first `rows` rows of
+    /// pixels (UsedRows of it). False, and nothing changed, when the packing does not fit the page
+    /// or `rows` is not the packing's used rows.
+    bool Restore(const Packing& packing, const std::uint8_t* pixels, int rows);
 
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     /// Increases whenever pixels change.

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAssetFiles.h"
+#include "engine/ui/SpriteAtlasCache.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScreen.h"
@@ -22,11 +23,24 @@
 namespace encore {
 
 UiSystem::UiSystem(Runtime& runtime)
-    : _runtime(runtime), _screen(runtime.GetService<UiScreen>()), _atlas(1024), _sprites(_atlas) {
+    : _runtime(runtime), _screen(runtime.GetService<UiScreen>()), _atlas(1024), _sprites(_atlas, SpriteLibrary::Start::Empty) {
     _inputHook = runtime.AddHook(FramePhase::Input, [this] {
         if (_pointerSource) ProcessPointer(_pointerSource());
     });
-    if (DataService* data = runtime.FindService<DataService>(); data && data->Configured()) LoadSpriteAssets(data->Folders());
+    DataService* data = runtime.FindService<DataService>();
+    FillSprites(data && data->Configured() ? &data->Folders() : nullptr);
+}
+
+void UiSystem::FillSprites(const AssetFolders* folders) {
+    const SpriteAtlasCache* cache = _runtime.FindService<SpriteAtlasCache>();
+    const std::uint64_t key = cache ? SpriteAtlasCache::Key(_atlas, folders) : 0;
+    if (cache && cache->Restore(key, _atlas, _sprites)) return;
+    _sprites.AddBuiltIns();
+    DataErrors errors;
+    if (folders) SpriteAssetFiles::LoadInto(_sprites, *folders, errors);
+    for (const std::string& line : errors.Lines()) Log::Error(line);
+    // A faulty sprite file is not saved over: its faults are told again on every start.
+    if (cache && errors.Empty()) cache->Save(key, _atlas, _sprites);
 }
 
 std::size_t UiSystem::LoadSpriteAssets(const AssetFolders& folders) {

@@ -54,7 +54,9 @@ public:
     UiAtlas& Atlas() { return _atlas; }
     SpriteLibrary& Sprites() { return _sprites; }
     /// Adds the sprite files of `folders` to the sprites (faults are logged); returns how many.
-    /// Done on creation when the runtime's data service is configured already.
+    /// On creation the built-in shapes and, when the runtime's data service is configured
+    /// already, its sprite files are put in at once: copied from the runtime's sprite cache when
+    /// it has one made from the same pictures, else drawn (and the cache saved).
     std::size_t LoadSpriteAssets(const AssetFolders& folders);
     /// The font of text labels (nullptr: labels draw nothing).
     FontFace* Font() const { return _font.get(); }
@@ -129,6 +131,8 @@ private:
         Selectable* selectable = nullptr;
         ChildLayout* childLayout = nullptr;
     };
+    /// The creation's sprites (see LoadSpriteAssets).
+    void FillSprites(const AssetFolders* folders);
     const Parts& PartsOf(Component* c);
     struct Layer {
         int sortOrder;
