@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/TextMesh3D.h"
 
 namespace encore {
@@ -46,6 +47,19 @@ void RegisterRenderData(DataRegistry& r) {
         .Validate([](const Light& l, Validation& v) {
             if (l.intensity < 0.0f) v.Error("_intensity", "must not be negative");
             if (l.shadowStrength < 0.0f || l.shadowStrength > 1.0f) v.Error("_shadowStrength", "must be from 0 to 1");
+        });
+
+    r.Component<RenderEnvironment>("RenderEnvironment")
+        .Field("_skybox", &RenderEnvironment::skybox)
+        .Field("_ambientIntensity", &RenderEnvironment::ambientIntensity)
+        .Field("_fog", &RenderEnvironment::fog)
+        .Field("_fogColor", &RenderEnvironment::fogColor)
+        .Field("_fogStartDistance", &RenderEnvironment::fogStartDistance)
+        .Field("_fogEndDistance", &RenderEnvironment::fogEndDistance)
+        .Validate([](const RenderEnvironment& e, Validation& v) {
+            if (e.ambientIntensity < 0.0f) v.Error("_ambientIntensity", "must not be negative");
+            if (e.fogStartDistance < 0.0f) v.Error("_fogStartDistance", "must not be negative");
+            if (e.fogEndDistance <= e.fogStartDistance) v.Error("_fogEndDistance", "must be beyond _fogStartDistance");
         });
 
     r.Component<MeshRenderer>("MeshRenderer")

@@ -1,7 +1,7 @@
 #include "tests/support/UiPicture.h"
 
 #include "engine/ui/UiSystem.h"
-#include "tests/support/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <epoxy/gl.h>
 

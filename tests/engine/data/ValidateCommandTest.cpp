@@ -62,17 +62,31 @@ TEST(ValidateCommand, OverlayFileIsCheckedInPlaceOfTheShippedOne) {
         << r.output;
 }
 
-// The engine's own test scene loads with the component types the executable registers.
-TEST(ValidateCommand, ShippedEngineTestSceneIsClean) {
+// The engine's own scenes (its test scene, and the showcase `encore shot` films with the materials
+// it names) load with the component types the executable registers.
+TEST(ValidateCommand, ShippedEngineScenesAreClean) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("encore-validate-" + std::to_string(::getpid()));
-    fs::create_directories(root / "scenes");
-    fs::copy_file(encore::test::ShippedAssets() / "scenes/EngineTest.json", root / "scenes/EngineTest.json",
-                  fs::copy_options::overwrite_existing);
-    const Result r = RunEncore("validate --assets-root '" + root.string() + "'");
-    fs::remove_all(root);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output, "");
+    const struct {
+        const char* scene;
+        const char* materials; // the folder of the materials it names, or none
+    } cases[] = {{"EngineTest", nullptr}, {"Showcase", "showcase"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const fs::path root = fs::temp_directory_path() / ("encore-validate-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes");
+        const fs::path scene = fs::path("scenes") / (std::string(c.scene) + ".json");
+        fs::copy_file(encore::test::ShippedAssets() / scene, root / scene);
+        if (c.materials) {
+            const fs::path materials = fs::path("materials") / c.materials;
+            fs::create_directories(root / materials);
+            fs::copy(encore::test::ShippedAssets() / materials, root / materials, fs::copy_options::recursive);
+        }
+        const Result r = RunEncore("validate --assets-root '" + root.string() + "'");
+        fs::remove_all(root);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, "");
+    }
 }
 
 // Materials and languages stop the game as surely as records do: validate reads them too.

@@ -16,7 +16,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "tests/support/OffscreenWindow.h"
-#include "tests/support/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <epoxy/gl.h>
 

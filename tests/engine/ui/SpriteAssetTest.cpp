@@ -10,7 +10,7 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiData.h"
-#include "tests/support/PngFile.h"
+#include "engine/render/PngFile.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 

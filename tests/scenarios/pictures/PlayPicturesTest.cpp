@@ -20,7 +20,7 @@
 #include "game/course/PopularityItem.h"
 #include "game/ui/PhaseChangeBanner.h"
 #include "tests/support/OffscreenWindow.h"
-#include "tests/support/PngFile.h"
+#include "engine/render/PngFile.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
-// The sim and balance commands of the built encore binary, each run in its own process: bad
+// The sim, balance and shot commands of the built encore binary, each run in its own process: bad
 // flags, whole greedy runs through the tutorial, determinism across processes, record and
-// replay, and an overlay folder replacing one settings record.
+// replay, an overlay folder replacing one settings record, and the showcase picture.
 #include "tests/support/ShippedAssets.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +218,37 @@ TEST(SimCommand, OverlayReplacesOneSettingsRecord) {
     // The shipped record alone raises no such fault.
     const Outcome plain = Encore({"sim", "--runs", "1", "--max-seconds", "1"});
     EXPECT_EQ(plain.err.find("GeneralSetting"), std::string::npos) << plain.err;
+}
+
+// Without sim options `encore shot` films the showcase scene asset: one PNG of the window's size
+// per time, and a scene with a fault stops it with the scene named, writing no picture.
+TEST(ShotCommand, TheShowcaseSceneIsFilmedFromItsAsset) {
+    const fs::path prefix = Scratch("showcase");
+    const Outcome o = Encore({"shot", "--at", "0,0.5", "--out", prefix.string(), "--window", "180x320"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    for (const char* time : {"0", "500"}) {
+        const std::string png = Slurp(prefix.string() + "_" + time + "ms.png");
+        ASSERT_GT(png.size(), 24u) << time;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        // The header's width and height, big-endian, right after the chunk name.
+        const auto word = [&](std::size_t at) {
+            return static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+                   static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+        };
+        EXPECT_EQ(word(16), 180);
+        EXPECT_EQ(word(20), 320);
+    }
+
+    const fs::path overlay = Scratch("overlay");
+    fs::create_directories(overlay / "scenes");
+    std::ofstream(overlay / "scenes" / "Showcase.json")
+        << R"({"nodes": [{"name": "Coin", "components": [{"type": "MeshRenderer", "_mesh": "Donut"}]}]})";
+    const fs::path broken = Scratch("broken");
+    const Outcome bad = Encore({"shot", "--at", "0", "--out", broken.string(), "--assets", overlay.string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("no mesh named 'Donut'"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("the scene 'Showcase' could not be loaded"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(broken.string() + "_0ms.png"));
 }
 
 TEST(SimCommand, GreedyClearsTheFirstTutorialAndAdvancesTheClearCount) {

@@ -1,11 +1,12 @@
-// PNG files of pictures the tests draw or compose, written for a person to look at.
+// PNG files of pictures for a person to look at: the frames `encore shot` reads from the screen
+// and the pictures the tests draw or compose.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace encore::test {
+namespace encore {
 
 /// The order of the rows in a pixel buffer: GL reads frames bottom row first.
 enum class RowOrder { TopDown, BottomUp };
@@ -15,4 +16,4 @@ enum class RowOrder { TopDown, BottomUp };
 bool WritePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba,
               RowOrder rows = RowOrder::TopDown);
 
-} // namespace encore::test
+} // namespace encore

@@ -1,4 +1,4 @@
-#include "tests/support/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-namespace encore::test {
+namespace encore {
 
 bool WritePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, RowOrder rows) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
@@ -18,4 +18,4 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
     return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
-} // namespace encore::test
+} // namespace encore
