@@ -65,6 +65,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     std::unique_ptr<Window> window(new Window());
     window->_options = options;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen") window->_options.offscreen = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -95,7 +97,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     window->_pacedByHost = true;
     emscripten_set_visibilitychange_callback(window.get(), EM_FALSE, OnVisibilityChange);
 #else
-    window->_vsyncActive = !options.offscreen && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    window->_vsyncActive = !window->_options.offscreen && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
 #endif
     window->_lastCounter = SDL_GetPerformanceCounter();
     window->_lastSwap = window->_lastCounter;
@@ -224,6 +226,10 @@ void Window::DescribeGraphics(DeviceInfo& device) const {
 }
 
 void Window::SwapBuffers() {
+    // The offscreen driver's surface is a pbuffer, whose swap neither presents nor flushes, so
+    // nothing ever waits for a frame: the frames' work piles up in the GL driver's heap (hundreds
+    // of megabytes a second on a software rasterizer). Finishing the frame keeps one in flight.
+    if (_options.offscreen) glFinish();
     SDL_GL_SwapWindow(_window);
     if (_vsyncActive || _pacedByHost) return;
     // No vsync: wait out the rest of the frame at the runtime's target frame rate.

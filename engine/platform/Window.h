@@ -1,6 +1,6 @@
 // The application window and its GL ES 3.0 context (SDL2; GL functions through GlApi.h). Portrait
 // by default, resizable and high-DPI aware. Offscreen mode uses SDL's offscreen video driver so
-// headless runs render without a display. The window also turns SDL events into raw input
+// headless runs render without a display (also when SDL_VIDEODRIVER chose that driver). The window also turns SDL events into raw input
 // and application pause/resume/quit messages, and paces the loop at 60 frames per second. In the
 // browser the window is the page's canvas: the page paces the frames (it calls one per display
 // frame) and a hidden tab pauses the application.
@@ -47,6 +47,7 @@ public:
     Vec2 DrawableSize() const;
     /// Window size in screen points.
     Vec2 WindowSize() const;
+    /// True on SDL's offscreen driver, whether asked for in the options or chosen by SDL.
     bool Offscreen() const { return _options.offscreen; }
     /// Tells `device` the GL renderer and version of this window's context (its shader level as
     /// major * 10 + minor of the GL ES version).
@@ -56,7 +57,8 @@ public:
     /// resume and quit to the runtime's components. Returns false once quit was asked for.
     bool PumpEvents(Runtime& runtime, RawInput* input);
     bool QuitRequested() const { return _quit; }
-    /// Presents the frame and, without vsync, waits so frames are 1/60 s apart.
+    /// Presents the frame and, without vsync, waits so frames are 1/60 s apart. Offscreen nothing
+    /// presents it: the frame is finished here, as a display's swap would wait for it.
     void SwapBuffers();
     /// Seconds since the previous call (wall clock), capped at 0.1 s so a stall is one long frame.
     double FrameDelta();
