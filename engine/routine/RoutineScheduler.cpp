@@ -30,6 +30,11 @@ bool RoutineScheduler::OwnerAlive(const Slot& slot) const {
     return owner && !owner->IsDestroyed() && owner->LifetimeEpoch() == slot.epoch;
 }
 
+bool RoutineScheduler::OwnerAsleep(const Slot& slot) const {
+    const auto* owner = static_cast<const Component*>(ObjectTable::Resolve(slot.owner));
+    return owner && owner->GetNode().AsleepInHierarchy();
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
     if (owner.IsDestroyed() || !owner.GetNode().ActiveInHierarchy()) {
@@ -119,7 +124,7 @@ void RoutineScheduler::Update() {
             Kill(entry.slot);
             continue;
         }
-        if (Ready(slot)) Resume(entry.slot);
+        if (!OwnerAsleep(slot) && Ready(slot)) Resume(entry.slot);
     }
     std::erase_if(_order, [this](const Entry& e) {
         const Slot& slot = _slots[e.slot];

@@ -1,7 +1,8 @@
 // Runs the timed routines of one runtime: starts them (synchronously up to their first wait),
-// resumes them in the routines phase of the frame when their wait is over, and ends them with
-// their owner component: when it is destroyed or its node is deactivated. Waiting routines cost
-// no allocation per frame; only the coroutine frame is allocated, once, at start.
+// resumes them in the routines phase of the frame when their wait is over and their owner's node
+// is awake, and ends them with their owner component: when it is destroyed or its node is
+// deactivated. Waiting routines cost no allocation per frame; only the coroutine frame is
+// allocated, once, at start.
 #pragma once
 
 #include "engine/routine/Routine.h"
@@ -73,6 +74,8 @@ private:
     };
 
     bool OwnerAlive(const Slot& slot) const;
+    /// The owner's node sleeps: the routine waits (its wait is checked again once it wakes).
+    bool OwnerAsleep(const Slot& slot) const;
     bool Ready(Slot& slot) const;
     void Resume(std::uint32_t index);
     void Kill(std::uint32_t index);

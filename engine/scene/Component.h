@@ -52,6 +52,9 @@ protected:
     virtual void OnDisable() {}
     /// When Destroy reaches the component (at once; memory is released at the end of the frame).
     virtual void OnDestroy() {}
+    /// After the node woke from sleep with WakeMode::CatchUp: the game time it slept, for a type
+    /// whose state follows time to move on by it.
+    virtual void OnCatchUp(double seconds) { (void)seconds; }
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     /// Another collider started to overlap a trigger on this node (or this node's trigger).

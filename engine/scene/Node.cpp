@@ -56,6 +56,58 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
     }
 }
 
+// --- sleep ------------------------------------------------------------------------------------
+
+void Node::SetAsleep(bool asleep, WakeMode mode) {
+    if (IsDestroyed() || _asleepSelf == asleep) return;
+    _asleepSelf = asleep;
+    Runtime* rt = Runtime::Current();
+    if (rt) rt->_asleepNodes += asleep ? 1 : -1;
+    if (UpdateAsleepInHierarchy(_parent && _parent->_asleepInHierarchy, rt ? rt->gameTime : 0.0)) {
+        AfterSleepChange(mode);
+    }
+}
+
+bool Node::UpdateAsleepInHierarchy(bool parentAsleep, double now) {
+    const bool asleep = parentAsleep || _asleepSelf;
+    if (asleep == _asleepInHierarchy) return false;
+    _asleepInHierarchy = asleep;
+    if (asleep) _asleepSince = now;
+    if (Runtime* rt = Runtime::Current()) {
+        for (const auto& owned : _components) {
+            Component* c = owned.get();
+            if (c->IsDestroyed()) continue;
+            if (asleep) {
+                rt->UnlistFromPhases(c);
+            } else if (c->_enableCalled) {
+                rt->ListForPhases(c);
+            }
+        }
+    }
+    for (const auto& child : _children) child->UpdateAsleepInHierarchy(asleep, now);
+    return true;
+}
+
+void Node::AfterSleepChange(WakeMode mode) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    rt->NotifySleepChanged(*this, _asleepInHierarchy, mode);
+    if (!_asleepInHierarchy && mode == WakeMode::CatchUp) CatchUpWoken(rt->gameTime);
+}
+
+void Node::CatchUpWoken(double now) {
+    if (_asleepInHierarchy || IsDestroyed()) return;
+    const double seconds = now - _asleepSince;
+    // Index loops over the members there were before: a catch-up may add components or
+    // children, and those did not sleep.
+    const std::size_t components = _components.size(), children = _children.size();
+    for (std::size_t i = 0; i < components && i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->IsActiveAndEnabled()) c->OnCatchUp(seconds);
+    }
+    for (std::size_t i = 0; i < children && i < _children.size(); ++i) _children[i]->CatchUpWoken(now);
+}
+
 // --- hierarchy --------------------------------------------------------------------------------
 
 Node& Node::CreateChild(std::string name) {
@@ -63,6 +115,8 @@ Node& Node::CreateChild(std::string name) {
     Node& ref = *child;
     child->_parent = this;
     child->_activeInHierarchy = ActiveInHierarchy();
+    child->_asleepInHierarchy = _asleepInHierarchy;
+    child->_asleepSince = _asleepSince;
     _children.push_back(std::move(child));
     return ref;
 }
@@ -117,6 +171,10 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
     }
     PoseChanged();
     UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+    Runtime* rt = Runtime::Current();
+    if (UpdateAsleepInHierarchy(parent && parent->_asleepInHierarchy, rt ? rt->gameTime : 0.0)) {
+        AfterSleepChange(WakeMode::Resume);
+    }
 }
 
 int Node::SiblingIndex() const {
@@ -255,6 +313,9 @@ void Node::SendCollisionBegin(const Collision& collision) {
 
 void Node::DestroyRecursive() {
     if (IsDestroyed()) return;
+    if (_asleepSelf) {
+        if (Runtime* rt = Runtime::Current()) --rt->_asleepNodes;
+    }
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->RunDestroy();
     for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->DestroyRecursive();
     _activeInHierarchy = false;
@@ -284,8 +345,13 @@ void Node::RemoveDestroyedChildren(std::vector<std::unique_ptr<Node>>& graveyard
 
 void Destroy(Node* node) {
     if (!node || node->IsDestroyed()) return;
+    Runtime* rt = Runtime::Current();
+    const bool sleepInside = rt && rt->_asleepNodes > 0;
     node->DestroyRecursive();
-    if (Runtime* rt = Runtime::Current()) rt->_destroyedThisFrame = true;
+    if (!rt) return;
+    rt->_destroyedThisFrame = true;
+    // Services holding paused state of an asleep part of the subtree let it go.
+    if (sleepInside) rt->NotifySleepChanged(*node, false, WakeMode::Resume);
 }
 
 void Destroy(Component* component) {

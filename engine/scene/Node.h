@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/NodeWatch.h"
+#include "engine/scene/WakeMode.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,17 @@ public:
     /// Activating runs creation (first time) and enable callbacks of the subtree; deactivating
     /// runs disable callbacks and ends the subtree's routines and delayed actions.
     void SetActive(bool active);
+
+    // --- sleep -----------------------------------------------------------------------------
+    /// An asleep subtree stays active and enabled but costs nothing per frame: its components
+    /// leave the fixed update, update and late update passes (no disable, enable or other
+    /// callback runs), the tweens of its nodes are paused, and the routines of its components
+    /// wait. Starts, physics messages and event deliveries still reach it. Waking puts the
+    /// components back in their passes; `mode` says whether paused time resumes or catches up.
+    /// Sleep nests: a node asleep of its own stays asleep when an asleep ancestor wakes.
+    void SetAsleep(bool asleep, WakeMode mode = WakeMode::Resume);
+    bool AsleepSelf() const { return _asleepSelf; }
+    bool AsleepInHierarchy() const { return _asleepInHierarchy; }
 
     // --- hierarchy -------------------------------------------------------------------------
     Node* Parent() const { return _parent; }
@@ -178,6 +190,13 @@ private:
     Node(Scene* scene, std::string name);
 
     void UpdateActiveInHierarchy(bool parentActive);
+    /// Re-derives the subtree's asleep state from the parent's; true when this node changed.
+    bool UpdateAsleepInHierarchy(bool parentAsleep, double now);
+    /// OnCatchUp for the components of the subtree's nodes that woke (asleep ones are skipped).
+    void CatchUpWoken(double now);
+    /// After the subtree under this node moved in or out of sleep: the per-phase lists follow,
+    /// the runtime's services hear of it, and woken components catch up when asked.
+    void AfterSleepChange(WakeMode mode);
     void SetSceneRecursive(Scene* scene);
     void DestroyRecursive();
     void RemoveDestroyedChildren(std::vector<std::unique_ptr<Node>>& graveyard,
@@ -193,6 +212,9 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
+    bool _asleepSelf = false;
+    bool _asleepInHierarchy = false;
+    double _asleepSince = 0.0; ///< game time at which the node last fell asleep
     Scene* _scene = nullptr;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;

@@ -104,6 +104,7 @@ std::vector<Component*>::iterator Runtime::PhasePosition(std::vector<Component*>
 }
 
 void Runtime::ListForPhases(Component* c) {
+    if (c->_node && c->_node->AsleepInHierarchy()) return;
     for (int p = 0; p < 3; ++p) {
         const std::uint8_t bit = PhaseBit(p);
         if ((c->_listedPhases & bit) || (c->_withoutPhases & bit)) continue;
@@ -125,6 +126,13 @@ void Runtime::UnlistFromPhases(Component* c) {
         if (list.running && at - list.members.begin() <= list.cursor) --list.cursor;
         list.members.erase(at);
         c->_listedPhases = static_cast<std::uint8_t>(c->_listedPhases & ~bit);
+    }
+}
+
+void Runtime::NotifySleepChanged(Node& root, bool asleep, WakeMode mode) {
+    for (const std::type_index& type : _serviceOrder) {
+        auto it = _services.find(type);
+        if (it != _services.end()) it->second->OnSleepChanged(root, asleep, mode);
     }
 }
 

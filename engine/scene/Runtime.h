@@ -25,6 +25,14 @@ enum class FramePhase { Input, FixedStep, Routines, Tweens, Camera, Render, EndO
 class Service {
 public:
     virtual ~Service() = default;
+    /// Sleep changed in `root`'s subtree: it fell asleep (`asleep`), woke, or was destroyed
+    /// with asleep nodes in it (not asleep, WakeMode::Resume). Runs at once, at any point of
+    /// the frame.
+    virtual void OnSleepChanged(Node& root, bool asleep, WakeMode mode) {
+        (void)root;
+        (void)asleep;
+        (void)mode;
+    }
 };
 
 class Runtime {
@@ -136,6 +144,9 @@ public:
     bool inFixedStep = false;
     std::uint64_t TickMs() const;
 
+    /// True while some node is asleep (Node::SetAsleep).
+    bool AnyAsleep() const { return _asleepNodes > 0; }
+
     /// Number of live components (for tests and benchmarks).
     std::size_t ComponentCount() const { return _components.size() - _freeComponentSlots; }
 
@@ -147,10 +158,12 @@ private:
 
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
-    /// A component enabled on an active node joins the lists of the frame callbacks its type
-    /// implements (in creation order); disabled, deactivated or destroyed, it leaves them.
+    /// A component enabled on an active, awake node joins the lists of the frame callbacks its
+    /// type implements (in creation order); disabled, deactivated, asleep or destroyed, it
+    /// leaves them.
     void ListForPhases(Component* c);
     void UnlistFromPhases(Component* c);
+    void NotifySleepChanged(Node& root, bool asleep, WakeMode mode);
     /// Calls one frame callback on its list: started, active and enabled components that existed
     /// when the pass began, in creation order.
     void RunPhase(int phase);
@@ -177,6 +190,7 @@ private:
     };
     PhaseList _phases[3];
     std::vector<Component*> _pendingStart;
+    std::size_t _asleepNodes = 0; ///< nodes asleep of their own (Node::SetAsleep)
     struct Hook {
         int id;
         std::function<void()> fn;

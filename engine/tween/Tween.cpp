@@ -60,6 +60,7 @@ Tween Tween::SetTarget(const Object& target) const {
     if (r) {
         r->hasTarget = true;
         r->target = target.Handle();
+        m->NoteTarget(target);
     }
     return *this;
 }

@@ -63,6 +63,7 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
     r.kind = kind;
     r.live = true;
     if (kind != Kind::Callback) {
+        r.extra->serial = _nextSerial++;
         _roots.push_back(index);
         ++_liveRoots;
     }
@@ -140,6 +141,7 @@ double TweenManager::FullDuration(const Record& r) const {
 // --- updating ------------------------------------------------------------------------------------
 
 void TweenManager::Update() {
+    if (_parkPending || _unparkPending) ApplySleep();
     _updating = true;
     const std::size_t count = _roots.size(); // tweens created during this pass start next frame
     for (std::size_t i = 0; i < count; ++i) {
@@ -165,6 +167,16 @@ void TweenManager::Update() {
         }
         return r.nested;
     });
+    if (!_parked.empty()) {
+        const float scaled = _runtime.deltaTime, unscaled = _runtime.unscaledDeltaTime;
+        if (!_missed.empty() && _missed.back().scaled == scaled && _missed.back().unscaled == unscaled) {
+            ++_missed.back().count;
+        } else {
+            _missed.push_back(PhaseTimes{scaled, unscaled, 1});
+        }
+    }
+    ++_passes;
+    if (_parkPending || _unparkPending) ApplySleep(); // changes made by this phase's callbacks
 }
 
 void TweenManager::Advance(std::uint32_t index, double dt) {
@@ -212,6 +224,7 @@ void TweenManager::KillIndex(std::uint32_t index, bool complete) {
     r.live = false;
     if (++r.generation == 0) r.generation = 1;
     --_liveRoots;
+    if (r.parked) _unparkPending = true; // released with the records put back
     RetireChildren(r);
     // Callbacks are released with the record after the pass (one may be running right now).
     Fire(r, &Extra::onKill);
@@ -271,12 +284,14 @@ void TweenManager::RewindIndex(std::uint32_t index, bool includeDelay) {
 int TweenManager::KillAll(const Object& target, bool complete) {
     const ObjectHandle h = target.Handle();
     int killed = 0;
-    for (std::size_t i = 0; i < _roots.size(); ++i) {
-        const std::uint32_t index = _roots[i];
-        const Record& r = Rec(index);
-        if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
-        KillIndex(index, complete);
-        ++killed;
+    for (const std::vector<std::uint32_t>* list : {&_roots, &_parked}) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::uint32_t index = (*list)[i];
+            const Record& r = Rec(index);
+            if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
+            KillIndex(index, complete);
+            ++killed;
+        }
     }
     return killed;
 }
@@ -284,18 +299,21 @@ int TweenManager::KillAll(const Object& target, bool complete) {
 int TweenManager::RewindAll(const Object& target, bool includeDelay) {
     const ObjectHandle h = target.Handle();
     int rewound = 0;
-    for (std::size_t i = 0; i < _roots.size(); ++i) {
-        const std::uint32_t index = _roots[i];
-        const Record& r = Rec(index);
-        if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
-        RewindIndex(index, includeDelay);
-        ++rewound;
+    for (const std::vector<std::uint32_t>* list : {&_roots, &_parked}) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::uint32_t index = (*list)[i];
+            const Record& r = Rec(index);
+            if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
+            RewindIndex(index, includeDelay);
+            ++rewound;
+        }
     }
     return rewound;
 }
 
 void TweenManager::KillEverything() {
     for (std::size_t i = 0; i < _roots.size(); ++i) KillIndex(_roots[i], false);
+    for (std::size_t i = 0; i < _parked.size(); ++i) KillIndex(_parked[i], false);
 }
 
 } // namespace encore

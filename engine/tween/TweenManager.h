@@ -2,7 +2,8 @@
 // pooled tween records (a finished record is reused, so steady-state tweening allocates nothing)
 // and moves them in creation order. Values reach their owners through node channels (position,
 // rotation, scale) or through getter/setter functions, so the UI and the renderer can be
-// tweened without this module knowing them. Handles are `Tween` values (Tween.h).
+// tweened without this module knowing them. Handles are `Tween` values (Tween.h). Tweens of
+// asleep nodes are set aside, paused, until their node wakes.
 #pragma once
 
 #include "engine/math/Ease.h"
@@ -74,11 +75,19 @@ public:
     /// Kills every tween (with OnKill callbacks).
     void KillEverything();
 
-    /// The tweens phase: advances every playing tween, in creation order.
+    /// The tweens phase: advances every playing tween, in creation order. Tweens whose target
+    /// node sleeps are set aside first (paused) and those whose node woke are put back: resumed
+    /// where they stopped, or, for a wake with WakeMode::CatchUp, moved on in one go by exactly
+    /// the frame times they missed (their OnUpdate runs once for the whole span).
     void Update();
 
-    /// Live top-level tweens and sequences.
+    /// Notes that sleep changed under `root` (applied at the start of the next tweens phase).
+    void OnSleepChanged(Node& root, bool asleep, WakeMode mode) override;
+
+    /// Live top-level tweens and sequences (asleep ones included).
     std::size_t ActiveCount() const { return _liveRoots; }
+    /// Live top-level tweens and sequences set aside because their node sleeps.
+    std::size_t AsleepCount() const { return _parked.size(); }
     /// Records ever allocated (live, nested and pooled).
     std::size_t PoolCapacity() const { return _recordCount; }
 
@@ -102,6 +111,8 @@ private:
         std::vector<Vec3> pathPoints;   // sampled polyline from the start position
         std::vector<double> pathLength; // cumulative length at each sampled point
         std::vector<Child> children;    // sorted by start time
+        std::uint64_t serial = 0;       // creation order of top-level records
+        std::uint64_t parkedPass = 0;   // the first tweens phase it missed while set aside
     };
     struct Record {
         std::uint32_t generation = 1;
@@ -116,6 +127,7 @@ private:
         bool busy = false; // inside its own update: reentrant control calls are ignored
         bool pooled = false; // back in the free list
         bool targetLost = false; // found destroyed while updating: killed after the update
+        bool parked = false; // set aside while its node sleeps (in _parked, not in _roots)
         Kind kind = Kind::Value;
         TweenValueKind valueKind = TweenValueKind::Number;
         NodeChannel channel = NodeChannel::None;
@@ -169,6 +181,19 @@ private:
     void CompleteIndex(std::uint32_t index);
     void RewindIndex(std::uint32_t index, bool includeDelay);
     void Release(std::uint32_t index);
+    /// The node whose sleep the record follows: its target's node, or for a sequence without a
+    /// target, the first such node among its children.
+    Node* SleepNode(const Record& r) const;
+    /// Asks for the record to be set aside if `target` sleeps (when a tween is bound to it).
+    void NoteTarget(const Object& target);
+    void ApplySleep();
+    void ApplyUnpark();
+    void ApplyPark();
+    bool WokeWithCatchUp(const Node* node) const;
+    /// Moves a record put back after sleeping by the frame times of the phases it missed.
+    void CatchUp(std::uint32_t index);
+    /// Merges `from` (creation order) into `into` (creation order).
+    void MergeInto(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from);
     static void Fire(const std::function<void()>& callback);
     static void Fire(const Record& r, std::function<void()> Extra::*which);
 
@@ -210,6 +235,23 @@ private:
     std::vector<std::uint32_t> _retired; // killed this pass, released after it
     std::size_t _liveRoots = 0;
     bool _updating = false;
+    // Sleep: records set aside (creation order), the frame times of every tweens phase since the
+    // oldest of them was set aside (runs of equal times), and the changes not applied yet.
+    struct PhaseTimes {
+        float scaled;
+        float unscaled;
+        std::uint64_t count;
+    };
+    std::vector<std::uint32_t> _parked;
+    std::vector<PhaseTimes> _missed;
+    std::uint64_t _missedFirstPass = 0; // the phase of _missed's first entry
+    std::uint64_t _passes = 0;          // tweens phases run
+    std::uint64_t _nextSerial = 0;
+    bool _parkPending = false;
+    bool _unparkPending = false;
+    bool _applyingSleep = false;
+    std::vector<ObjectHandle> _catchUpRoots; // woken with WakeMode::CatchUp since the last phase
+    std::vector<std::uint32_t> _moving, _merged; // scratch lists, capacity kept
 };
 
 } // namespace encore

@@ -59,6 +59,7 @@ Tween TweenManager::CreateNode(Node& node, NodeChannel channel, TweenValueKind k
     r.axes = axes;
     r.hasTarget = true;
     r.target = node.Handle();
+    if (node.AsleepInHierarchy()) _parkPending = true;
     r.extra->given = to;
     r.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
     return HandleOf(index);

@@ -1,0 +1,161 @@
+// Tweens of asleep nodes: set aside at the start of a tweens phase once their node sleeps, put
+// back (in creation order) once it wakes, and, for a catch-up wake, moved on by the very frame
+// times they missed, added one by one as the frames would have, so that they land where they
+// would have been had they never slept.
+#include "engine/tween/TweenManager.h"
+
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace encore {
+
+void TweenManager::OnSleepChanged(Node& root, bool asleep, WakeMode mode) {
+    if (asleep) {
+        _parkPending = true;
+        return;
+    }
+    _unparkPending = true;
+    if (mode == WakeMode::CatchUp) _catchUpRoots.push_back(root.Handle());
+    // Woken tweens are back (and caught up) at once, so that the frame drawn next shows them
+    // where they belong; inside a tweens phase, at its end.
+    if (!_updating) ApplySleep();
+}
+
+void TweenManager::NoteTarget(const Object& target) {
+    if (!_runtime.AnyAsleep()) return;
+    const Node* node = dynamic_cast<const Node*>(&target);
+    if (const auto* component = dynamic_cast<const Component*>(&target)) node = &component->GetNode();
+    if (node && node->AsleepInHierarchy()) _parkPending = true;
+}
+
+Node* TweenManager::SleepNode(const Record& r) const {
+    if (r.hasTarget) {
+        Object* target = ObjectTable::Resolve(r.target);
+        if (!target) return nullptr;
+        if (r.channel != NodeChannel::None) return static_cast<Node*>(target);
+        if (auto* node = dynamic_cast<Node*>(target)) return node;
+        if (auto* component = dynamic_cast<Component*>(target)) return &component->GetNode();
+        return nullptr;
+    }
+    if (r.kind != Kind::Sequence) return nullptr;
+    for (const Child& c : r.extra->children) {
+        if (Node* node = SleepNode(Rec(c.index))) return node;
+    }
+    return nullptr;
+}
+
+bool TweenManager::WokeWithCatchUp(const Node* node) const {
+    if (!node) return false;
+    for (const ObjectHandle& handle : _catchUpRoots) {
+        const auto* root = static_cast<const Node*>(ObjectTable::Resolve(handle));
+        if (root && (root == node || node->IsChildOf(*root))) return true;
+    }
+    return false;
+}
+
+void TweenManager::MergeInto(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from) {
+    if (from.empty()) return;
+    _merged.clear();
+    std::merge(into.begin(), into.end(), from.begin(), from.end(), std::back_inserter(_merged),
+               [this](std::uint32_t a, std::uint32_t b) { return Rec(a).extra->serial < Rec(b).extra->serial; });
+    into.swap(_merged);
+}
+
+void TweenManager::ApplySleep() {
+    if (_applyingSleep) return; // a catch-up callback changed sleep: left for the next phase
+    _applyingSleep = true;
+    ApplyUnpark();
+    ApplyPark();
+    _applyingSleep = false;
+}
+
+void TweenManager::ApplyUnpark() {
+    const bool unpark = _unparkPending;
+    _unparkPending = false;
+    if (unpark && !_parked.empty()) {
+        // Back into the phase: records whose node woke or is gone, killed ones and ones a
+        // sequence took in since (the phase's own clean-up releases or drops those).
+        _moving.clear();
+        std::erase_if(_parked, [this](std::uint32_t index) {
+            Record& r = Rec(index);
+            if (r.live && !r.nested) {
+                const Node* node = SleepNode(r);
+                if (node && node->AsleepInHierarchy()) return false;
+            }
+            r.parked = false;
+            _moving.push_back(index);
+            return true;
+        });
+        for (const std::uint32_t index : _moving) {
+            const Record& r = Rec(index);
+            if (r.live && !r.nested && WokeWithCatchUp(SleepNode(r))) CatchUp(index);
+        }
+        MergeInto(_roots, _moving);
+        if (_parked.empty()) _missed.clear();
+    }
+    _catchUpRoots.clear();
+}
+
+void TweenManager::ApplyPark() {
+    if (!_parkPending) return;
+    _parkPending = false;
+    _moving.clear();
+    std::erase_if(_roots, [this](std::uint32_t index) {
+        Record& r = Rec(index);
+        if (!r.live || r.nested) return false;
+        const Node* node = SleepNode(r);
+        if (!node || !node->AsleepInHierarchy()) return false;
+        r.parked = true;
+        r.extra->parkedPass = _passes;
+        _moving.push_back(index);
+        return true;
+    });
+    if (_moving.empty()) return;
+    if (_parked.empty()) {
+        _missed.clear();
+        _missedFirstPass = _passes;
+    }
+    MergeInto(_parked, _moving);
+}
+
+void TweenManager::CatchUp(std::uint32_t index) {
+    Record& r = Rec(index);
+    if (!r.playing || r.complete) return; // a paused tween would not have moved either
+    // The end the phase stops at (as the value and sequence updates reckon it).
+    const double loopDuration = LoopDuration(r);
+    const int loops = loopDuration > 0.0 ? r.loops : 1;
+    const double end = loops < 0 ? std::numeric_limits<double>::infinity() : loopDuration * std::max(loops, 1);
+    const std::uint64_t from = r.extra->parkedPass;
+    double t = r.elapsed;
+    bool moved = false, done = false;
+    std::uint64_t pass = _missedFirstPass;
+    for (const PhaseTimes& times : _missed) {
+        const std::uint64_t first = std::max(pass, from);
+        pass += times.count;
+        if (first >= pass) continue;
+        double dt = r.unscaled ? times.unscaled : times.scaled;
+        if (!(dt >= 0.0)) dt = 0.0;
+        for (std::uint64_t k = first; k < pass && !done; ++k) {
+            if (r.delayElapsed < r.delay) {
+                r.delayElapsed += dt;
+                if (r.delayElapsed + kTimeEpsilon < r.delay) continue;
+                t += std::max(0.0, r.delayElapsed - r.delay);
+                r.delayElapsed = r.delay;
+            } else {
+                t += dt;
+            }
+            moved = true;
+            done = loops >= 0 && t + kTimeEpsilon >= end;
+        }
+        if (done) break;
+    }
+    if (!moved) return;
+    Goto(index, t);
+    if (r.live && (r.targetLost || (r.complete && r.autoKill))) KillIndex(index, false);
+}
+
+} // namespace encore
