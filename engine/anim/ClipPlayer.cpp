@@ -114,4 +114,6 @@ void ClipPlayer::Advance(float deltaSeconds) {
 
 void ClipPlayer::OnUpdate() { Advance(Time::DeltaTime()); }
 
+void ClipPlayer::OnCatchUp(double seconds) { Advance(static_cast<float>(seconds)); }
+
 } // namespace encore

@@ -43,6 +43,8 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    /// After a sleep: the clip moves on by the time slept.
+    void OnCatchUp(double seconds) override;
 
 private:
     // Moves the clips read from data into the playable list (once per read list).

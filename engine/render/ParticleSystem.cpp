@@ -26,6 +26,20 @@ void ParticleSystem::OnCreate() {
 
 void ParticleSystem::OnUpdate() { Simulate(Time::DeltaTime()); }
 
+// Only the end of a long sleep shows: one cycle and one longest life after any moment, every
+// particle from before it is gone and the emission has gone round once. So the cycle clock skips
+// the earlier part and the effect is simulated, in short steps, through that last stretch only.
+void ParticleSystem::OnCatchUp(double seconds) {
+    if (!(seconds > 0.0)) return;
+    const double stretch = std::max(0.0f, duration) + std::max({0.0f, startLifetime.x, startLifetime.y});
+    const double simulated = std::min(seconds, stretch);
+    if (_playing && looping && duration > 0.0f && seconds > simulated) {
+        _time = static_cast<float>(std::fmod(static_cast<double>(_time) + (seconds - simulated), static_cast<double>(duration)));
+    }
+    constexpr double kStep = 1.0 / 30.0;
+    for (double left = simulated; left > 0.0; left -= kStep) Simulate(static_cast<float>(std::min(kStep, left)));
+}
+
 void ParticleSystem::Play() {
     if (_playing) return;
     // A fixed seed replays the same effect on every play; otherwise the shared generator

@@ -122,6 +122,8 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    /// After a sleep: simulates the last stretch of the time slept (see the definition).
+    void OnCatchUp(double seconds) override;
 
 private:
     void EmitOne(const Mat4& toWorld);
