@@ -1,6 +1,6 @@
 // Whole headless runs on the shipped assets (plus an optional overlay: `--assets D`).
 //   BM_GreedyRandomLevel/N    frames of a random (non-tutorial) level of N course segments
-//                             (6, the shipped length, and 24) played by the greedy policy, run
+//                             (6, the shipped length, 24 and 48) played by the greedy policy, run
 //                             after run; items per second = simulated frames/s.
 //   BM_StraightSteadyFrames   frames of runs played straight, run after run.
 // Both report allocations per frame while the runner runs (from two seconds after the start
@@ -164,7 +164,7 @@ void RunFrames(benchmark::State& state, PolicyKind policy, int segments) {
 }
 
 void BM_GreedyRandomLevel(benchmark::State& state) { RunFrames(state, PolicyKind::Greedy, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_GreedyRandomLevel)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_GreedyRandomLevel)->Arg(6)->Arg(24)->Arg(48)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_StraightSteadyFrames(benchmark::State& state) { RunFrames(state, PolicyKind::Straight, 0); }
 BENCHMARK(BM_StraightSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(6000);
