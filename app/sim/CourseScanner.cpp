@@ -73,6 +73,7 @@ float CourseScanner::WorthOf(const Node& node) {
 void CourseScanner::Rescan(Runtime& runtime) {
     _targets.clear();
     runtime.FindComponents(_colliders);
+    _targets.reserve(_colliders.capacity());
     for (Collider* collider : _colliders) {
         const float worth = WorthOf(collider->GetNode());
         if (worth != 0.0f) _targets.push_back({Ref<Collider>(collider), worth});
@@ -81,6 +82,7 @@ void CourseScanner::Rescan(Runtime& runtime) {
 
 void CourseScanner::Observe(const Node& runner, float range, std::vector<CourseThing>& out) const {
     out.clear();
+    out.reserve(_targets.capacity()); // grows only with the course, not from frame to frame
     const Vec3 origin = runner.Position();
     const Quat inverse = math::Inverse(runner.Rotation());
     for (const Target& t : _targets) {

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineFrameAllocator.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -35,6 +36,9 @@ Pools& ThePools() {
 }
 
 constexpr std::size_t kNoClass = RoutineFrameAllocator::kClassCount;
+// Blocks are taken from the heap in slabs of about this many bytes, at most this many blocks.
+constexpr std::size_t kSlabBytes = 8192;
+constexpr std::size_t kSlabMaxBlocks = 32;
 
 std::size_t ClassOf(std::size_t bytes) {
     const std::size_t index = (bytes + RoutineFrameAllocator::kClassBytes - 1) / RoutineFrameAllocator::kClassBytes;
@@ -58,7 +62,20 @@ void* RoutineFrameAllocator::Allocate(std::size_t bytes) {
         ENCORE_UNPOISON(FrameOf(header), FrameBytes(cls));
         return FrameOf(header);
     }
-    return FrameOf(static_cast<Header*>(::operator new(sizeof(Header) + FrameBytes(cls))));
+    // None free: a slab of several blocks comes from the heap at once, the others go on the
+    // free list, so a burst of routines of one kind (a dozen fragments fading) costs one
+    // allocation the first time and none after.
+    const std::size_t blockBytes = sizeof(Header) + FrameBytes(cls);
+    const std::size_t blocks = std::clamp<std::size_t>(kSlabBytes / blockBytes, 1, kSlabMaxBlocks);
+    auto* slab = static_cast<unsigned char*>(::operator new(blocks * blockBytes));
+    for (std::size_t i = blocks - 1; i > 0; --i) {
+        Header* header = reinterpret_cast<Header*>(slab + i * blockBytes);
+        header->next = pools.heads[cls];
+        pools.heads[cls] = header;
+        ++pools.counts[cls];
+        ENCORE_POISON(FrameOf(header), FrameBytes(cls));
+    }
+    return FrameOf(reinterpret_cast<Header*>(slab));
 }
 
 void RoutineFrameAllocator::Release(void* block, std::size_t bytes) noexcept {

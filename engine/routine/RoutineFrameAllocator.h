@@ -1,6 +1,7 @@
-// Storage for the coroutine frames of routines: blocks in size classes of 64 bytes, kept on free
-// lists and handed out again, so starting a routine in a running game reuses the frame of one
-// that ended instead of asking the heap. Frames larger than the biggest class use the heap.
+// Storage for the coroutine frames of routines: blocks in size classes of 64 bytes, taken from the
+// heap a slab at a time, kept on free lists and handed out again, so starting a routine in a
+// running game reuses the frame of one that ended instead of asking the heap. Frames larger
+// than the biggest class use the heap.
 // Main thread only (routines live on the main thread). In an address-sanitizer build the blocks
 // on the free lists are poisoned, so a routine frame used after its end is still reported.
 #pragma once

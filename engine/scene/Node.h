@@ -61,6 +61,9 @@ public:
     /// Re-parents (nullptr: a root of the node's scene). keepWorldPose keeps the world position,
     /// rotation and (as far as possible) scale; otherwise the local values are kept.
     void SetParent(Node* parent, bool keepWorldPose = true);
+    /// Makes room for `count` children, so that adopting up to that many (pooled instances
+    /// parented in a running frame) allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     /// Descendant by path of names, "Model/Head"; nullptr when missing.

@@ -35,6 +35,9 @@ ObjectHandle ObjectTable::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        // The free list never holds more than every slot: with that room, releasing objects in a
+        // running frame allocates nothing.
+        t.free.reserve(t.slots.capacity());
     }
     t.slots[index].object = object;
     ++t.live;

@@ -12,6 +12,13 @@ namespace encore {
 
 TweenManager::TweenManager(Runtime& runtime) : _runtime(runtime) {
     _sparePaths.reserve(32);
+    // A few path lists up front: the runner's first turns find them instead of the heap.
+    _sparePaths.resize(kSparePathLists);
+    for (PathLists& spare : _sparePaths) {
+        spare.waypoints.reserve(kSparePathPoints);
+        spare.pathPoints.reserve(kSparePathSamples);
+        spare.pathLength.reserve(kSparePathSamples);
+    }
     _spareChildren.resize(kSpareChildLists / 2);
     for (std::vector<Child>& list : _spareChildren) list.reserve(kSpareChildCapacity);
     _spareChildren.reserve(kSpareChildLists);
@@ -50,6 +57,7 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
             _blocks.push_back(std::make_unique<Block>());
             Block& b = *_blocks.back();
             for (std::uint32_t i = 0; i < kBlockSize; ++i) b.records[i].extra = &b.extras[i];
+            _free.reserve(_blocks.size() * kBlockSize); // releasing then never grows the list
         }
     }
     Record& r = Rec(index);
@@ -84,7 +92,7 @@ void TweenManager::Release(std::uint32_t index) {
         _spareChildren.push_back(std::move(r.extra->children));
         r.extra->children.clear();
     }
-    if (r.extra->pathPoints.capacity() > 0 || r.extra->waypoints.capacity() > 0) {
+    if ((r.extra->pathPoints.capacity() > 0 || r.extra->waypoints.capacity() > 0) && _sparePaths.size() < _sparePaths.capacity()) {
         PathLists& spare = _sparePaths.emplace_back();
         spare.waypoints = std::move(r.extra->waypoints);
         spare.pathPoints = std::move(r.extra->pathPoints);

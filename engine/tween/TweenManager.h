@@ -222,6 +222,9 @@ private:
         std::vector<double> pathLength;
     };
     void TakeSparePathLists(Extra& x);
+    static constexpr std::size_t kSparePathLists = 4;
+    static constexpr std::size_t kSparePathPoints = 16;
+    static constexpr std::size_t kSparePathSamples = 256; // a curved path of 16 points, sampled
     std::vector<PathLists> _sparePaths;
     // The child lists of released sequences, capacity kept (a few made up front): a sequence
     // built in a running frame (a pick-up's pop) takes one instead of growing a list of its own.

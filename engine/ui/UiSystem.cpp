@@ -89,29 +89,21 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
 // --- layout ------------------------------------------------------------------------------------
 
 const UiSystem::Parts& UiSystem::PartsOf(Component* c) {
-    auto it = _parts.find(c);
-    // The handle tells a live entry from one whose component was released and whose memory
-    // now holds another.
-    if (it != _parts.end() && ObjectTable::Resolve(it->second.handle) == c) return it->second;
-    if (_parts.size() >= _partsPruneAt) {
-        std::erase_if(_parts, [](const auto& e) { return ObjectTable::Resolve(e.second.handle) != e.first; });
-        _partsPruneAt = std::max<std::size_t>(4096, _parts.size() * 2);
-    }
-    Parts p;
-    p.handle = c->Handle();
-    p.rect = dynamic_cast<RectTransform*>(c);
-    p.canvas = dynamic_cast<Canvas*>(c);
-    p.fader = dynamic_cast<GroupFader*>(c);
-    p.graphic = dynamic_cast<Graphic*>(c);
-    p.selectable = dynamic_cast<Selectable*>(c);
-    p.childLayout = dynamic_cast<ChildLayout*>(c);
-    return _parts[c] = p;
+    auto [parts, known] = _parts.FindOrAdd(*c);
+    if (known) return parts;
+    parts.rect = dynamic_cast<RectTransform*>(c);
+    parts.canvas = dynamic_cast<Canvas*>(c);
+    parts.fader = dynamic_cast<GroupFader*>(c);
+    parts.graphic = dynamic_cast<Graphic*>(c);
+    parts.selectable = dynamic_cast<Selectable*>(c);
+    parts.childLayout = dynamic_cast<ChildLayout*>(c);
+    return parts;
 }
 
 // The next layer of this layout; layers of earlier layouts are reused so a layout per frame
 // keeps its lists' storage.
 std::size_t UiSystem::OpenLayer(int sortOrder) {
-    if (_layerCount == _layers.size()) _layers.emplace_back();
+    if (_layerCount == _layers.size()) _layers.emplace_back().elements.reserve(kLayerElements);
     Layer& layer = _layers[_layerCount];
     layer.sortOrder = sortOrder;
     layer.sequence = _layerCount;

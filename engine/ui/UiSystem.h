@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/Runtime.h"
+#include "engine/ui/ComponentCache.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/PointerEvents.h"
@@ -16,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace encore {
@@ -123,7 +123,6 @@ public:
 private:
     /// What each component is, found once per component (dynamic casts are slow per frame).
     struct Parts {
-        ObjectHandle handle;
         RectTransform* rect = nullptr;
         Canvas* canvas = nullptr;
         GroupFader* fader = nullptr;
@@ -140,6 +139,7 @@ private:
         std::vector<UiElement> elements;
     };
     std::size_t OpenLayer(int sortOrder);
+    static constexpr std::size_t kLayerElements = 64; // room a new layer starts with (pop-ups join it later)
     void Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, const GroupFader::Effect& effect, std::size_t layer);
     Component* FindPointerHandler(Node* from) const;
     Component* FindDragHandler(Node* from) const;
@@ -151,8 +151,8 @@ private:
     SpriteLibrary _sprites;
     std::unique_ptr<FontFace> _font;
     std::vector<Ref<Canvas>> _canvases;
-    std::unordered_map<const Component*, Parts> _parts;
-    std::size_t _partsPruneAt = 4096;
+    static constexpr std::size_t kPartsSlots = 2048; // a few hundred interface components live at once
+    ComponentCache<Parts> _parts{kPartsSlots};
     std::vector<Layer> _layers;    // the first _layerCount are this layout's; the rest keep their storage
     std::size_t _layerCount = 0;
     std::vector<UiElement> _elements;

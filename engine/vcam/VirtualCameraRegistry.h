@@ -15,7 +15,12 @@ class VirtualCamera;
 
 class VirtualCameraRegistry final : public Service {
 public:
-    explicit VirtualCameraRegistry(Runtime&) {}
+    /// Room for a level's cameras and shake sources, so that one enabled in a running frame
+    /// allocates nothing.
+    explicit VirtualCameraRegistry(Runtime&) {
+        _cameras.reserve(kReserved);
+        _sources.reserve(kReserved);
+    }
 
     /// Enabled cameras in the order they were enabled.
     const std::vector<VirtualCamera*>& Cameras() const { return _cameras; }
@@ -26,6 +31,7 @@ public:
     std::uint64_t Add(VirtualCamera* camera);
     void Remove(VirtualCamera* camera);
     void Add(CameraImpulseSource* source);
+    static constexpr std::size_t kReserved = 32;
     void Remove(CameraImpulseSource* source);
 
 private:

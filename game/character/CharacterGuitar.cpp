@@ -25,7 +25,14 @@ void CharacterGuitar::Register(DataRegistry& registry) {
 
 void CharacterGuitar::OnCreate() { InGameEvents::Subscribe(this); }
 
-void CharacterGuitar::OnStart() { LoadSkin(); }
+void CharacterGuitar::OnStart() {
+    LoadSkin();
+    // The guitar changes hands in running frames (phase changes, the goal line): both places
+    // have room for it from the start.
+    for (Node* place : {_charBody.Get(), _charRightHand.Get()}) {
+        if (place) place->ReserveChildren(place->ChildCount() + 1);
+    }
+}
 
 void CharacterGuitar::OnDestroy() { InGameEvents::Dispose(this); }
 

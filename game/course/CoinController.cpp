@@ -29,7 +29,12 @@ void CoinController::OnCreate() {
     }
 }
 
-void CoinController::OnStart() { StartIdleSpin(); }
+void CoinController::OnStart() {
+    StartIdleSpin();
+    // A pick spawns its sparkle under the coin's parent: the parent has room for the pool's
+    // sparkles, so a pick-up frame allocates nothing.
+    if (Node* parent = GetNode().Parent()) parent->ReserveChildren(parent->ChildCount() + kSparklesUnderParent);
+}
 
 // A picked coin the pool hands out again has started already: it gets its built pose and its
 // idle spin back here.

@@ -12,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace encore {
@@ -25,6 +26,8 @@ public:
     static constexpr float kFastTurnSeconds = 0.2f;
     static constexpr float kRiseSeconds = 0.3f;
     static constexpr float kRiseHeight = 2.0f;
+    /// Pick sparkles a coin's parent has room for (as many as the level's pool holds).
+    static constexpr std::size_t kSparklesUnderParent = 8;
 
     /// The coin's trigger volume; the spawner switches it while a thrown coin flies.
     Ref<SphereCollider> Collider;

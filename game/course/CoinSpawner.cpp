@@ -17,6 +17,8 @@
 #include "game/course/CoinEffectFragment.h"
 #include "game/course/ObjectVanish.h"
 
+#include <algorithm>
+
 namespace encore {
 
 namespace {
@@ -45,6 +47,13 @@ void CoinSpawner::Register(DataRegistry& registry) {
         .Field("_spawnParticle", &CoinSpawner::_spawnParticle)
         .Field("_coinTemplate", &CoinSpawner::_coinTemplate)
         .Field("_coinEffectFragmentTemplate", &CoinSpawner::_coinEffectFragmentTemplate);
+}
+
+// A radial burst parents its fragments under the spawner: room for them is made while the level
+// is built, so the burst's frame allocates nothing.
+void CoinSpawner::OnCreate() {
+    GetNode().ReserveChildren(GetNode().ChildCount() + kReservedFragments);
+    _renderers.reserve(kReservedRenderers);
 }
 
 Routine CoinSpawner::SpawnChest(int spawnCount) {
@@ -84,6 +93,7 @@ Node* CoinSpawner::SpawnFragment(Node* parent) {
 }
 
 void CoinSpawner::SpawnRadial(int spawnCount) {
+    GetNode().ReserveChildren(GetNode().ChildCount() + static_cast<std::size_t>(std::max(spawnCount, 0)));
     for (int i = 0; i < spawnCount; ++i) {
         Node* fragment = SpawnFragment(&GetNode());
         if (!fragment) continue;

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "game/course/WiredEvent.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     static constexpr float kJumpHeight = 4.0f;
     /// Half side of the square around the spawner where chest coins land (world units).
     static constexpr float kLandingSpread = 3.0f;
+    /// Fragments of a burst (and renderers of one fragment) the spawner has room for once built.
+    static constexpr std::size_t kReservedFragments = 16;
+    static constexpr std::size_t kReservedRenderers = 4;
 
     /// The chest stream, as a routine the caller starts.
     Routine SpawnChest(int spawnCount);
@@ -42,6 +46,7 @@ public:
     /// "SpawnCone", each with the call's argument as the count.
     bool ReceiveWired(std::string_view operation, int argument) override;
 
+    void OnCreate() override;
     std::string_view TypeName() const override { return "CoinSpawner"; }
     static void Register(DataRegistry& registry);
 

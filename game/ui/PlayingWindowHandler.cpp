@@ -75,6 +75,10 @@ void PlayingWindowHandler::OnCreate() {
     for (const TemplateRef* popup : {&_gainPointTextTemplate, &_losePointTextTemplate, &_coinCorrectImageTemplate}) {
         pool.Warm(*popup, kReadyPopups);
     }
+    // Spawned pop-ups are parented under the pop-up parent: it has room for every ready one.
+    if (Node* parent = PopupParent()) parent->ReserveChildren(parent->ChildCount() + 4 * kReadyPopups);
+    _flyingGains.reserve(2 * kReadyPopups);
+    _flyingLosses.reserve(2 * kReadyPopups);
 }
 
 void PlayingWindowHandler::OnDestroy() { InGameEvents::Dispose(this); }
