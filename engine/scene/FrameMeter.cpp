@@ -15,7 +15,11 @@ double WallSeconds() {
 } // namespace frame_meter
 
 FrameMeter::FrameMeter(Runtime& runtime) : _runtime(runtime) {
-    _hook = _runtime.AddHook(FramePhase::Input, [this] { FrameStarted(frame_meter::WallSeconds()); });
+    _hook = _runtime.AddHook(FramePhase::Input, [this] {
+        // Headless frames keep their own clock, as the runtime's tick does.
+        if (_runtime.Headless()) _headlessClock += _runtime.unscaledDeltaTime;
+        FrameStarted(_runtime.Headless() ? _headlessClock : frame_meter::WallSeconds());
+    });
 }
 
 FrameMeter::~FrameMeter() { _runtime.RemoveHook(_hook); }

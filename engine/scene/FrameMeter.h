@@ -27,7 +27,8 @@ public:
     FrameMeter& operator=(const FrameMeter&) = delete;
 
     /// Books the start of a frame at `seconds` (any steady clock). The runtime's input phase
-    /// calls it with the wall clock; tests call it with their own clock.
+    /// calls it with the wall clock (headless: the sum of the frames' unscaled times, so a
+    /// headless run reads its fixed frames); tests may call it with their own clock.
     void FrameStarted(double seconds);
     /// The last finished window; zero frames until one second has been measured.
     const FrameReading& Last() const { return _last; }
@@ -41,6 +42,7 @@ private:
     int _hook = 0;
     bool _started = false;
     double _previous = 0.0;    ///< the last frame's start
+    double _headlessClock = 0.0;
     double _windowStart = 0.0;
     int _frames = 0;
     double _worst = 0.0;
