@@ -3,6 +3,8 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Localization.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FrameMeter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/tween/NodeTweens.h"
@@ -26,7 +28,9 @@
 #include "game/ui/MainSceneReload.h"
 #include "game/ui/StoredCoinArea.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -72,7 +76,8 @@ void DebugGeneralView::Register(DataRegistry& registry) {
         .Field("_deletePresetButton", &DebugGeneralView::_deletePresetButton)
         .Field("_unlockAllSkinButton", &DebugGeneralView::_unlockAllSkinButton)
         .Field("_cohortMenuButton", &DebugGeneralView::_cohortMenuButton)
-        .Field("_resetAllDataButton", &DebugGeneralView::_resetAllDataButton);
+        .Field("_resetAllDataButton", &DebugGeneralView::_resetAllDataButton)
+        .Field("_frameStatsLabel", &DebugGeneralView::_frameStatsLabel);
 }
 
 void DebugGeneralView::OnCreate() {
@@ -98,6 +103,26 @@ void DebugGeneralView::OnStart() {
     ComponentExtensions::ExecWithDelay(*this, kStartSyncDelay, [this] {
         if (EditedDebugSettings::Filled) SyncSettings();
     });
+}
+
+void DebugGeneralView::OnUpdate() {
+    TextLabel* label = _frameStatsLabel.Get();
+    if (!label) return;
+    // Asked for here, the meter starts measuring with the menu's first frame.
+    const FrameMeter& meter = Runtime::Get().GetService<FrameMeter>();
+    if (meter.Readings() == _shownReadings) return;
+    _shownReadings = meter.Readings();
+    const Renderer* renderer = Runtime::Get().FindService<Renderer>();
+    const std::string_view text = FormatFrameStats(meter.Last(), renderer ? renderer->Stats().drawCalls : -1);
+    if (label->Text() != text) label->SetText(std::string(text));
+}
+
+std::string_view DebugGeneralView::FormatFrameStats(const FrameReading& reading, int drawCalls) {
+    const int n = drawCalls >= 0 ? std::snprintf(_frameStatsText, sizeof _frameStatsText, "%.1f fps   %.2f ms mean   %.2f ms worst   %d draws",
+                                                 reading.framesPerSecond, reading.meanMs, reading.worstMs, drawCalls)
+                                 : std::snprintf(_frameStatsText, sizeof _frameStatsText, "%.1f fps   %.2f ms mean   %.2f ms worst",
+                                                 reading.framesPerSecond, reading.meanMs, reading.worstMs);
+    return std::string_view(_frameStatsText, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof _frameStatsText) - 1)));
 }
 
 void DebugGeneralView::OnDestroy() { InGameEvents::Dispose(this); }

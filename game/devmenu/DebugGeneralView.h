@@ -1,6 +1,7 @@
 // The general page of the developer menu: named presets (create, overwrite, delete, choose),
-// the language, the saved coin count, a common guitar skin unlock and a full data reset.
-// It contributes no live values; a sync refreshes its lists.
+// the language, the saved coin count, a common guitar skin unlock, a full data reset, and a
+// live readout of the frame meter (frames per second, mean and worst frame, draw calls) that
+// changes once a second. It contributes no live values; a sync refreshes its lists.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -8,6 +9,7 @@
 #include "game/core/DebugEventType.h"
 #include "game/core/IEventSubscribable.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@ namespace encore {
 
 class Button;
 class DataRegistry;
+struct FrameReading;
 class Dropdown;
 class TextInput;
 class TextLabel;
@@ -41,6 +44,10 @@ public:
 
     void SyncSettings();
     void RefreshPresetDropdownOptions();
+    /// The readout's text for a reading and the last frame's draw calls (negative: no renderer).
+    /// Written into the view's own buffer: no allocation.
+    std::string_view FormatFrameStats(const FrameReading& reading, int drawCalls);
+
     /// Shows a short coloured message with a quick pulse.
     void ShowPresetOperationMessage(std::string_view text);
 
@@ -52,6 +59,8 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    /// Puts each new reading of the frame meter on the readout.
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -67,6 +76,9 @@ private:
     Ref<Button> _unlockAllSkinButton;
     Ref<Button> _cohortMenuButton;
     Ref<Button> _resetAllDataButton;
+    Ref<TextLabel> _frameStatsLabel;
+    std::uint64_t _shownReadings = 0; ///< the frame meter's readings count the readout shows
+    char _frameStatsText[96] = {};
 };
 
 } // namespace encore

@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderData.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/FrameMeter.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -388,6 +389,42 @@ TEST_F(Devmenu, LanguageDropdownSetsTheLanguageWithoutAReload) {
     EXPECT_FALSE(t.runtime.HasPendingSceneLoad());
 }
 
+// The general page reads the frame meter once a second: headless frames are exactly 1/60 s, and
+// one long frame shows as the worst; between readings the text stays as it is.
+TEST_F(Devmenu, GeneralPageShowsEachSecondOfFrames) {
+    Open();
+    const TextLabel& label = C<TextLabel>(std::string(kPages) + "General/FrameStats");
+    const FrameMeter& meter = t.runtime.GetService<FrameMeter>();
+    const auto untilReading = [&] {
+        const std::uint64_t seen = meter.Readings();
+        for (int i = 0; i < 200 && meter.Readings() == seen; ++i) t.Frames(1);
+        ASSERT_GT(meter.Readings(), seen);
+        t.Frames(1); // the view shows it on its next update
+    };
+    untilReading();
+    EXPECT_EQ(label.Text(), "60.0 fps   16.67 ms mean   16.67 ms worst");
+
+    untilReading();
+    t.Frames(20);
+    t.runtime.Step(0.4);
+    const std::string before = label.Text();
+    EXPECT_EQ(before, "60.0 fps   16.67 ms mean   16.67 ms worst");
+    untilReading();
+    EXPECT_NE(label.Text().find("ms mean   400.00 ms worst"), std::string::npos) << label.Text();
+    const int frames = meter.Last().frames;
+    EXPECT_LT(frames, 60);
+    char fps[16];
+    std::snprintf(fps, sizeof fps, "%.1f fps", meter.Last().framesPerSecond);
+    EXPECT_EQ(label.Text().rfind(fps, 0), 0u) << label.Text();
+
+    // With a renderer the last frame's draw calls follow.
+    FrameReading reading;
+    reading.framesPerSecond = 59.94;
+    reading.meanMs = 16.684;
+    reading.worstMs = 33.3;
+    EXPECT_EQ(General().FormatFrameStats(reading, 12), "59.9 fps   16.68 ms mean   33.30 ms worst   12 draws");
+}
+
 TEST_F(Devmenu, CoinFieldTakesOnlyAWholeNonNegativeNumber) {
     Open();
     saves->Data().StoredCoin = 40;
@@ -566,6 +603,7 @@ TEST_F(Devmenu, EveryTabIsDrawnToAPicture) {
     C<GroupFader>("UI/DebugWindow").SetAlpha(1.0f);
     N("UI/Screens").SetActive(false);
     CreatePreset("Tuned");
+    t.Seconds(1.1); // a reading of the frame meter on the general page
     const char* pages[] = {"General", "Object", "UI", "Camera"};
     for (int i = 0; i < 4; ++i) {
         Menu().OnClickTabButton(i);
