@@ -88,11 +88,29 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDims& d) {
     return nullptr;
 }
 
+physics_internal::PlacedVolume VolumeOf(const ShapeDims& d) {
+    physics_internal::PlacedVolume v;
+    switch (d.type) {
+    case ColliderShapeType::Box:
+        v.box = true;
+        v.halfExtents = ToBt(d.halfExtents);
+        break;
+    case ColliderShapeType::Sphere: v.radius = d.radius; break;
+    case ColliderShapeType::Capsule:
+        v.radius = d.radius;
+        v.halfLength = std::max(0.0f, d.height - 2.0f * d.radius) * 0.5f; // as the simulation's capsule
+        v.axis = d.axis;
+        break;
+    }
+    return v;
+}
+
 } // namespace collider_sync
 
 using collider_sync::DampingFromDrag;
 using collider_sync::MakeShape;
 using collider_sync::NodeWorldTransform;
+using collider_sync::VolumeOf;
 
 BodyState* PhysicsWorld::Impl::ResolveOwner(const Node* node) const {
     for (const Node* n = node; n; n = n->Parent()) {
@@ -147,7 +165,9 @@ void PhysicsWorld::Impl::Place(ColliderState& s) {
     s.trigger = c.IsTrigger();
     s.shapeVersion = c.ShapeVersion();
     s.scale = s.node->LossyScale();
-    s.shape = MakeShape(DimsOf(c, s.scale));
+    const ShapeDims dims = DimsOf(c, s.scale);
+    s.shape = MakeShape(dims);
+    s.volume = VolumeOf(dims);
     SnapshotChain(s.node, s.chain);
     Untrack(s);
     Track(s);

@@ -13,19 +13,6 @@ bool PhysicsWorld::Impl::IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
-    btDispatcher* d = w->getDispatcher();
-    const int n = d->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = d->getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        if (!IsTriggerObject(o0) && !IsTriggerObject(o1)) continue;
-        if (!o0->isActive() && !o1->isActive()) continue; // both asleep: keep, or they would exit
-        m->clearManifold();
-    }
-}
-
 ColliderState* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {
     const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
     if (!info) return nullptr;
@@ -36,8 +23,64 @@ ColliderState* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int ch
     return solids.front();
 }
 
+void PhysicsWorld::Impl::FindTriggerTouches(btOverlappingPairCache& pairs) {
+    triggerTouches.clear();
+    // One side of a pair: a body's solid colliders (placed by the body's pose), or the object's
+    // own collider.
+    const auto parts = [](const btCollisionObject* o, auto each) {
+        const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        if (!info) return;
+        if (info->kind != ObjectInfo::Kind::Body) {
+            info->collider->volume.pose = o->getWorldTransform();
+            each(info->collider);
+            return;
+        }
+        for (ColliderState* s : info->body->solids) {
+            s->volume.pose = o->getWorldTransform() * s->relative;
+            each(s);
+        }
+    };
+    const btBroadphasePairArray& list = pairs.getOverlappingPairArray();
+    for (int i = 0; i < list.size(); ++i) {
+        const auto* o0 = static_cast<const btCollisionObject*>(list[i].m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(list[i].m_pProxy1->m_clientObject);
+        if (!IsTriggerObject(o0) && !IsTriggerObject(o1)) continue;
+        const bool tested = dispatcher->btCollisionDispatcher::needsCollision(o0, o1);
+        parts(o0, [&](ColliderState* a) {
+            parts(o1, [&](ColliderState* b) {
+                if (a == b) return;
+                if (!tested) {
+                    triggerTouches.push_back({a, b, 0, false});
+                    return;
+                }
+                const btScalar separation = physics_internal::Separation(a->volume, b->volume);
+                if (separation <= 0) triggerTouches.push_back({a, b, separation, true});
+            });
+        });
+    }
+}
+
+PhysicsWorld::Impl::Contact PhysicsWorld::Impl::MakeContact(ColliderState* s0, ColliderState* s1) const {
+    Contact c;
+    const bool swap = s1->id < s0->id;
+    ColliderState* a = swap ? s1 : s0;
+    ColliderState* b = swap ? s0 : s1;
+    c.idA = a->id;
+    c.idB = b->id;
+    c.a = a->collider;
+    c.b = b->collider;
+    c.bodyA = a->owner ? a->owner->body : nullptr;
+    c.bodyB = b->owner ? b->owner->body : nullptr;
+    c.trigger = a->trigger || b->trigger;
+    c.dynamicPair = (a->owner && !a->owner->kinematic) || (b->owner && !b->owner->kinematic);
+    c.velocityA = VelocityBefore(a->owner);
+    c.velocityB = VelocityBefore(b->owner);
+    return c;
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
     found.clear();
+    // Solid pairs: from the contact manifolds.
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -51,27 +94,22 @@ void PhysicsWorld::Impl::CollectContacts() {
             if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = p;
         }
         const btManifoldPoint& pt = m->getContactPoint(deepest);
-        Contact c;
-        const bool swap = s1->id < s0->id;
-        ColliderState* a = swap ? s1 : s0;
-        ColliderState* b = swap ? s0 : s1;
-        c.idA = a->id;
-        c.idB = b->id;
-        c.a = a->collider;
-        c.b = b->collider;
-        c.bodyA = a->owner ? a->owner->body : nullptr;
-        c.bodyB = b->owner ? b->owner->body : nullptr;
-        c.trigger = a->trigger || b->trigger;
-        c.dynamicPair = (a->owner && !a->owner->kinematic) || (b->owner && !b->owner->kinematic);
+        Contact c = MakeContact(s0, s1);
         c.depth = pt.getDistance();
         c.deep = c.depth < 0;
         c.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
         const Vec3 normalOnBody0 = FromBt(pt.m_normalWorldOnB); // points from body 1 to body 0
-        c.normalOnA = swap ? -normalOnBody0 : normalOnBody0;
-        c.velocityA = VelocityBefore(a->owner);
-        c.velocityB = VelocityBefore(b->owner);
+        c.normalOnA = s1->id < s0->id ? -normalOnBody0 : normalOnBody0;
         found.push_back(std::move(c));
     }
+    // Trigger pairs: overlapping starts a pair, touching keeps it; an untested pair only keeps.
+    for (const TriggerTouch& t : triggerTouches) {
+        Contact c = MakeContact(t.a, t.b);
+        c.depth = t.separation;
+        c.deep = t.tested && t.separation < 0;
+        found.push_back(std::move(c));
+    }
+    triggerTouches.clear();
     std::sort(found.begin(), found.end(), [](const Contact& x, const Contact& y) {
         if (!x.SameKey(y)) return x.KeyLess(y);
         return x.depth < y.depth; // the deepest first among one pair's manifolds

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/physics/TriggerOverlap.h"
 #include "engine/scene/NodeWatch.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -69,6 +70,7 @@ struct ColliderState {
     std::vector<NodeTracker*> trackers; ///< of its node and then of each ancestor, when last placed
     std::uint64_t stamp = 0;   ///< sum of pose versions that the placed pose depends on
     Vec3 scale{0.0f};          ///< world scale baked into the shape
+    physics_internal::PlacedVolume volume; ///< the shape's volume for trigger tests (pose set when tested)
     std::uint32_t shapeVersion = 0;
     bool trigger = false;
     bool dirty = false; ///< in the world's list of colliders to look at in the next sync

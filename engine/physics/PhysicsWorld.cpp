@@ -22,6 +22,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     CreateSimulation();
     // Contact lists sized once: a busy step does not grow them while the game runs.
     for (auto* list : {&contacts, &current, &found}) list->reserve(kReservedContacts);
+    triggerTouches.reserve(kReservedContacts);
     events.reserve(kReservedContacts);
     delivering.reserve(kReservedContacts);
     bodyByNode.reserve(kReservedBodies); // no rehash while bodies come and go
@@ -54,7 +55,7 @@ void PhysicsWorld::Impl::CreateSimulation() {
     dispatcher.reset();
     config.reset();
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -62,7 +63,6 @@ void PhysicsWorld::Impl::CreateSimulation() {
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Static colliders do not move by themselves: their bounds are refreshed when their node moves.
     world->setForceUpdateAllAabbs(false);
-    world->setInternalTickCallback(&Impl::PreTick, this, true);
     world->setGravity(ToBt(gravity));
     used = false;
 }

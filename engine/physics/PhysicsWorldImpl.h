@@ -86,6 +86,29 @@ struct PhysicsWorld::Impl {
     using BodyMap = std::map<std::uint64_t, std::unique_ptr<BodyState>>;
     using BodyByNode = std::unordered_map<const Node*, BodyState*>;
 
+    /// Runs the narrow phase of solid pairs as usual; trigger pairs get no contact manifolds:
+    /// after the solid pairs, they are tested for overlap alone (FindTriggerTouches).
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* config, Impl& impl) : btCollisionDispatcher(config), impl(impl) {}
+        bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+            return !IsTriggerObject(o0) && !IsTriggerObject(o1) && btCollisionDispatcher::needsCollision(o0, o1);
+        }
+        void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher* d) override {
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, d);
+            impl.FindTriggerTouches(*pairs);
+        }
+        Impl& impl;
+    };
+
+    /// A collider pair of a trigger found touching in the step's narrow phase (or not tested:
+    /// both sides asleep).
+    struct TriggerTouch {
+        ColliderState* a = nullptr;
+        ColliderState* b = nullptr;
+        btScalar separation = 0; ///< negative: overlapping
+        bool tested = false;
+    };
+
     struct Filter final : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -108,10 +131,6 @@ struct PhysicsWorld::Impl {
     bool ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const;
 
     static bool IsTriggerObject(const btCollisionObject* o);
-
-    /// Before each simulation tick: trigger manifolds are rebuilt from scratch, otherwise stale
-    /// points keep a trigger pair alive for many steps after the volumes separated.
-    static void PreTick(btDynamicsWorld* w, btScalar);
 
     // --- colliders ------------------------------------------------------------------------------
 
@@ -219,6 +238,12 @@ struct PhysicsWorld::Impl {
 
     static Vec3 VelocityBefore(const BodyState* b) { return b ? FromBt(b->velocityBeforeStep) : Vec3{0.0f}; }
 
+    /// The trigger pairs of the broad phase, each collider pair tested for overlap on the poses
+    /// the narrow phase uses. A pair whose two sides sleep is not tested: it keeps its state.
+    void FindTriggerTouches(btOverlappingPairCache& pairs);
+
+    Contact MakeContact(ColliderState* s0, ColliderState* s1) const;
+
     void CollectContacts();
 
     void DropContactsOf(std::uint64_t id);
@@ -238,7 +263,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& self;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -262,6 +287,7 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts; // touching pairs after the last step, key order
     std::vector<Contact> current;
     std::vector<Contact> found;
+    std::vector<TriggerTouch> triggerTouches; // of the last narrow phase
     std::vector<ContactEvent> events;
     std::vector<ContactEvent> delivering;
     std::vector<std::pair<const btCollisionObject*, int>> overlapHits; // OverlapBox scratch
