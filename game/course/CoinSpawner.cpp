@@ -49,12 +49,7 @@ void CoinSpawner::Register(DataRegistry& registry) {
         .Field("_coinEffectFragmentTemplate", &CoinSpawner::_coinEffectFragmentTemplate);
 }
 
-// A radial burst parents its fragments under the spawner: room for them is made while the level
-// is built, so the burst's frame allocates nothing.
-void CoinSpawner::OnCreate() {
-    GetNode().ReserveChildren(GetNode().ChildCount() + kReservedFragments);
-    _renderers.reserve(kReservedRenderers);
-}
+void CoinSpawner::OnCreate() { _renderers.reserve(kReservedRenderers); }
 
 Routine CoinSpawner::SpawnChest(int spawnCount) {
     Ref<CoinSpawner> self(this);
@@ -132,6 +127,15 @@ void CoinSpawner::DestroyLater() {
 void CoinSpawner::Remove() {
     Pool().Reclaim(GetNode());
     Destroy(&GetNode());
+}
+
+void CoinSpawner::PrepareWired(std::string_view operation, int argument) {
+    const auto count = static_cast<std::size_t>(std::max(argument, 0));
+    if (operation == "SpawnChest") {
+        if (!_coinTemplate.Empty()) Pool().Warm(_coinTemplate, Pool().InstanceCount(_coinTemplate.name) + count);
+    } else if (operation == "SpawnRadial") {
+        GetNode().ReserveChildren(GetNode().ChildCount() + count);
+    }
 }
 
 bool CoinSpawner::ReceiveWired(std::string_view operation, int argument) {

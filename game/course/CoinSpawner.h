@@ -31,8 +31,7 @@ public:
     static constexpr float kJumpHeight = 4.0f;
     /// Half side of the square around the spawner where chest coins land (world units).
     static constexpr float kLandingSpread = 3.0f;
-    /// Fragments of a burst (and renderers of one fragment) the spawner has room for once built.
-    static constexpr std::size_t kReservedFragments = 16;
+    /// Renderers of one fragment the spawner has room for once built.
     static constexpr std::size_t kReservedRenderers = 4;
 
     /// The chest stream, as a routine the caller starts.
@@ -45,6 +44,9 @@ public:
     /// Wired operations "SpawnChest" (started as the spawner's own routine), "SpawnRadial" and
     /// "SpawnCone", each with the call's argument as the count.
     bool ReceiveWired(std::string_view operation, int argument) override;
+    /// While the level is built: the pool gets the chest's coins beyond those already there (a
+    /// coin left lying stays in use), and the spawner room for a radial burst's fragments.
+    void PrepareWired(std::string_view operation, int argument) override;
 
     void OnCreate() override;
     std::string_view TypeName() const override { return "CoinSpawner"; }

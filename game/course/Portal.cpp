@@ -11,6 +11,9 @@ void Portal::Register(DataRegistry& registry) {
     registry.Component<Portal>("Portal").Field("portalItem", &Portal::portalItem).Field("OnEnter", &Portal::OnEnter);
 }
 
+// Built with its course piece: the wired targets ready what the entry will spawn.
+void Portal::OnCreate() { OnEnter.Prepare(); }
+
 void Portal::OnTriggerEnter(Collider& other) {
     if (!other.GetNode().CompareTag(TagName::Player)) return;
     if (Node* item = portalItem.Get()) item->SetActive(false);

@@ -22,6 +22,7 @@ public:
     static void Register(DataRegistry& registry);
 
 protected:
+    void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:

@@ -15,6 +15,12 @@ void WiredEvent::Register(DataRegistry& registry) {
     registry.Struct<WiredEvent>("WiredEvent").Field("_calls", &WiredEvent::_calls);
 }
 
+void WiredEvent::Prepare() const {
+    for (const WiredCall& call : _calls) {
+        if (auto* receiver = dynamic_cast<IWiredReceiver*>(call._target.Get())) receiver->PrepareWired(call._operation, call._argument);
+    }
+}
+
 void WiredEvent::Invoke() const {
     // By index over the lists as they were when invoked: a call may add listeners (they run from
     // the next invoke on), and nothing is copied, so an invoke in a running frame allocates

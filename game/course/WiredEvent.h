@@ -21,6 +21,9 @@ public:
     virtual ~IWiredReceiver() = default;
     /// Runs the named operation; false when the component has no such operation.
     virtual bool ReceiveWired(std::string_view operation, int argument) = 0;
+    /// Gets ready, while the level is built, for the operation to be called in a running frame
+    /// (what it will spawn taken from the pool then is built now); nothing by default.
+    virtual void PrepareWired(std::string_view /*operation*/, int /*argument*/) {}
 };
 
 /// One wired call.
@@ -40,6 +43,9 @@ struct WiredEvent {
     /// Calls every wired target still alive, then every code listener. An unknown operation
     /// or a target that takes no wired calls is logged and skipped.
     void Invoke() const;
+    /// Lets every wired target still alive prepare for its call (its owner calls this once
+    /// it is built).
+    void Prepare() const;
 
     /// Registers WiredCall and WiredEvent as data structs.
     static void Register(DataRegistry& registry);
