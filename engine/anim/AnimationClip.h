@@ -60,7 +60,6 @@ public:
     /// Writes the pose at clip time `time` (seconds, wrapped by the clip), blended over the
     /// current local transforms by `weight` in [0, 1] (1: the clip's pose exactly).
     void Apply(float time, float weight) const;
-    const AnimationClip* Clip() const { return _clip; }
     void Clear();
 
 private:

@@ -52,7 +52,6 @@ public:
     int GetInteger(int id) const;
     float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
     float GetFloat(int id) const;
-    bool HasParameter(int id) const { return FindParameter(id) != nullptr; }
 
     // --- layers and states -------------------------------------------------------------------------
     int LayerCount() const { return static_cast<int>(_layers.size()); }

@@ -29,8 +29,6 @@ public:
     bool IsPlaying() const { return _playing; }
     /// Name of the clip playing or last played; empty when none.
     std::string_view CurrentClip() const;
-    /// Seconds since the current clip started (scaled by speed).
-    float PlayTime() const { return _time; }
     /// Advances the playing clip by `deltaSeconds` of game time; the frame update calls it.
     void Advance(float deltaSeconds);
 

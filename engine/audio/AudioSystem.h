@@ -25,7 +25,6 @@ public:
 
     /// Builds every sound file of the folders (once; later calls add nothing); faults appended.
     void Load(const AssetFolders& folders, DataErrors& errors);
-    const SoundLibrary& Library() const { return _library; }
     SoundLibrary& Library() { return _library; }
 
     /// Starts mixing into `output`, replacing the one before; false with `error` set when it
@@ -33,7 +32,6 @@ public:
     bool Start(std::unique_ptr<AudioOutput> output, std::string& error);
     /// Stops the output (no mixing afterwards).
     void Shutdown();
-    bool Running() const { return _output != nullptr; }
     AudioOutput* Output() { return _output.get(); }
     Mixer& GetMixer() { return *_mixer; }
 
@@ -46,7 +44,6 @@ public:
     bool Enabled() const { return _enabled; }
     /// The application went to the background (true) or came back.
     void SetPaused(bool paused);
-    bool Paused() const { return _paused; }
 
     /// Plays a section of a track with the layers of `layerMask` (see Mixer::PlayMusic);
     /// false when the track or section is unknown.

@@ -12,9 +12,6 @@ public:
 
     /// Limits `frames` interleaved stereo frames in place.
     void Process(float* interleaved, int frames);
-    /// The gain applied to the last frame (1: not limiting).
-    float Gain() const { return _gain; }
-    float Ceiling() const { return _ceiling; }
 
 private:
     float _ceiling;

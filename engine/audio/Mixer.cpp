@@ -70,25 +70,6 @@ void Mixer::Stop(VoiceHandle voice, float fadeSeconds) {
     Queue(c);
 }
 
-void Mixer::FadeVoice(VoiceHandle voice, float gain, float seconds) {
-    if (!voice.Valid()) return;
-    Command c;
-    c.kind = Command::Kind::FadeVoice;
-    c.id = voice.id;
-    c.gain = gain;
-    c.seconds = seconds;
-    Queue(c);
-}
-
-void Mixer::SetVoicePan(VoiceHandle voice, float pan) {
-    if (!voice.Valid()) return;
-    Command c;
-    c.kind = Command::Kind::PanVoice;
-    c.id = voice.id;
-    c.pan = pan;
-    Queue(c);
-}
-
 void Mixer::SetBusGain(AudioBus bus, float gain, float seconds) {
     Command c;
     c.kind = Command::Kind::BusGain;
@@ -186,12 +167,6 @@ void Mixer::Apply(const Command& c) {
                 voice->stopAtSilence = true;
             }
         }
-        break;
-    case Command::Kind::FadeVoice:
-        if (Voice* voice = FindVoice(c.id)) voice->gain.To(std::clamp(c.gain, 0.0f, 8.0f), SecondsToFrames(c.seconds));
-        break;
-    case Command::Kind::PanVoice:
-        if (Voice* voice = FindVoice(c.id)) PanGains(c.pan, voice->left, voice->right);
         break;
     case Command::Kind::BusGain:
         _busGain[static_cast<std::size_t>(c.bus)].To(std::clamp(c.gain, 0.0f, 4.0f), SecondsToFrames(c.seconds));

@@ -52,9 +52,6 @@ public:
     VoiceHandle Play(const SoundBuffer& sound, const PlayParams& params = {});
     /// Stops a voice, fading over `fadeSeconds` (0: at once).
     void Stop(VoiceHandle voice, float fadeSeconds = 0.0f);
-    /// Moves a voice's gain over `seconds`.
-    void FadeVoice(VoiceHandle voice, float gain, float seconds);
-    void SetVoicePan(VoiceHandle voice, float pan);
     /// Moves a bus's gain over `seconds`.
     void SetBusGain(AudioBus bus, float gain, float seconds = 0.0f);
     /// Off: the output falls to digital silence within 5 ms and stays there while everything
@@ -102,7 +99,7 @@ private:
         std::uint64_t startedAt = 0;
     };
     struct Command {
-        enum class Kind : std::uint8_t { Play, Stop, FadeVoice, PanVoice, BusGain, Enabled, MusicPlay, MusicLayers, MusicStop };
+        enum class Kind : std::uint8_t { Play, Stop, BusGain, Enabled, MusicPlay, MusicLayers, MusicStop };
         Kind kind = Kind::Play;
         AudioBus bus = AudioBus::Effects;
         bool flag = false;

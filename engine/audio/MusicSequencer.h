@@ -26,9 +26,7 @@ public:
 
     bool Playing() const { return _track != nullptr; }
     const MusicTrack* Track() const { return _track; }
-    int Section() const { return _section; }
     int Bar() const { return _bar; }
-    int Step() const { return _step; }
     std::uint32_t LayerMask() const { return _mask; }
 
     /// Frames until the next step starts (a large number while nothing plays).

@@ -38,7 +38,6 @@ public:
     bool String(const nlohmann::json& object, const std::string& path, std::string_view key, std::string& out,
                 bool required = false) const;
 
-    const std::string& File() const { return _file; }
     DataErrors& Errors() const { return _errors; }
 
 private:

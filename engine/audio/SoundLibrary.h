@@ -28,8 +28,6 @@ public:
     const SoundBuffer* FindSound(std::string_view name) const;
     const MusicTrack* FindTrack(std::string_view name) const;
 
-    std::size_t SoundCount() const { return _sounds.size(); }
-    std::size_t TrackCount() const { return _tracks.size(); }
     /// Samples held by every buffer (effects and notes).
     std::size_t SampleCount() const;
 

@@ -26,8 +26,6 @@ public:
     /// Completes the header and moves the file into place; false with `error` set on a fault.
     bool Finish(std::string& error);
     bool IsOpen() const { return _file.is_open(); }
-    /// Frames appended so far.
-    std::uint64_t Frames() const { return _frames; }
 
     /// Writes a whole mix at once.
     static bool Write(const std::filesystem::path& path, const std::vector<float>& interleaved, std::string& error);

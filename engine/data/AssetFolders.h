@@ -42,9 +42,6 @@ public:
     /// are neither empty nor "." or ".." (no absolute paths, no climbing out of the folder).
     static bool IsSafeAssetName(std::string_view name);
 
-    const std::filesystem::path& Shipped() const { return _shipped; }
-    const std::filesystem::path& Overlay() const { return _overlay; }
-
 private:
     std::filesystem::path _shipped;
     std::filesystem::path _overlay;

@@ -29,7 +29,6 @@ public:
     const std::vector<DataError>& All() const { return _errors; }
     /// Every fault as one text line.
     std::vector<std::string> Lines() const;
-    void Clear() { _errors.clear(); }
 
 private:
     std::vector<DataError> _errors;

@@ -514,13 +514,6 @@ Node* TemplateLibrary::Instantiate(std::string_view name, Node* parent, const Ve
     return root;
 }
 
-Node* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, DataErrors& errors) {
-    Build build{errors};
-    Node* root = BuildTemplate(name, scene, nullptr, build, true, "", "");
-    Activate(build);
-    return root;
-}
-
 bool TemplateLibrary::LoadScene(Scene& scene, const std::string& name) {
     DataErrors errors;
     Build build{errors};

@@ -51,8 +51,6 @@ public:
     Node* Instantiate(const TemplateRef& ref, Node* parent, const Vec3& position, const Quat& rotation) {
         return Instantiate(ref.name, parent, position, rotation);
     }
-    /// An instance as a root of `scene`; faults go to `errors` instead of the log.
-    Node* Instantiate(std::string_view name, Scene& scene, DataErrors& errors);
 
     /// Fills an empty scene from assets/scenes/<name>.json; false when the file cannot be read.
     bool LoadScene(Scene& scene, const std::string& name);

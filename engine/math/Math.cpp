@@ -7,18 +7,6 @@ float InverseLerp(float a, float b, float v) {
     return Clamp01((v - a) / (b - a));
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
-}
-
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-    const Vec3 delta = target - current;
-    const float dist = Length(delta);
-    if (dist <= maxDelta || dist < kEpsilon) return target;
-    return current + delta / dist * maxDelta;
-}
-
 float WrapDegrees(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0.0f) r += 360.0f;

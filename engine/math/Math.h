@@ -45,9 +45,6 @@ inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * C
 inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 /// Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float v);
-/// Moves current towards target by at most maxDelta.
-float MoveTowards(float current, float target, float maxDelta);
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 /// Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float fromDeg, float toDeg);
 /// An angle in degrees wrapped into [0, 360).
