@@ -32,7 +32,6 @@ public:
     ~Advertising() override;
 
     void SetBackend(std::unique_ptr<AdvertisingBackend> backend);
-    AdvertisingBackend& Backend() { return *_backend; }
 
     bool IsRewardedVideoAvailable() const { return _backend->RewardedVideoAvailable(); }
     /// Listeners hear every availability report, in the order they were added; the id removes

@@ -10,7 +10,6 @@ namespace encore {
 AnalyticsDesktop::AnalyticsDesktop(std::filesystem::path folder) : _folder(std::move(folder)) {}
 
 void AnalyticsDesktop::Send(const AnalyticsEvent& event) {
-    ++_sent;
     const std::string line = event.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     bool written = false;
     if (!_folder.empty()) {

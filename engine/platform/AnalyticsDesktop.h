@@ -17,12 +17,9 @@ public:
 
     /// The JSON lines file.
     std::filesystem::path FilePath() const { return _folder / "analytics.jsonl"; }
-    /// Calls received so far (written or not).
-    int SentCount() const { return _sent; }
 
 private:
     std::filesystem::path _folder;
-    int _sent = 0;
     bool _reportedFailure = false;
 };
 

@@ -40,7 +40,6 @@ public:
     ~Haptics() override;
 
     void SetBackend(std::unique_ptr<HapticsBackend> backend);
-    HapticsBackend& Backend() { return *_backend; }
 
     /// Plays `feedback` when the switch is on; does nothing otherwise.
     void Play(HapticFeedback feedback);

@@ -58,8 +58,6 @@ bool ReadRecord(const RecordFolder& files, const std::string& name, nlohmann::js
 
 KeyValueStoreDesktop::KeyValueStoreDesktop(fs::path folder) : _files(std::move(folder)) {}
 
-fs::path KeyValueStoreDesktop::RecordPath(const std::string& key) const { return _files.PathOf(RecordName(key)); }
-
 bool KeyValueStoreDesktop::Claim(std::string& problem) {
     if (_files.Path().empty()) return true; // nothing is stored; every save says so
     if (!_files.Create(problem)) {

@@ -42,10 +42,6 @@ public:
     void KeepAside(const std::string& key) override;
     bool Claim(std::string& problem) override;
 
-    /// The record file of `key` (its backup adds ".bak").
-    std::filesystem::path RecordPath(const std::string& key) const;
-    const std::filesystem::path& Folder() const { return _files.Path(); }
-
 private:
     std::string MoveAside(const std::string& key, const std::string& name, bool keepOriginal);
     void PruneDamagedCopies(const std::string& key);

@@ -17,7 +17,6 @@ public:
     static PlatformKind Platform();
     /// Tests may pretend to run on a phone.
     static void OverridePlatform(PlatformKind kind);
-    static bool IsMobilePlatform() { return Platform() != PlatformKind::Desktop; }
 };
 
 } // namespace encore

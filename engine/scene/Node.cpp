@@ -272,7 +272,6 @@ Mat4 Node::LocalToWorld() const {
     return _parent ? _parent->LocalToWorld() * local : local;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 // --- components -------------------------------------------------------------------------------
 

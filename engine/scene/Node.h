@@ -103,7 +103,6 @@ public:
     Vec3 Right() const { return Rotation() * math::kRight; }
     Vec3 Up() const { return Rotation() * math::kUp; }
     Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }

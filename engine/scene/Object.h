@@ -71,7 +71,6 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool Empty() const { return Get() == nullptr; }
     void Reset() { _handle = {}; }
-    ObjectHandle Handle() const { return _handle; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }

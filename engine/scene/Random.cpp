@@ -36,7 +36,6 @@ RandomStream& Shared() {
 } // namespace
 
 void Random::Seed(std::uint64_t seed) { Shared().Seed(seed); }
-float Random::Value() { return Shared().Value(); }
 float Random::Range(float min, float max) { return Shared().Range(min, max); }
 int Random::Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
 std::uint32_t Random::Next() { return Shared().Next(); }

@@ -10,8 +10,6 @@ namespace encore {
 class Random {
 public:
     static void Seed(std::uint64_t seed);
-    /// Uniform in [0, 1].
-    static float Value();
     /// Uniform float in [min, max].
     static float Range(float min, float max);
     /// Uniform integer in [minInclusive, maxExclusive); min when the range is empty.

@@ -18,12 +18,6 @@ std::uint64_t WallMs() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void CollectWithTag(const Node& node, std::string_view tag, std::vector<Node*>& out) {
-    if (!node.ActiveInHierarchy()) return;
-    if (node.CompareTag(tag)) out.push_back(const_cast<Node*>(&node));
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectWithTag(*node.Child(i), tag, out);
-}
-
 // The first active node with the tag at or below `node`, depth first (a look-up per frame builds
 // no list).
 Node* FirstWithTag(const Node& node, std::string_view tag) {
@@ -292,14 +286,6 @@ Node* Runtime::FindWithTag(std::string_view tag) const {
         }
     }
     return nullptr;
-}
-
-std::vector<Node*> Runtime::FindAllWithTag(std::string_view tag) const {
-    std::vector<Node*> found;
-    for (const Scene* scene : {_active.get(), _surviving.get()}) {
-        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectWithTag(*scene->Root(i), tag, found);
-    }
-    return found;
 }
 
 void Runtime::SendApplicationPause(bool paused) {

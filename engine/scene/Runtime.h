@@ -110,7 +110,6 @@ public:
     }
     /// First active node with the tag, in scene order (active scene, then the surviving one).
     Node* FindWithTag(std::string_view tag) const;
-    std::vector<Node*> FindAllWithTag(std::string_view tag) const;
 
     // --- application events ----------------------------------------------------------------
     void SendApplicationPause(bool paused);

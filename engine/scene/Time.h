@@ -17,18 +17,11 @@ public:
     static float FixedDeltaTime();
     /// Seconds of game time since the runtime started.
     static double GameTime();
-    /// Scale applied to frame time (1 = normal; 0 freezes game time).
-    static float TimeScale();
-    static void SetTimeScale(float scale);
     /// Frames per second the window paces play at (60 unless changed); at least 1.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
-    /// Frames completed since the runtime started.
-    static std::uint64_t FrameCount();
     /// Milliseconds since start: wall clock in play, simulated time headless.
     static std::uint64_t TickMs();
-    /// True while the runtime's fixed steps run.
-    static bool InFixedStep();
 };
 
 } // namespace encore

@@ -42,10 +42,6 @@ TweenManager::Record* TweenManager::Find(Tween tween) {
     return r.live && r.generation == tween._generation ? &r : nullptr;
 }
 
-const TweenManager::Record* TweenManager::Find(Tween tween) const {
-    return const_cast<TweenManager*>(this)->Find(tween);
-}
-
 std::uint32_t TweenManager::Allocate(Kind kind) {
     std::uint32_t index;
     if (!_free.empty()) {

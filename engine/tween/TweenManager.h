@@ -155,7 +155,6 @@ private:
     };
 
     Record* Find(Tween tween);
-    const Record* Find(Tween tween) const;
     std::uint32_t Allocate(Kind kind);
     Tween HandleOf(std::uint32_t index) const { return Tween(index, Rec(index).generation); }
     bool TargetGone(const Record& r) const;

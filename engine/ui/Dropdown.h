@@ -34,9 +34,6 @@ public:
     bool IsExpanded() const { return static_cast<bool>(_list); }
     void Show();
     void Hide();
-    /// The option list's nodes while open: one button per option (for tests and bots).
-    Node* ListNode() const { return _list.Get(); }
-
     void OnPointerClick(const PointerEventData&) override;
     static void Register(DataRegistry& registry);
 

@@ -52,7 +52,6 @@ public:
     void AddQuad(const Rect& local, const Rect& uv, const Color& color);
     /// A triangle fan around the first point.
     void AddFan(const Vec2* points, const Vec2* uvs, std::size_t count, const Color& color);
-    float Alpha() const { return _alpha; }
 
 private:
     std::uint32_t AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba);

@@ -66,11 +66,9 @@ public:
     bool LoadFont(std::string_view name = "DejaVuSans-Bold", int pixels = 48);
 
     /// The camera world-space canvases are seen through: view-projection and rotation. Until
-    /// this is called (and again after FollowMainCamera) they are seen through the main camera
-    /// as it stands when the interface is laid out, that is the camera the scene renders with.
+    /// this is called they are seen through the main camera as it stands when the interface is
+    /// laid out, that is the camera the scene renders with.
     void SetWorldCamera(const Mat4& viewProjection, const Quat& rotation);
-    /// World-space canvases follow the main camera again (the default).
-    void FollowMainCamera() { _followMainCamera = true; }
 
     // --- layout --------------------------------------------------------------------------------
     /// Lays out every canvas and rebuilds the draw order (hit tests and drawing do it too).
@@ -83,8 +81,6 @@ public:
     Graphic* HitTest(Vec2 screen);
     /// Whether any element catches a pointer at `screen`.
     bool IsPointerOverUI(Vec2 screen) { return HitTest(screen) != nullptr; }
-    /// Same at the last pointer position given to ProcessPointer.
-    bool IsPointerOverUI() { return HitTest(_pointer.position) != nullptr; }
     /// Routes one pointer sample: press, hold (drag) and release.
     void ProcessPointer(const PointerState& state);
     /// When set, sampled once per frame in the input phase and routed.
@@ -96,7 +92,6 @@ public:
     /// Feeds the raw input's typed text and editing keys to the focused text field every frame,
     /// after the raw input built the frame's state.
     void UsePlatformKeyboard();
-    const PointerState& LastPointer() const { return _pointer; }
 
     // --- keyboard ----------------------------------------------------------------------------
     TextInput* Focused() const;

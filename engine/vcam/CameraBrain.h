@@ -23,10 +23,8 @@ public:
     VirtualCamera* ActiveVirtualCamera() const { return _live.Get(); }
     /// True while a blend is in progress.
     bool IsBlending() const { return _blending; }
-    /// Pose and lens the brain showed last (world space).
+    /// Where the brain showed the scene from last (world space).
     const Vec3& OutputPosition() const { return _outPosition; }
-    const Quat& OutputRotation() const { return _outRotation; }
-    const CameraLens& OutputLens() const { return _outLens; }
     /// One brain step of `dt` seconds; the camera phase hook runs it every frame.
     void ManualUpdate(float dt);
 

@@ -40,9 +40,6 @@ public:
     /// Moves the node by its body towards the framed pose; the first update after enabling or
     /// after a target change snaps to it. The brain calls this every frame.
     void UpdateCameraState(float dt);
-    /// The next update snaps to the framed pose instead of damping towards it.
-    void SnapNextUpdate() { _snap = true; }
-
     std::string_view TypeName() const override { return "VirtualCamera"; }
     static void Register(DataRegistry& registry);
 
