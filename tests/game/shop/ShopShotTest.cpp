@@ -2,12 +2,7 @@
 // window load from the real assets with the skin preview, and are drawn offscreen (GL) with the
 // preview rendered into its texture, to shop_<Name>.png beside the test binary, to be looked at.
 // Skips drawing when no GL context can be made.
-#include "engine/data/DataService.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/KeyValueStoreRecording.h"
 #include "engine/platform/Localization.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderData.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -15,25 +10,18 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/ui/UiData.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/data/TemplateLibrary.h"
 #include "game/config/BiomeSetting.h"
-#include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
-#include "game/config/SaveDataManager.h"
-#include "game/flow/RegisterFlowComponents.h"
-#include "game/input/InputManager.h"
-#include "game/input/RegisterInputComponents.h"
-#include "game/shop/RegisterShopComponents.h"
 #include "game/shop/SkinRecord.h"
 #include "game/shop/SkinRewardWindowHandler.h"
 #include "game/shop/SkinShopWindowHandler.h"
-#include "game/ui/RegisterUiComponents.h"
+#include "tests/game/ui/ShippedWindows.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
-#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -45,64 +33,38 @@
 namespace encore {
 namespace {
 
-namespace fs = std::filesystem;
-const fs::path kShipped = fs::path(ENCORE_SOURCE_DIR) / "assets";
-
-using test::DriverAllocations;
-
 // Draws the shop and the reward window at width x height in every shipped language to
 // shop_<Window>_<W>x<H>_<Language>.png or, when `everySkin`, the shop showing each character and
 // guitar skin to skin_<Type>_<Rarity><Index>.png.
 void DrawShopPictures(int w, int h, bool everySkin) {
-    [[maybe_unused]] const DriverAllocations driver;
-    WindowOptions options;
-    options.width = w;
-    options.height = h;
-    options.offscreen = true;
-    options.resizable = false;
-    std::string error;
-    const auto glWindow = Window::Create(options, &error);
-
-    test::TestRuntime t;
-    DataRegistry registry;
-    RegisterRenderData(registry);
-    RegisterConfigData(registry);
-    RegisterUiData(registry);
-    RegisterInputComponents(registry);
-    RegisterFlowComponents(registry);
-    RegisterUiComponents(registry);
-    RegisterShopComponents(registry);
-    t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
-    Localization& localization = t.runtime.GetService<Localization>();
-    localization.Load(kShipped / "localization");
-    t.runtime.GetService<DataService>().Configure(registry, AssetFolders(kShipped));
-    GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-    ASSERT_TRUE(GameSetting::LoadSettings().Empty());
+    const test::OffscreenWindow glWindow(w, h);
+    test::ShippedWindows s;
+    ASSERT_TRUE(s.settingsFaults.empty()) << s.settingsFaults.front();
+    test::TestRuntime& t = s.t;
+    Localization& localization = s.localization;
+    UiSystem& ui = s.ui;
     // The game's materials and its first biome's sky, whose gradient lights the models.
-    for (const std::string& line : RenderAssets::LoadMaterials(AssetFolders(kShipped)).Lines()) ADD_FAILURE() << line;
+    for (const std::string& line : RenderAssets::LoadMaterials(s.data.Folders()).Lines()) ADD_FAILURE() << line;
     const BiomeInfo& biome = GameSetting::Biome().Biomes().front();
     t.runtime.GetService<RenderSettings>().skybox = RenderAssets::FindMaterial(biome.SkyBoxMat().name);
-    UiSystem& ui = t.runtime.GetService<UiSystem>();
-    ui.LoadSpriteAssets(AssetFolders(kShipped));
     ui.Screen().SetSize({static_cast<float>(w), static_cast<float>(h)});
     Renderer* renderer = nullptr;
     if (glWindow) {
         ASSERT_TRUE(ui.LoadFont());
         ui.EnableDrawing();
         renderer = &t.runtime.GetService<Renderer>();
+        std::string error;
         ASSERT_TRUE(renderer->Initialize(&error)) << error;
         renderer->SetAutoRender(false);
         renderer->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     }
-    Node& singletons = t.scene().CreateNode("Singletons");
-    SaveData& record = singletons.AddComponent<SaveDataManager>().Data();
+    SaveData& record = *s.record;
     record.StoredCoin = 1234;
-    singletons.AddComponent<InputManager>();
     record.UnlockedCommonBarbellSkins = {0, 2};
     record.NextBarbellSkinRarityInGiftProgress = SkinRarity::Rare;
     record.NextBarbellSkinIndexInGiftProgress = 1;
 
-    TemplateLibrary& templates = t.runtime.GetService<DataService>().Templates();
+    TemplateLibrary& templates = s.data.Templates();
     ASSERT_NE(templates.Instantiate("SkinDisplay", nullptr), nullptr);
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     auto draw = [&](const std::string& file) {
@@ -181,7 +143,6 @@ TEST(ShopWindowTemplates, ShopAndRewardAndEverySkinAreDrawnToPicturesAtBothAspec
     DrawShopPictures(1080, 2400, false);
     // The skins on a smaller screen: the preview is what these pictures are for.
     DrawShopPictures(540, 960, true);
-    GameSetting::Unload();
 }
 
 } // namespace

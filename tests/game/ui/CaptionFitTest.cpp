@@ -1,30 +1,16 @@
 // Every caption of every window fits its place in every shipped language, on a tall phone
 // (1080 x 2400, 20:9), the reference screen (1080 x 1920) and a tablet (1080 x 1440, 4:3). The
 // captions are laid out with the game's font exactly as a draw lays them out, without drawing.
-#include "engine/data/DataService.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/KeyValueStoreRecording.h"
 #include "engine/platform/Localization.h"
-#include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/UiData.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/config/ConfigData.h"
-#include "game/config/GameSetting.h"
-#include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/RegisterFlowComponents.h"
-#include "game/input/InputManager.h"
-#include "game/input/RegisterInputComponents.h"
-#include "game/shop/RegisterShopComponents.h"
-#include "game/ui/RegisterUiComponents.h"
-#include "tests/support/ShippedAssets.h"
-#include "tests/support/TestRuntime.h"
+#include "tests/game/ui/ShippedWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -36,29 +22,14 @@
 namespace encore {
 namespace {
 
-
 TEST(WindowCaptions, EveryCaptionFitsInEveryLanguageAtEveryAspect) {
-    test::TestRuntime t;
-    DataRegistry registry;
-    RegisterRenderData(registry);
-    RegisterConfigData(registry);
-    RegisterUiData(registry);
-    RegisterInputComponents(registry);
-    RegisterFlowComponents(registry);
-    RegisterUiComponents(registry);
-    RegisterShopComponents(registry);
-    t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
-    Localization& localization = t.runtime.GetService<Localization>();
-    localization.Load(test::ShippedAssets() / "localization");
-    t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets()));
-    GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-    ASSERT_TRUE(GameSetting::LoadSettings().Empty());
-    UiSystem& ui = t.runtime.GetService<UiSystem>();
-    ui.LoadSpriteAssets(AssetFolders(test::ShippedAssets()));
+    test::ShippedWindows s;
+    ASSERT_TRUE(s.settingsFaults.empty()) << s.settingsFaults.front();
+    test::TestRuntime& t = s.t;
+    Localization& localization = s.localization;
+    UiSystem& ui = s.ui;
     ASSERT_TRUE(ui.LoadFont());
-    Node& singletons = t.scene().CreateNode("Singletons");
-    singletons.AddComponent<SaveDataManager>().Data().StoredCoin = 123456;
-    singletons.AddComponent<InputManager>();
+    s.record->StoredCoin = 123456;
 
     const Vec2 screens[] = {{1080.0f, 2400.0f}, {1080.0f, 1920.0f}, {1080.0f, 1440.0f}};
     const char* windows[] = {"HomeWindow", "PlayingWindow", "ResultWindow", "FailedWindow", "SettingWindow",
@@ -69,7 +40,7 @@ TEST(WindowCaptions, EveryCaptionFitsInEveryLanguageAtEveryAspect) {
             ui.Screen().SetSize(screen);
             for (const char* name : windows) {
                 SCOPED_TRACE(::testing::Message() << name << " " << language << " " << screen.x << "x" << screen.y);
-                Node* window = t.runtime.GetService<DataService>().Templates().Instantiate(name, nullptr);
+                Node* window = s.data.Templates().Instantiate(name, nullptr);
                 ASSERT_NE(window, nullptr);
                 t.Frames(2);
                 InGameEvents::Trigger(GameEventType::StageLoaded);
@@ -101,7 +72,6 @@ TEST(WindowCaptions, EveryCaptionFitsInEveryLanguageAtEveryAspect) {
             }
         }
     }
-    GameSetting::Unload();
 }
 
 } // namespace

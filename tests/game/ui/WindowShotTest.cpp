@@ -2,36 +2,22 @@
 // a term of all three languages, and each window is drawn offscreen (GL) over a sky colour and
 // written to window_<Name>.png beside the test binary, to be looked at. Skips drawing when no GL
 // context can be made.
-#include "engine/data/DataService.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/KeyValueStoreRecording.h"
 #include "engine/platform/Localization.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/ui/UiData.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/config/ConfigData.h"
-#include "game/config/GameSetting.h"
-#include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
-#include "game/flow/RegisterFlowComponents.h"
-#include "game/input/InputManager.h"
-#include "game/input/RegisterInputComponents.h"
-#include "game/shop/RegisterShopComponents.h"
 #include "game/ui/NoticeWindowHandler.h"
 #include "game/ui/PlayingWindowHandler.h"
-#include "game/ui/RegisterUiComponents.h"
 #include "game/ui/SafeAreaPadding.h"
 #include "game/ui/SettingWindowHandler.h"
+#include "tests/game/ui/ShippedWindows.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/ShippedAssets.h"
-#include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
 
 #include <epoxy/gl.h>
@@ -77,33 +63,6 @@ TEST(WindowTemplates, EveryCaptionTermExistsInEveryLanguage) {
     }
 }
 
-struct Shots {
-    Shots() {
-        RegisterRenderData(registry);
-        RegisterConfigData(registry);
-        RegisterUiData(registry);
-        RegisterInputComponents(registry);
-        RegisterFlowComponents(registry);
-        RegisterUiComponents(registry);
-        RegisterShopComponents(registry);
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
-        t.runtime.GetService<Localization>().Load(test::ShippedAssets() / "localization");
-        t.runtime.GetService<DataService>().Configure(registry, AssetFolders(test::ShippedAssets()));
-        GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
-        GameSetting::LoadSettings();
-        UiSystem& ui = t.runtime.GetService<UiSystem>();
-        ui.LoadSpriteAssets(AssetFolders(test::ShippedAssets()));
-        ui.Screen().SetSize({static_cast<float>(kW), static_cast<float>(kH)});
-        Node& singletons = t.scene().CreateNode("Singletons");
-        singletons.AddComponent<SaveDataManager>();
-        singletons.AddComponent<InputManager>();
-    }
-    ~Shots() { GameSetting::Unload(); }
-
-    test::TestRuntime t;
-    DataRegistry registry;
-};
-
 struct ShotCase {
     const char* name;
     std::function<void(Node&)> pose; ///< brings the window into its on-screen state
@@ -116,8 +75,10 @@ void ShowFully(Node& window) {
 
 TEST(WindowTemplates, EveryWindowLoadsAndIsDrawnToAPicture) {
     const test::OffscreenWindow glWindow(kW, kH);
-    Shots s;
-    UiSystem& ui = s.t.runtime.GetService<UiSystem>();
+    test::ShippedWindows s;
+    ASSERT_TRUE(s.settingsFaults.empty()) << s.settingsFaults.front();
+    UiSystem& ui = s.ui;
+    ui.Screen().SetSize({static_cast<float>(kW), static_cast<float>(kH)});
     if (glWindow) {
         ASSERT_TRUE(ui.LoadFont());
         ui.EnableDrawing();
@@ -147,7 +108,7 @@ TEST(WindowTemplates, EveryWindowLoadsAndIsDrawnToAPicture) {
     };
     for (const ShotCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Node* window = s.t.runtime.GetService<DataService>().Templates().Instantiate(c.name, nullptr);
+        Node* window = s.data.Templates().Instantiate(c.name, nullptr);
         ASSERT_NE(window, nullptr);
         // The safe area is the window's first child: pop-ups and hints live inside it.
         ASSERT_GT(window->ChildCount(), 0u);
