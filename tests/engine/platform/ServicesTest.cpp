@@ -8,6 +8,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HapticsRecording.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
@@ -23,9 +24,7 @@ using nlohmann::json;
 TEST(Haptics, TheSwitchDropsRequestsBeforeTheyReachTheDevice) {
     test::TestRuntime t;
     Haptics& haptics = t.runtime.GetService<Haptics>();
-    auto owned = std::make_unique<HapticsRecording>();
-    HapticsRecording& device = *owned;
-    haptics.SetBackend(std::move(owned));
+    HapticsRecording& device = test::InstallRecording<HapticsRecording>(haptics);
 
     EXPECT_TRUE(haptics.Enabled());
     haptics.Play(HapticFeedback::MediumImpact);
@@ -87,9 +86,7 @@ TEST(Analytics, DesktopAppendsOneJsonLinePerCallToTheDataFolder) {
 TEST(Analytics, RecordingBackendKeepsTheCallsInOrder) {
     test::TestRuntime t;
     Analytics& analytics = t.runtime.GetService<Analytics>();
-    auto owned = std::make_unique<AnalyticsRecording>();
-    AnalyticsRecording& sink = *owned;
-    analytics.SetBackend(std::move(owned));
+    AnalyticsRecording& sink = test::InstallRecording<AnalyticsRecording>(analytics);
     analytics.GameStarted("3");
     analytics.GameFinished(true, 0, "3");
     ASSERT_EQ(sink.events.size(), 2u);
@@ -107,9 +104,7 @@ TEST(Advertising, DesktopHasNoRewardedVideo) {
 TEST(Advertising, ReportsReachTheListenersUntilTheyAreRemoved) {
     test::TestRuntime t;
     Advertising& ads = t.runtime.GetService<Advertising>();
-    auto owned = std::make_unique<AdvertisingRecording>();
-    AdvertisingRecording& network = *owned;
-    ads.SetBackend(std::move(owned));
+    AdvertisingRecording& network = test::InstallRecording<AdvertisingRecording>(ads);
 
     std::vector<std::string> heard;
     const int first = ads.AddRewardedVideoListener([&](bool a) { heard.push_back(a ? "first:yes" : "first:no"); });

@@ -288,8 +288,7 @@ protected:
     // hanging on neither yet.
     void Build(int skins, int savedIndex) {
         LoadSettings(nlohmann::json::object());
-        auto owned = std::make_unique<KeyValueStoreRecording>();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(owned));
+        t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
         SaveDataManager& save = t.scene().CreateNode("Save").AddComponent<SaveDataManager>();
         save.Data().CurrentBarbellSkinIndex = savedIndex;
         // The guitar starts under the model root, away from both attachment nodes.

@@ -3,6 +3,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreRecording.h"
 #include "engine/scene/BuildInfo.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,7 @@ struct Fixture {
 
     Fixture() {
         BuildInfo::OverrideDebugBuild(true);
-        auto owned = std::make_unique<KeyValueStoreRecording>();
-        store = owned.get();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(owned));
+        store = &test::InstallRecording<KeyValueStoreRecording>(t.runtime.GetService<KeyValueStore>());
     }
     SaveDataManager& Create() { return t.scene().CreateNode("SaveDataManager").AddComponent<SaveDataManager>(); }
     int Writes() const { return store->Count(Op::Write, "SaveData"); }

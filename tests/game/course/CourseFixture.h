@@ -21,6 +21,7 @@
 #include "game/course/RegisterCourseComponents.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -91,9 +92,7 @@ protected:
         GameSetting::UseStore(&registry, &data.Settings());
         const std::vector<std::string> materialFaults = RenderAssets::LoadMaterials(data.Folders()).Lines();
         ASSERT_TRUE(materialFaults.empty()) << materialFaults.front();
-        auto recording = std::make_unique<HapticsRecording>();
-        haptics = recording.get();
-        t.runtime.GetService<Haptics>().SetBackend(std::move(recording));
+        haptics = &InstallRecording<HapticsRecording>(t.runtime.GetService<Haptics>());
         const std::vector<std::string> faults = GameSetting::LoadSettings().Lines();
         ASSERT_TRUE(faults.empty()) << faults.front();
     }

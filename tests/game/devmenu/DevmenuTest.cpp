@@ -45,6 +45,7 @@
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/OffscreenWindow.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/UiPicture.h"
@@ -138,9 +139,7 @@ protected:
         RegisterFlowComponents(registry);
         RegisterUiComponents(registry);
         RegisterDevmenuComponents(registry);
-        auto backend = std::make_unique<KeyValueStoreRecording>();
-        store = backend.get();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(backend));
+        store = &test::InstallRecording<KeyValueStoreRecording>(t.runtime.GetService<KeyValueStore>());
         t.runtime.GetService<Localization>().Load(test::ShippedAssets() / "localization");
         t.runtime.GetService<Localization>().SetCurrentLanguage("English");
         DataService& data = t.runtime.GetService<DataService>();

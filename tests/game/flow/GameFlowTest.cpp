@@ -26,6 +26,7 @@
 #include "game/input/RegisterInputComponents.h"
 #include "game/ui/MainSceneReload.h"
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -70,13 +71,9 @@ struct Flow {
         RegisterInputComponents(registry);
         RegisterFlowComponents(registry);
 
-        auto kv = std::make_unique<KeyValueStoreRecording>();
-        store = kv.get();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
+        store = &test::InstallRecording<KeyValueStoreRecording>(t.runtime.GetService<KeyValueStore>());
         t.runtime.GetService<Localization>().Load(test::ShippedAssets() / "localization");
-        auto an = std::make_unique<AnalyticsRecording>();
-        analytics = an.get();
-        t.runtime.GetService<Analytics>().SetBackend(std::move(an));
+        analytics = &test::InstallRecording<AnalyticsRecording>(t.runtime.GetService<Analytics>());
 
         t.runtime.GetService<CourseBuilderOverride>().Use([this](bool tutorial, std::function<void()> onGenerated) {
             courses.push_back(tutorial);
@@ -313,9 +310,7 @@ TEST(GameFlow, LaunchAppliesTheStoredHapticsSwitch) {
     for (bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "haptics on" : "haptics off");
         Flow f;
-        auto backend = std::make_unique<HapticsRecording>();
-        HapticsRecording& haptics = *backend;
-        f.t.runtime.GetService<Haptics>().SetBackend(std::move(backend));
+        HapticsRecording& haptics = test::InstallRecording<HapticsRecording>(f.t.runtime.GetService<Haptics>());
         SaveData record;
         record.HapticEnabled = enabled;
         f.StoreRecord(record);

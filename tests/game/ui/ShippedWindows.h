@@ -21,6 +21,7 @@
 #include "game/input/RegisterInputComponents.h"
 #include "game/shop/RegisterShopComponents.h"
 #include "game/ui/RegisterUiComponents.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -39,7 +40,7 @@ struct ShippedWindows {
         RegisterFlowComponents(registry);
         RegisterUiComponents(registry);
         RegisterShopComponents(registry);
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::make_unique<KeyValueStoreRecording>());
+        InstallRecording<KeyValueStoreRecording>(t.runtime.GetService<KeyValueStore>());
         localization.Load(ShippedAssets() / "localization");
         data.Configure(registry, AssetFolders(ShippedAssets()));
         GameSetting::UseStore(&registry, &data.Settings());

@@ -23,6 +23,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/RegisterInputComponents.h"
 #include "game/ui/RegisterUiComponents.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -61,12 +62,8 @@ struct UiGameHarness {
 
     /// Installs the services and loads the settings over the shipped assets.
     void Start() {
-        auto kv = std::make_unique<KeyValueStoreRecording>();
-        store = kv.get();
-        t.runtime.GetService<KeyValueStore>().SetBackend(std::move(kv));
-        auto h = std::make_unique<HapticsRecording>();
-        haptics = h.get();
-        t.runtime.GetService<Haptics>().SetBackend(std::move(h));
+        store = &InstallRecording<KeyValueStoreRecording>(t.runtime.GetService<KeyValueStore>());
+        haptics = &InstallRecording<HapticsRecording>(t.runtime.GetService<Haptics>());
         t.runtime.GetService<Localization>().Load(Shipped() / "localization");
         t.runtime.GetService<DataService>().Configure(registry, AssetFolders(Shipped(), overlay));
         GameSetting::UseStore(&registry, &t.runtime.GetService<DataService>().Settings());
