@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 namespace encore {
 
@@ -20,17 +19,14 @@ int Points(int value, int high, int mid, int low) {
     return 0;
 }
 
-// The description of this device (an empty one outside a runtime).
-DeviceSpecs CurrentSpecs() {
+} // namespace
+
+AutoQuality* AutoQuality::Live() {
     Runtime* runtime = Runtime::Current();
-    return runtime ? runtime->GetService<DeviceInfo>().Facts() : DeviceSpecs{};
+    return runtime ? &runtime->GetService<AutoQuality>() : nullptr;
 }
 
-std::optional<AutoQuality::CPURating> s_cpu;
-std::optional<AutoQuality::GPURating> s_gpu;
-std::optional<AutoQuality::DeviceRating> s_device;
-
-} // namespace
+DeviceSpecs AutoQuality::Specs() const { return _runtime.GetService<DeviceInfo>().Facts(); }
 
 AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& facts) {
     CPURating r;
@@ -71,37 +67,53 @@ AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceSpecs& fac
 }
 
 const AutoQuality::CPURating& AutoQuality::CPURating::CURRENT() {
-    if (!s_cpu) s_cpu = From(CurrentSpecs());
-    return *s_cpu;
+    AutoQuality* live = Live();
+    if (!live) {
+        static const CPURating none = From(DeviceSpecs{});
+        return none;
+    }
+    if (!live->_cpu) live->_cpu = From(live->Specs());
+    return *live->_cpu;
 }
 
 const AutoQuality::GPURating& AutoQuality::GPURating::CURRENT() {
-    if (!s_gpu) s_gpu = From(CurrentSpecs());
-    return *s_gpu;
+    AutoQuality* live = Live();
+    if (!live) {
+        static const GPURating none = From(DeviceSpecs{});
+        return none;
+    }
+    if (!live->_gpu) live->_gpu = From(live->Specs());
+    return *live->_gpu;
 }
 
 const AutoQuality::DeviceRating& AutoQuality::DeviceRating::CURRENT() {
-    if (!s_device) {
+    AutoQuality* live = Live();
+    if (!live) {
+        static const DeviceRating none = From(DeviceSpecs{});
+        return none;
+    }
+    if (!live->_device) {
         DeviceRating r;
-        r.model = CurrentSpecs().deviceModel;
+        r.model = live->Specs().deviceModel;
         r.cpu = CPURating::CURRENT();
         r.gpu = GPURating::CURRENT();
         r.rank = std::min(r.cpu.rank, r.gpu.rank);
-        s_device = std::move(r);
+        live->_device = std::move(r);
     }
-    return *s_device;
+    return *live->_device;
 }
 
-void AutoQuality::ForgetRatings() {
-    s_cpu.reset();
-    s_gpu.reset();
-    s_device.reset();
+DeviceRank AutoQuality::DeviceQuality() {
+    Runtime* runtime = Runtime::Current();
+    const AutoQuality* live = runtime ? runtime->FindService<AutoQuality>() : nullptr;
+    return live ? live->_deviceQuality : DeviceRank::VERY_LOW_END;
 }
 
 void AutoQuality::AssessQuality() {
-    s_deviceQuality = DeviceRating::CURRENT().rank;
-    if (Runtime* runtime = Runtime::Current())
-        runtime->GetService<QualitySettings>().SetQualityLevel(static_cast<int>(s_deviceQuality), true);
+    AutoQuality* live = Live();
+    if (!live) return;
+    live->_deviceQuality = DeviceRating::CURRENT().rank;
+    live->_runtime.GetService<QualitySettings>().SetQualityLevel(static_cast<int>(live->_deviceQuality), true);
 }
 
 int AutoQuality::ShaderLevelOf(const std::string& glVersion) {

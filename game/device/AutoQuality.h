@@ -1,17 +1,20 @@
 // Rates the device's processor, memory and graphics hardware at start-up, combines the ratings
-// into a DeviceRank and selects the graphics quality level with the same index. The ratings are
-// computed once, from the engine's DeviceInfo, the first time each record is asked for.
+// into a DeviceRank and selects the graphics quality level with the same index. A service of the
+// live runtime: its ratings are computed once, from that runtime's DeviceInfo, the first time
+// each record is asked for.
 #pragma once
 
+#include "engine/scene/Runtime.h"
 #include "game/device/DeviceRank.h"
 
+#include <optional>
 #include <string>
 
 namespace encore {
 
 struct DeviceSpecs;
 
-class AutoQuality {
+class AutoQuality final : public Service {
 public:
     struct CPURating {
         static constexpr int HIGH_RAM = 4000, MID_RAM = 2500, LOW_RAM = 1200;
@@ -28,7 +31,7 @@ public:
 
         /// Rates the processor figures of `facts`.
         static CPURating From(const DeviceSpecs& facts);
-        /// This device's rating (computed on first use).
+        /// This device's rating (computed on first use; empty figures outside a runtime).
         static const CPURating& CURRENT();
     };
 
@@ -47,7 +50,7 @@ public:
 
         /// Rates the graphics figures of `facts` (the shader level comes from its GL version).
         static GPURating From(const DeviceSpecs& facts);
-        /// This device's rating (computed on first use).
+        /// This device's rating (computed on first use; empty figures outside a runtime).
         static const GPURating& CURRENT();
     };
 
@@ -59,12 +62,14 @@ public:
         DeviceRank rank = DeviceRank::VERY_LOW_END;
 
         static DeviceRating From(const DeviceSpecs& facts);
-        /// This device's rating (computed on first use).
+        /// This device's rating (computed on first use; empty figures outside a runtime).
         static const DeviceRating& CURRENT();
     };
 
-    /// The rank in force (set by AssessQuality).
-    static DeviceRank DeviceQuality() { return s_deviceQuality; }
+    explicit AutoQuality(Runtime& runtime) : _runtime(runtime) {}
+
+    /// The rank in force (set by AssessQuality; VERY_LOW_END before it).
+    static DeviceRank DeviceQuality();
 
     /// Rates this device and sets the engine's quality level to the rank, applying expensive
     /// changes at once. The app runs it once at start-up, after the graphics device is known.
@@ -74,11 +79,16 @@ public:
     /// "OpenGL ES 3.1" 45, "OpenGL ES 3.2" 50; desktop GL 3.3 40, 4.3 45, 4.5 50; 0 when unknown.
     static int ShaderLevelOf(const std::string& glVersion);
 
-    /// Forgets the three computed records (a changed device description, tests).
-    static void ForgetRatings();
-
 private:
-    static inline DeviceRank s_deviceQuality = DeviceRank::VERY_LOW_END;
+    /// The live runtime's service, created on first use; nullptr outside a runtime.
+    static AutoQuality* Live();
+    DeviceSpecs Specs() const;
+
+    Runtime& _runtime;
+    std::optional<CPURating> _cpu;
+    std::optional<GPURating> _gpu;
+    std::optional<DeviceRating> _device;
+    DeviceRank _deviceQuality = DeviceRank::VERY_LOW_END;
 };
 
 } // namespace encore

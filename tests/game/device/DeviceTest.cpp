@@ -85,36 +85,41 @@ TEST(AutoQuality, GraphicsRankIsNeverVeryLow) {
 }
 
 TEST(AutoQuality, DeviceTakesTheLowerRankAndSelectsThatQualityLevel) {
-    test::TestRuntime t;
     DeviceSpecs facts = Cpu(8, 2400, 8000); // processor HIGH_END
     facts.graphicsDeviceVersion = "OpenGL ES 3.1";
     facts.graphicsMemoryMb = 1000; // graphics 1 + 2 + 0 = 3: MID_END
-    t.runtime.GetService<DeviceInfo>().Set(facts);
-    AutoQuality::ForgetRatings();
-    AutoQuality::AssessQuality();
-    EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().cpu.rank, R::HIGH_END);
-    EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().gpu.rank, R::MID_END);
-    EXPECT_EQ(AutoQuality::DeviceQuality(), R::MID_END);
-    EXPECT_EQ(t.runtime.GetService<QualitySettings>().GetQualityLevel(), 2);
+    {
+        test::TestRuntime t;
+        EXPECT_EQ(AutoQuality::DeviceQuality(), R::VERY_LOW_END); // before any assessment
+        t.runtime.GetService<DeviceInfo>().Set(facts);
+        AutoQuality::AssessQuality();
+        EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().cpu.rank, R::HIGH_END);
+        EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().gpu.rank, R::MID_END);
+        EXPECT_EQ(AutoQuality::DeviceQuality(), R::MID_END);
+        EXPECT_EQ(t.runtime.GetService<QualitySettings>().GetQualityLevel(), 2);
 
-    // One core makes the whole device VERY_LOW_END, whatever the graphics; the records are
-    // computed once, so a changed device needs them forgotten.
-    facts.processorCount = 1;
-    facts.processorFrequencyMhz = 1000;
-    facts.systemMemoryMb = 1000;
+        // The records are computed once per runtime: a changed description is not read again.
+        facts.processorCount = 1;
+        facts.processorFrequencyMhz = 1000;
+        facts.systemMemoryMb = 1000;
+        t.runtime.GetService<DeviceInfo>().Set(facts);
+        AutoQuality::AssessQuality();
+        EXPECT_EQ(AutoQuality::DeviceQuality(), R::MID_END);
+        EXPECT_EQ(AutoQuality::CPURating::CURRENT().coreCount, 8);
+    }
+    // A new runtime rates its own device: one core makes the whole device VERY_LOW_END, whatever
+    // the graphics.
+    test::TestRuntime t;
     t.runtime.GetService<DeviceInfo>().Set(facts);
+    EXPECT_EQ(AutoQuality::DeviceQuality(), R::VERY_LOW_END);
     AutoQuality::AssessQuality();
-    EXPECT_EQ(AutoQuality::DeviceQuality(), R::MID_END);
-    AutoQuality::ForgetRatings();
-    AutoQuality::AssessQuality();
+    EXPECT_EQ(AutoQuality::CPURating::CURRENT().coreCount, 1);
     EXPECT_EQ(AutoQuality::DeviceQuality(), R::VERY_LOW_END);
     EXPECT_EQ(t.runtime.GetService<QualitySettings>().GetQualityLevel(), 0);
-    AutoQuality::ForgetRatings();
 }
 
 TEST(AutoQuality, ThisMachineIsRatedFromItsRealFigures) {
     test::TestRuntime t;
-    AutoQuality::ForgetRatings();
     const DeviceSpecs& facts = t.runtime.GetService<DeviceInfo>().Facts();
     const auto& cpu = AutoQuality::CPURating::CURRENT();
     EXPECT_EQ(cpu.coreCount, facts.processorCount);
@@ -122,7 +127,6 @@ TEST(AutoQuality, ThisMachineIsRatedFromItsRealFigures) {
     EXPECT_EQ(cpu.ram, facts.systemMemoryMb);
     EXPECT_GT(cpu.coreCount, 0);
     EXPECT_EQ(AutoQuality::DeviceRating::CURRENT().rank, std::min(cpu.rank, AutoQuality::GPURating::CURRENT().rank));
-    AutoQuality::ForgetRatings();
 }
 
 // Records what the game asks of the Android system services.
