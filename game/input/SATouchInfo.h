@@ -1,17 +1,22 @@
 // The pointer of one-finger play: the first touch on phone platforms, the left mouse button
 // elsewhere unless a finger is down (a touch screen, a phone's browser), which then leads.
-// Reads the engine's raw input of the current frame (RawInput of the live runtime).
+// Reads the engine's raw input of the current frame; a service of the live runtime, which keeps
+// the platform decision and the remembered mouse position.
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/scene/Runtime.h"
 #include "game/input/SATouchPhase.h"
 
 namespace encore {
 
 class RawInput;
 
-class SATouchInfo {
+class SATouchInfo final : public Service {
 public:
+    /// Decides the platform from BuildInfo::Platform() (once, when the runtime first asks).
+    explicit SATouchInfo(Runtime& runtime);
+
     /// Phase of the press this frame. Mouse mode: Began on the frame the button went down (the
     /// mouse position is remembered), Moved while it is held (also without movement), Ended on
     /// the frame it was released, else None. Touch mode: the phase of touch 0, None without one.
@@ -26,21 +31,19 @@ public:
     /// True when presses come from the mouse (neither Android nor iOS). Even then, a frame with
     /// a touch reads touch 0 as on a phone, so a touch screen or a phone's browser steers.
     static bool IsMouseMode();
-    /// Decides the platform again from BuildInfo::Platform() and forgets the remembered mouse
-    /// position (the decision is otherwise made once, on first use; tests switch platforms).
-    static void Refresh();
 
 private:
-    static void DecideOnce();
+    /// The live runtime's service, created on first use; nullptr outside a runtime.
+    static SATouchInfo* Live();
     /// Whether this frame reads touch 0: always on phones, elsewhere while a finger is down.
-    static bool ReadsTouch(const RawInput& input);
+    bool ReadsTouch() const;
+    SATouchPhase Phase();
 
-    static inline bool _decided = false;
-    static inline bool _isAndroid = false;
-    static inline bool _isIOS = false;
-    static inline bool _isEditor = true;
+    RawInput& _input;
+    /// Neither Android nor iOS: presses come from the mouse unless a finger is down.
+    bool _mouseMode = true;
     /// Mouse mode: the mouse position at the previous delta reading, screen pixels.
-    static inline Vec3 _prebPosition{0.0f};
+    Vec3 _prebPosition{0.0f};
 };
 
 } // namespace encore

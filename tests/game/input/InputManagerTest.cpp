@@ -37,15 +37,14 @@ struct InputFixture {
     InputListener listener;
 
     explicit InputFixture(PlatformKind platform) : raw(t.runtime.GetService<RawInput>()) {
+        // Before the runtime's pointer service first decides the platform.
         BuildInfo::OverridePlatform(platform);
-        SATouchInfo::Refresh();
         input = &t.scene().CreateNode("InputManager").AddComponent<InputManager>();
         InGameEvents::Subscribe(&listener);
     }
     ~InputFixture() {
         InGameEvents::Dispose(&listener);
         BuildInfo::OverridePlatform(PlatformKind::Desktop);
-        SATouchInfo::Refresh();
     }
 
     // A 200 x 200 pixel button-like image in the middle of a 1080 x 1920 screen.
@@ -118,6 +117,9 @@ TEST(InputManager, TouchModeTracksTouchZeroOnlyAndKeepsTheLastMoveWhileStationar
     f.raw.InjectTouchCancel(7);
     f.ExpectFrame({Phase::Canceled, false, false, {0, 0}}, 6);
     EXPECT_EQ(f.listener.events, (std::vector{InputEventType::BeginTouch}));
+    // The runtime decided its platform once: a later change does not switch it to mouse mode.
+    BuildInfo::OverridePlatform(PlatformKind::Desktop);
+    EXPECT_FALSE(SATouchInfo::IsMouseMode());
 }
 
 TEST(InputManager, MouseModeFollowsAFingerWhileOneIsDown) {
