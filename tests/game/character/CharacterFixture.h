@@ -1,16 +1,20 @@
-// Shared set-up of the character tests: a headless runtime, the settings catalogue read from the
-// shipped assets with the character settings replaced by the test's own values, and a log of
-// every game event in delivery order.
+// Shared set-up of the character and finale tests: a headless runtime, the settings catalogue read
+// from the shipped assets with the character settings replaced by the test's own values (and the
+// finale's types when asked), and a log of every game event in delivery order.
 #pragma once
 
+#include "engine/anim/AnimData.h"
 #include "engine/data/AssetFolders.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsData.h"
+#include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
-#include "game/core/InGameEvents.h"
+#include "game/finale/RegisterFinaleComponents.h"
+#include "tests/support/GameEventLog.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
 
@@ -67,31 +71,30 @@ protected:
         ASSERT_TRUE(faults.empty()) << faults.front();
     }
 
-    void SetUp() override {
-        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
-            if (channel == "GameEventType") events.emplace_back(event);
-        });
+    /// The shipped settings and the types of the finale's pieces (physics, render, animation and the
+    /// finale's components), which the character template carries too.
+    void LoadFinaleTypes() {
+        LoadSettings(nlohmann::json::object());
+        RegisterPhysicsData(registry);
+        RegisterRenderData(registry);
+        RegisterAnimData(registry);
+        RegisterFinaleComponents(registry);
     }
+
     void TearDown() override {
-        InGameEvents::SetObserver(std::move(previousObserver));
         GameSetting::Unload();
         if (!overlay.empty()) std::filesystem::remove_all(overlay);
     }
 
     /// How often `event` was raised so far.
-    int Count(std::string_view event) const {
-        int n = 0;
-        for (const std::string& e : events) n += e == event ? 1 : 0;
-        return n;
-    }
+    int Count(std::string_view event) const { return eventLog.Count(event); }
 
     TestRuntime t;
     DataRegistry registry;
     std::filesystem::path overlay;
     std::optional<AssetFolders> folders;
     std::optional<SettingsStore> store;
-    std::vector<std::string> events;
-    InGameEvents::Observer previousObserver;
+    GameEventLog eventLog;
 };
 
 } // namespace encore::test

@@ -1,9 +1,6 @@
-#include "engine/anim/AnimData.h"
 #include "engine/data/TemplateLibrary.h"
-#include "engine/physics/PhysicsData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/RenderData.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiData.h"
 #include "game/character/CharacterCore.h"
@@ -11,13 +8,13 @@
 #include "game/character/CharacterPopularity.h"
 #include "game/character/PopularityGauge.h"
 #include "game/character/RegisterCharacterComponents.h"
-#include "game/finale/RegisterFinaleComponents.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
 #include "tests/game/character/CharacterFixture.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,26 +27,35 @@ void CollectRenderers(Node& node, std::vector<MeshRenderer*>& out) {
     for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectRenderers(*node.Child(i), out);
 }
 
-class CharacterTemplateTest : public CharacterFixture {};
+// The shipped character templates over the shipped settings and materials.
+class CharacterTemplateTest : public CharacterFixture {
+protected:
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        LoadFinaleTypes();
+        RegisterUiData(registry);
+        RegisterCharacterComponents(registry);
+        templates.emplace(registry, *folders);
+        for (const std::string& line : RenderAssets::LoadMaterials(*folders).Lines()) ADD_FAILURE() << line;
+    }
+    void TearDown() override {
+        templates.reset();
+        RenderAssets::Clear();
+        CharacterFixture::TearDown();
+    }
+
+    std::optional<TemplateLibrary> templates;
+};
 
 TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
-    LoadSettings(nlohmann::json::object());
-    RegisterPhysicsData(registry);
-    RegisterRenderData(registry);
-    RegisterAnimData(registry);
-    RegisterUiData(registry);
-    RegisterCharacterComponents(registry);
-    RegisterFinaleComponents(registry);
-    TemplateLibrary templates(registry, *folders);
-    for (const std::string& line : RenderAssets::LoadMaterials(*folders).Lines()) ADD_FAILURE() << line;
     std::set<std::string> materialsOf[2];
     int variant = 0;
     for (const char* name : {"Character", "CharacterCreative"}) {
         SCOPED_TRACE(name);
         DataErrors errors;
-        templates.CheckTemplate(name, errors);
+        templates->CheckTemplate(name, errors);
         for (const std::string& line : errors.Lines()) ADD_FAILURE() << line;
-        Node* carrier = templates.Instantiate(name);
+        Node* carrier = templates->Instantiate(name);
         ASSERT_NE(carrier, nullptr);
         EXPECT_NE(carrier->GetComponent<CharacterMoveLane>(), nullptr);
         Node* character = carrier->Find("Character");
@@ -95,7 +101,6 @@ TEST_F(CharacterTemplateTest, BothTemplatesLoadWithTheExpectedLayout) {
     }
     // The creative guitarist wears its own colours.
     for (const std::string& material : materialsOf[1]) EXPECT_EQ(materialsOf[0].count(material), 0u) << material;
-    RenderAssets::Clear();
 }
 
 // The colour of every part of the runner's shown model, in part order (empty: no model shown).
@@ -113,17 +118,8 @@ std::vector<std::string> LookOf(Node& models) {
 }
 
 TEST_F(CharacterTemplateTest, EveryListedCharacterSkinDressesTheRunnerInItsOwnLook) {
-    LoadSettings(nlohmann::json::object());
-    RegisterPhysicsData(registry);
-    RegisterRenderData(registry);
-    RegisterAnimData(registry);
-    RegisterUiData(registry);
-    RegisterCharacterComponents(registry);
-    RegisterFinaleComponents(registry);
-    TemplateLibrary templates(registry, *folders);
-    for (const std::string& line : RenderAssets::LoadMaterials(*folders).Lines()) ADD_FAILURE() << line;
     auto& save = t.scene().CreateNode("Save").AddComponent<SaveDataManager>();
-    Node* carrier = templates.Instantiate("Character");
+    Node* carrier = templates->Instantiate("Character");
     ASSERT_NE(carrier, nullptr);
     t.Frames(1);
     Node& models = *carrier->Find("Character/Model");

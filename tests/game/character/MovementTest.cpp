@@ -165,7 +165,7 @@ TEST_F(MovementTest, TurnDirectionFromExitSideAndFixedDuration) {
         Node& exit = segment.CreateChild("Exit");
         exit.SetLocalPosition(Vec3{tc.exitX, 0.0f, 6.0f});
         c.lane->SetMoveSpeed(5.0f);
-        events.clear();
+        eventLog.events.clear();
         c.lane->Turn({entrance.Position(), Vec3{tc.exitX * 0.3f, 0.0f, 4.0f}, exit.Position()}, entrance, exit);
         EXPECT_TRUE(c.lane->IsTurning());
         EXPECT_EQ(Count("StartPlayerTurn"), 1);

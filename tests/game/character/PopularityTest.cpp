@@ -46,7 +46,7 @@ TEST_F(PopularityTest, ThresholdsClampingAndEventOrder) {
         SCOPED_TRACE(::testing::Message() << "start " << c.start << (c.gain ? " gain " : " lose ") << c.amount);
         CharacterPopularity::CurrentPopularityValue = c.start;
         CharacterPopularity::CurrentPopularityPhase = PhaseOfRatio(static_cast<float>(c.start) / 10.0f);
-        events.clear();
+        eventLog.events.clear();
         if (c.gain) {
             popularity.Gain(c.amount);
         } else {
@@ -57,7 +57,7 @@ TEST_F(PopularityTest, ThresholdsClampingAndEventOrder) {
         // A loss whose phase goes up still reports the value going down (and the reverse).
         std::vector<std::string> expected = c.expectedEvents;
         expected.back() = c.gain ? "PopularityValueUp" : "PopularityValueDown";
-        EXPECT_EQ(events, expected);
+        EXPECT_EQ(eventLog.events, expected);
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(PopularityTest, StartUpGainsTheDefaultThenForcesAPhaseDown) {
     EXPECT_EQ(CharacterPopularity::CurrentPopularityPhase, PopularityPhase::Known);
     const std::vector<std::string> expected{"PopularityPhaseUp",      "PopularityPhaseChanged", "PopularityValueChanged",
                                             "PopularityValueUp",      "PopularityPhaseDown",    "PopularityPhaseChanged"};
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(eventLog.events, expected);
 }
 
 TEST_F(PopularityTest, EachStartingPopularityLevelStartsTheRunHigher) {

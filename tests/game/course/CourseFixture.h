@@ -17,10 +17,10 @@
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/config/ConfigData.h"
 #include "game/config/GameSetting.h"
-#include "game/core/InGameEvents.h"
 #include "game/course/RegisterCourseComponents.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "tests/support/GameEventLog.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TestRuntime.h"
@@ -57,14 +57,10 @@ protected:
         RegisterCourseComponents(registry);
         RegisterLevelComponents(registry);
         RegisterFinaleComponents(registry);
-        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
-            if (channel == "GameEventType") events.emplace_back(event);
-        });
         Random::Seed(7);
     }
 
     void TearDown() override {
-        InGameEvents::SetObserver(std::move(previousObserver));
         GameSetting::Unload();
         std::filesystem::remove_all(overlay);
     }
@@ -106,18 +102,13 @@ protected:
         return node;
     }
 
-    int Count(std::string_view event) const {
-        int n = 0;
-        for (const std::string& e : events) n += e == event ? 1 : 0;
-        return n;
-    }
+    int Count(std::string_view event) const { return eventLog.Count(event); }
 
     TestRuntime t;
     DataRegistry registry;
     std::filesystem::path shipped;
     std::filesystem::path overlay;
-    std::vector<std::string> events;
-    InGameEvents::Observer previousObserver;
+    GameEventLog eventLog;
     HapticsRecording* haptics = nullptr; ///< owned by the runtime's haptics service
 };
 

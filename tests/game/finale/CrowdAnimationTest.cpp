@@ -35,11 +35,7 @@ class CrowdAnimationTest : public CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
-        LoadSettings(json::object());
-        RegisterPhysicsData(registry);
-        RegisterRenderData(registry);
-        RegisterAnimData(registry);
-        RegisterFinaleComponents(registry);
+        LoadFinaleTypes();
         std::filesystem::create_directories(overlay / "controllers" / "test");
     }
 

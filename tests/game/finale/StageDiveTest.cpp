@@ -186,7 +186,7 @@ TEST_F(StageDiveTest, DivePointRaisesEveryTimeWithoutChangingTheMovement) {
 TEST_F(StageDiveTest, DivePointsAfterTheEndingRaiseNothing) {
     for (const std::string_view ending : {TagName::AudienceSeatsGround, TagName::StageEnterPoint}) {
         SCOPED_TRACE(std::string(ending));
-        events.clear();
+        eventLog.events.clear();
         CharacterMoveDiveEndGame& dive = MakeCharacter(Vec3{0.0f, 5.0f, 0.0f});
         dive.StartMove();
         Collider& point = Tagged(TagName::DivePoint);

@@ -63,23 +63,22 @@ TEST(CoinMultiplierGaugeTest, ReportsTwoAtOnceThenOnlyChangesAndStopsWhereItIs) 
     EXPECT_EQ(reports.size(), 4u);
 }
 
-class StageSpeakerTest : public CharacterFixture {};
+class StageSpeakerTest : public CharacterFixture {
+protected:
+    /// Instantiates tests/fixtures/finale/<name>.json as a template over the shipped assets, with
+    /// the shipped settings and the finale's types.
+    Node* InstantiateFixture(const std::string& name) {
+        LoadFinaleTypes();
+        std::filesystem::create_directories(overlay / "templates" / "test");
+        std::ofstream(overlay / "templates" / "test" / (name + ".json")) << ReadFixtureText("finale/" + name + ".json");
+        DataService& data = t.runtime.GetService<DataService>();
+        data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
+        return data.Templates().Instantiate(name);
+    }
+};
 
 TEST_F(StageSpeakerTest, PulsesTheModelToOnePointTwoOfItsScaleAndBack) {
-    LoadSettings(nlohmann::json::object());
-    RegisterPhysicsData(registry);
-    RegisterRenderData(registry);
-    RegisterAnimData(registry);
-    RegisterFinaleComponents(registry);
-    std::filesystem::create_directories(overlay / "templates" / "test");
-    std::ofstream(overlay / "templates" / "test" / "TestSpeaker.json") << R"({
-      "name": "TestSpeaker",
-      "components": [{"type": "StageSpeaker", "_model": "Model", "_musicalNoteEffect": "Notes:ParticleSystem"}],
-      "children": [{"name": "Model", "scale": 2}, {"name": "Notes", "components": [{"type": "ParticleSystem"}]}]
-    })";
-    DataService& data = t.runtime.GetService<DataService>();
-    data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
-    Node* node = data.Templates().Instantiate("TestSpeaker");
+    Node* node = InstantiateFixture("Speaker");
     ASSERT_NE(node, nullptr);
     Node& model = *node->Find("Model");
     node->GetComponent<StageSpeaker>()->Activate();
@@ -105,16 +104,7 @@ TEST_F(StageSpeakerTest, PulsesTheModelToOnePointTwoOfItsScaleAndBack) {
 }
 
 TEST_F(StageSpeakerTest, StageShowStartsLateAndTheDoorTurnsAgainOnEachContact) {
-    LoadSettings(nlohmann::json::object());
-    RegisterPhysicsData(registry);
-    RegisterRenderData(registry);
-    RegisterAnimData(registry);
-    RegisterFinaleComponents(registry);
-    std::filesystem::create_directories(overlay / "templates" / "test");
-    std::ofstream(overlay / "templates" / "test" / "TestStage.json") << ReadFixtureText("finale/GoalStage.json");
-    DataService& data = t.runtime.GetService<DataService>();
-    data.Configure(registry, AssetFolders(test::ShippedAssets(), overlay));
-    Node* stage = data.Templates().Instantiate("TestStage");
+    Node* stage = InstantiateFixture("GoalStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->Find("Display")->ActiveSelf()) << "dark until the show";
     EXPECT_FALSE(stage->Find("Live/Picture")->ActiveSelf());

@@ -26,11 +26,7 @@ class StageFansTest : public CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
-        LoadSettings(json::object());
-        RegisterPhysicsData(registry);
-        RegisterRenderData(registry);
-        RegisterAnimData(registry);
-        RegisterFinaleComponents(registry);
+        LoadFinaleTypes();
         std::filesystem::create_directories(overlay / "templates" / "test");
         Write("TestFan", {{"name", "TestFan"}, {"components", json::array({{{"type", "StageFan"}}})}});
         WriteGroup("GroupFiveGreen", 5, false, PopularityPhase::Known, false);

@@ -333,7 +333,7 @@ TEST_F(LevelTest, SpawnPointBringsTheCharacterInAsASiblingFacingItsWay) {
     Node& probe = t.scene().CreateNode("Probe");
     auto& listener = probe.AddComponent<Listener>();
     listener.seen = &spawnedDuringLoad;
-    listener.events = &events;
+    listener.events = &eventLog.events;
     InGameEvents::Subscribe(&listener);
     InGameEvents::Trigger(GameEventType::StageLoaded);
     InGameEvents::Dispose(&listener);

@@ -7,6 +7,7 @@
 #include "game/input/InputManager.h"
 #include "tests/scenarios/run_to_goal/RunCourse.h"
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/GameEventLog.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,8 @@ TEST(DeadRunner, NothingAfterPlayerDeath) {
     for (const bool rivalFirst : {true, false}) {
         SCOPED_TRACE(rivalFirst ? "rival created first" : "hazard created first");
         TestRuntime t;
-        std::vector<std::string> events;
-        InGameEvents::Observer previous =
-            InGameEvents::SetObserver([&](std::string_view channel, std::string_view event, std::int32_t) {
-                if (channel == "GameEventType") events.emplace_back(event);
-            });
+        GameEventLog eventLog;
+        const std::vector<std::string>& events = eventLog.events;
         {
             scenario::RunCourse course(t.runtime);
             ASSERT_TRUE(course.Faults().empty()) << course.Faults().front();
@@ -94,7 +92,6 @@ TEST(DeadRunner, NothingAfterPlayerDeath) {
         EXPECT_LT(std::fabs(glm::dot(head->Rotation(), headTurn)), 0.95f) << "and tumbled";
             EXPECT_FALSE(core->IsReachedGoal());
         }
-        InGameEvents::SetObserver(std::move(previous));
     }
     EXPECT_GE(rivalBeforeDeath, 1) << "in one of the orders the rival's freeze began before the death";
 }

@@ -9,6 +9,7 @@
 #include "game/input/InputManager.h"
 #include "game/level/LevelGenerator.h"
 #include "tests/scenarios/run_to_goal/RunCourse.h"
+#include "tests/support/GameEventLog.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +29,11 @@ using scenario::kSegmentCount;
 
 class RunToGoalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousObserver = InGameEvents::SetObserver([this](std::string_view channel, std::string_view event, std::int32_t) {
-            if (channel == "GameEventType") events.emplace_back(event);
-        });
-    }
-    void TearDown() override { InGameEvents::SetObserver(std::move(previousObserver)); }
-
-    int Count(std::string_view event, std::size_t from = 0) const {
-        return static_cast<int>(std::count(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), event));
-    }
-    std::size_t First(std::string_view event) const {
-        return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) - events.begin());
-    }
+    int Count(std::string_view event, std::size_t from = 0) const { return eventLog.Count(event, from); }
+    std::size_t First(std::string_view event) const { return eventLog.First(event); }
 
     TestRuntime t;
-    std::vector<std::string> events;
-    InGameEvents::Observer previousObserver;
+    GameEventLog eventLog;
 };
 
 TEST_F(RunToGoalTest, PressDragAndRunToTheGoalLine) {
@@ -71,7 +60,7 @@ TEST_F(RunToGoalTest, PressDragAndRunToTheGoalLine) {
     t.Frames(1);
     ASSERT_TRUE(InputManager::Instance()->PressedExceptGui());
     InGameEvents::Trigger(GameEventType::LevelStart);
-    const std::size_t started = events.size();
+    const std::size_t started = eventLog.events.size();
     t.Frames(1);
     EXPECT_EQ(lane->CurrentMoveSpeed(), GameSetting::Character().MoveThrustOnGround());
 
@@ -137,7 +126,7 @@ TEST_F(RunToGoalTest, ShippedCourseRunsThroughEveryCornerToTheGoal) {
     input.InjectMouseButton(true, Vec2{kScreenWidth * 0.5f, kScreenHeight * 0.3f});
     t.Frames(1);
     InGameEvents::Trigger(GameEventType::LevelStart);
-    const std::size_t started = events.size();
+    const std::size_t started = eventLog.events.size();
     for (int frame = 0; frame < 60 * 120 && !core->IsReachedGoal() && Count("PlayerDeath") == 0; ++frame) {
         t.Frames(1);
         ASSERT_GE(CharacterPopularity::CurrentPopularityValue, 0);
