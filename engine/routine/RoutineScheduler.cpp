@@ -49,6 +49,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
+        // The free list and the start order hold no more than every slot (and a stale entry or
+        // two): with that room, routines that end and start in a running frame allocate nothing.
+        _free.reserve(_slots.capacity());
+        _order.reserve(_slots.capacity() + kStaleOrderRoom);
     }
     Slot& slot = _slots[index];
     slot.root = routine.Release();

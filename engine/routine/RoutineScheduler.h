@@ -86,6 +86,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
     std::vector<Entry> _order; // start order; stale entries are dropped after each update
+    static constexpr std::size_t kStaleOrderRoom = 16;
     std::size_t _live = 0;
 };
 

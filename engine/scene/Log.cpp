@@ -17,6 +17,12 @@ void DefaultSink(LogLevel level, std::string_view message) {
     if (level == LogLevel::Info && g_quiet) return;
     static const bool terminal = ::isatty(2) == 1;
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+    if (message.find("<color=") == std::string_view::npos) {
+        // Plain text (nearly every line, a haptic's in a running frame too) goes out as it is,
+        // without a copy on the heap.
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(message.size()), message.data());
+        return;
+    }
     const std::string text = Log::ForConsole(message, terminal);
     std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
 }
