@@ -46,69 +46,33 @@ void Mixer::Queue(const Command& command) {
 
 VoiceHandle Mixer::Play(const SoundBuffer& sound, const PlayParams& params) {
     if (!_enabled || sound.samples.empty()) return {};
-    Command c;
-    c.kind = Command::Kind::Play;
-    c.id = _nextId++;
+    const std::uint32_t id = _nextId++;
     if (_nextId == 0) _nextId = 1;
-    c.sound = &sound;
-    c.bus = params.bus;
-    c.flag = params.loop;
-    c.gain = params.gain;
-    c.pan = params.pan;
-    c.pitch = params.pitch;
-    c.seconds = params.fadeInSeconds;
-    Queue(c);
-    return {c.id};
+    Queue({.kind = Command::Kind::Play, .bus = params.bus, .flag = params.loop, .id = id, .sound = &sound,
+           .gain = params.gain, .pan = params.pan, .pitch = params.pitch, .seconds = params.fadeInSeconds});
+    return {id};
 }
 
 void Mixer::Stop(VoiceHandle voice, float fadeSeconds) {
-    if (!voice.Valid()) return;
-    Command c;
-    c.kind = Command::Kind::Stop;
-    c.id = voice.id;
-    c.seconds = fadeSeconds;
-    Queue(c);
+    if (voice.Valid()) Queue({.kind = Command::Kind::Stop, .id = voice.id, .seconds = fadeSeconds});
 }
 
 void Mixer::SetBusGain(AudioBus bus, float gain, float seconds) {
-    Command c;
-    c.kind = Command::Kind::BusGain;
-    c.bus = bus;
-    c.gain = gain;
-    c.seconds = seconds;
-    Queue(c);
+    Queue({.kind = Command::Kind::BusGain, .bus = bus, .gain = gain, .seconds = seconds});
 }
 
 void Mixer::SetEnabled(bool enabled) {
     _enabled = enabled;
-    Command c;
-    c.kind = Command::Kind::Enabled;
-    c.flag = enabled;
-    Queue(c);
+    Queue({.kind = Command::Kind::Enabled, .flag = enabled});
 }
 
 void Mixer::PlayMusic(const MusicTrack& track, int section, std::uint32_t layerMask) {
-    Command c;
-    c.kind = Command::Kind::MusicPlay;
-    c.track = &track;
-    c.section = section;
-    c.mask = layerMask;
-    Queue(c);
+    Queue({.kind = Command::Kind::MusicPlay, .track = &track, .section = section, .mask = layerMask});
 }
 
-void Mixer::SetMusicLayers(std::uint32_t layerMask) {
-    Command c;
-    c.kind = Command::Kind::MusicLayers;
-    c.mask = layerMask;
-    Queue(c);
-}
+void Mixer::SetMusicLayers(std::uint32_t layerMask) { Queue({.kind = Command::Kind::MusicLayers, .mask = layerMask}); }
 
-void Mixer::StopMusic(float seconds) {
-    Command c;
-    c.kind = Command::Kind::MusicStop;
-    c.seconds = seconds;
-    Queue(c);
-}
+void Mixer::StopMusic(float seconds) { Queue({.kind = Command::Kind::MusicStop, .seconds = seconds}); }
 
 Mixer::Voice* Mixer::FindVoice(std::uint32_t id) {
     for (Voice& voice : _voices) {

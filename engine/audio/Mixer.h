@@ -98,6 +98,8 @@ private:
         std::uint32_t id = 0;
         std::uint64_t startedAt = 0;
     };
+    /// One request of the game thread: each names only the fields it sets, the rest keep these
+    /// defaults.
     struct Command {
         enum class Kind : std::uint8_t { Play, Stop, BusGain, Enabled, MusicPlay, MusicLayers, MusicStop };
         Kind kind = Kind::Play;
