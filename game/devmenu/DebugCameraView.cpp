@@ -23,12 +23,22 @@ namespace encore {
 
 namespace {
 
-void ShowValue(const Ref<TextLabel>& label, float value) {
+// Keeps a slider's value as the edited setting and shows it on the slider's label.
+void KeepValue(float DebugSettings::*setting, const Ref<TextLabel>& label, float value) {
+    EditedDebugSettings::Values.*setting = value;
     TextLabel* l = label.Get();
     if (!l) return;
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
     l->SetText(text);
+}
+
+// Turns the camera's node about one local axis (0: pitch, 1: yaw) to `degrees`.
+void SetLocalAngle(VirtualCamera* cam, int axis, float degrees) {
+    if (!cam) return;
+    Vec3 euler = cam->GetNode().LocalEulerAngles();
+    euler[axis] = degrees;
+    cam->GetNode().SetLocalEulerAngles(euler);
 }
 
 } // namespace
@@ -80,47 +90,33 @@ void DebugCameraView::OnEnableShakeToggleChanged(bool isOn) {
 }
 
 void DebugCameraView::OnPlayingCamRotXSliderChanged(float value) {
-    if (VirtualCamera* cam = _playingCam.Get()) {
-        Vec3 euler = cam->GetNode().LocalEulerAngles();
-        euler.x = value;
-        cam->GetNode().SetLocalEulerAngles(euler);
-    }
-    EditedDebugSettings::Values.PlayingCamRotX = value;
-    ShowValue(_playingCamRotXValueLabel, value);
+    SetLocalAngle(_playingCam.Get(), 0, value);
+    KeepValue(&DebugSettings::PlayingCamRotX, _playingCamRotXValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamRotYSliderChanged(float value) {
-    if (VirtualCamera* cam = _playingCam.Get()) {
-        Vec3 euler = cam->GetNode().LocalEulerAngles();
-        euler.y = value;
-        cam->GetNode().SetLocalEulerAngles(euler);
-    }
-    EditedDebugSettings::Values.PlayingCamRotY = value;
-    ShowValue(_playingCamRotYValueLabel, value);
+    SetLocalAngle(_playingCam.Get(), 1, value);
+    KeepValue(&DebugSettings::PlayingCamRotY, _playingCamRotYValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamDampXSliderChanged(float value) {
     if (FramingBody* body = _playingCamFramTransposer.Get()) body->xDamping = value;
-    EditedDebugSettings::Values.PlayingCamDampingX = value;
-    ShowValue(_playingCamDampingXValueLabel, value);
+    KeepValue(&DebugSettings::PlayingCamDampingX, _playingCamDampingXValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamDampYSliderChanged(float value) {
     if (FramingBody* body = _playingCamFramTransposer.Get()) body->yDamping = value;
-    EditedDebugSettings::Values.PlayingCamDampingY = value;
-    ShowValue(_playingCamDampingYValueLabel, value);
+    KeepValue(&DebugSettings::PlayingCamDampingY, _playingCamDampingYValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamDampZSliderChanged(float value) {
     if (FramingBody* body = _playingCamFramTransposer.Get()) body->zDamping = value;
-    EditedDebugSettings::Values.PlayingCamDampingZ = value;
-    ShowValue(_playingCamDampingZValueLabel, value);
+    KeepValue(&DebugSettings::PlayingCamDampingZ, _playingCamDampingZValueLabel, value);
 }
 
 void DebugCameraView::OnPlayingCamFOVSliderChanged(float value) {
     if (VirtualCamera* cam = _playingCam.Get()) cam->lens.fieldOfView = value;
-    EditedDebugSettings::Values.PlayingCamFOV = value;
-    ShowValue(_playingCamFOVValueLabel, value);
+    KeepValue(&DebugSettings::PlayingCamFOV, _playingCamFOVValueLabel, value);
 }
 
 void DebugCameraView::OnClickResetShakeButton() {

@@ -196,7 +196,8 @@ void DebugGeneralView::OnClickCreatePresetButton() {
     IosVibrationManager::Impact(ImpactFeedback::Medium);
 }
 
-void DebugGeneralView::OnClickOverwritePresetButton() {
+void DebugGeneralView::ChangeCurrentPreset(void (*change)(PresetSaveData&), std::string_view done,
+                                           DebugEventType event) {
     SaveDataManager* saves = SaveDataManager::Instance();
     if (!saves) return;
     PresetSaveData& presets = saves->PresetData();
@@ -204,27 +205,26 @@ void DebugGeneralView::OnClickOverwritePresetButton() {
         ShowPresetOperationMessage(kNotEditable);
         return;
     }
-    presets.AddDebugPreset(presets.CurrentPresetName, EditedDebugSettings::Values);
+    change(presets);
     saves->SavePresetData();
-    ShowPresetOperationMessage(kSaved);
-    InGameEvents::Trigger(DebugEventType::PresetOverwrote);
+    ShowPresetOperationMessage(done);
+    InGameEvents::Trigger(event);
     IosVibrationManager::Impact(ImpactFeedback::Medium);
 }
 
+void DebugGeneralView::OnClickOverwritePresetButton() {
+    ChangeCurrentPreset(
+        [](PresetSaveData& presets) { presets.AddDebugPreset(presets.CurrentPresetName, EditedDebugSettings::Values); },
+        kSaved, DebugEventType::PresetOverwrote);
+}
+
 void DebugGeneralView::OnClickDeletePresetButton() {
-    SaveDataManager* saves = SaveDataManager::Instance();
-    if (!saves) return;
-    PresetSaveData& presets = saves->PresetData();
-    if (IsDefault(presets.CurrentPresetName)) {
-        ShowPresetOperationMessage(kNotEditable);
-        return;
-    }
-    presets.DeleteDebugPreset(presets.CurrentPresetName);
-    presets.CurrentPresetName = std::string(DebugWindowHandler::DefaultPresetName);
-    saves->SavePresetData();
-    ShowPresetOperationMessage(kDeleted);
-    InGameEvents::Trigger(DebugEventType::PresetDeleted);
-    IosVibrationManager::Impact(ImpactFeedback::Medium);
+    ChangeCurrentPreset(
+        [](PresetSaveData& presets) {
+            presets.DeleteDebugPreset(presets.CurrentPresetName);
+            presets.CurrentPresetName = std::string(DebugWindowHandler::DefaultPresetName);
+        },
+        kDeleted, DebugEventType::PresetDeleted);
 }
 
 void DebugGeneralView::OnPresetDropdownValueChanged(int index) {

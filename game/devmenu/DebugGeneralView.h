@@ -21,6 +21,7 @@ struct FrameReading;
 class Dropdown;
 class TextInput;
 class TextLabel;
+struct PresetSaveData;
 
 class DebugGeneralView final : public Component, public IEventSubscribable<DebugEventType> {
 public:
@@ -50,6 +51,9 @@ public:
 
     /// Shows a short coloured message with a quick pulse.
     void ShowPresetOperationMessage(std::string_view text);
+    /// Applies `change` to the presets when the current one is not a default one (which is not
+    /// editable), then saves them, shows `done`, raises `event` and taps the phone.
+    void ChangeCurrentPreset(void (*change)(PresetSaveData&), std::string_view done, DebugEventType event);
 
     void OnTriggerEvent(DebugEventType eventType) override;
 
