@@ -1,21 +1,27 @@
-// One physics step of a course-sized world: 500 static solid colliders, 300 static triggers and
-// 20 moving bodies (10 kinematic runners crossing the triggers, 10 dynamic bodies bouncing on
-// the ground). Reports the cost of PhysicsWorld::Step, contact delivery included.
+// Physics on a course-sized world: 500 static solid colliders, 300 static triggers and 20
+// moving bodies (10 kinematic runners crossing the triggers, 10 dynamic bodies bouncing on the
+// ground).
+//   BM_PhysicsStep   one PhysicsWorld::Step, contact delivery included
+//   BM_PhysicsFrame  a running frame's physics: the step, then each runner's ground queries (a
+//                    sphere cast, a ray and a box overlap), as the characters ask them
+// Counters: heap allocations per step or frame (none once the world is warm) and colliders
+// looked at per step or frame (only those that moved: the runners).
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
 namespace encore {
 namespace {
 
-void BM_PhysicsStep(benchmark::State& state) {
-    Runtime runtime;
-    runtime.SetHeadless(true);
+// Builds the course into the runtime's scene; returns the runners.
+std::vector<Node*> BuildCourse(Runtime& runtime) {
     Scene& scene = runtime.ActiveScene();
     // A 500 m course: ground tiles and props every metre, triggers every 1.6 m.
     for (int i = 0; i < 500; ++i) {
@@ -45,19 +51,68 @@ void BM_PhysicsStep(benchmark::State& state) {
         n.AddComponent<RigidBody>();
         n.AddComponent<SphereCollider>().SetRadius(0.3f);
     }
-    PhysicsWorld& world = runtime.GetService<PhysicsWorld>();
-    world.Step();
-    for (auto _ : state) {
-        for (Node* r : runners) {
-            Vec3 p = r->LocalPosition();
-            p.z = p.z > 480.0f ? 0.0f : p.z + 0.2f; // 10 m/s
-            r->SetLocalPosition(p);
-        }
-        world.Step();
+    return runners;
+}
+
+void MoveRunners(const std::vector<Node*>& runners) {
+    for (Node* r : runners) {
+        Vec3 p = r->LocalPosition();
+        p.z = p.z > 480.0f ? 0.0f : p.z + 0.2f; // 10 m/s
+        r->SetLocalPosition(p);
     }
+}
+
+void GroundQueries(PhysicsWorld& world, const std::vector<Node*>& runners, std::vector<Collider*>& overlaps) {
+    for (Node* r : runners) {
+        const Vec3 p = r->LocalPosition();
+        RaycastHit hit;
+        benchmark::DoNotOptimize(world.SphereCast(p, 0.3f, {0, -1, 0}, 1.0f, Physics::LayerBit(8), hit, false));
+        benchmark::DoNotOptimize(world.Raycast(p, {0, -1, 0}, 1.5f, Physics::LayerBit(8), hit, false));
+        world.OverlapBox(p, {0.4f, 0.4f, 0.4f}, Quat(1.0f, 0.0f, 0.0f, 0.0f), Physics::kAllLayers, true, overlaps);
+        benchmark::DoNotOptimize(overlaps.data());
+    }
+}
+
+// Runs `frame` once per iteration after a warm-up lap of the course, and reports allocations and
+// colliders looked at per iteration.
+template <class Frame>
+void Measure(benchmark::State& state, PhysicsWorld& world, Frame frame) {
+    for (int i = 0; i < 2500; ++i) frame(); // one lap: every pair the course makes has formed once
+    const std::uint64_t allocs = test::AllocationCount();
+    const std::uint64_t synced = world.SyncedColliderCount();
+    for (auto _ : state) frame();
+    const auto per = [&](std::uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
+    state.counters["allocs"] = per(test::AllocationCount() - allocs);
+    state.counters["synced"] = per(world.SyncedColliderCount() - synced);
     state.counters["colliders"] = static_cast<double>(world.ColliderCount());
 }
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Runtime runtime;
+    runtime.SetHeadless(true);
+    const std::vector<Node*> runners = BuildCourse(runtime);
+    PhysicsWorld& world = runtime.GetService<PhysicsWorld>();
+    Measure(state, world, [&] {
+        MoveRunners(runners);
+        world.Step();
+    });
+}
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PhysicsFrame(benchmark::State& state) {
+    Runtime runtime;
+    runtime.SetHeadless(true);
+    const std::vector<Node*> runners = BuildCourse(runtime);
+    PhysicsWorld& world = runtime.GetService<PhysicsWorld>();
+    std::vector<Collider*> overlaps;
+    overlaps.reserve(64);
+    Measure(state, world, [&] {
+        MoveRunners(runners);
+        world.Step();
+        GroundQueries(world, runners, overlaps);
+    });
+}
+BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace encore

@@ -1,3 +1,4 @@
+#include "engine/physics/PhysicsMemory.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -150,6 +151,40 @@ TEST(PhysicsRecycleTest, ABodyDestroyedWhileSwitchedOffLeavesNothingBehind) {
     Node& last = MakeCrate(t.scene(), 2.0f);
     t.Frames(100);
     EXPECT_NEAR(last.Position().y, 0.5f, 0.1f); // resting on the floor
+}
+
+// Fragments of a burst: dynamic boxes that all meet at once form more pairs than the world has
+// ever held. The first burst's new blocks (about a thousand) are cut from chunks, so the step
+// reaches the heap only for a chunk and for the solver's few large lists that grow; later
+// bursts reach no heap at all.
+TEST(PhysicsRecycleTest, ABurstOfNewPairsReachesTheHeapOnlyForChunks) {
+    test::TestRuntime t;
+    std::vector<Node*> fragments;
+    for (int i = 0; i < 20; ++i) {
+        Node& n = t.scene().CreateNode("fragment");
+        n.SetLocalPosition({static_cast<float>(i) * 10.0f, 0.0f, 0.0f});
+        auto& body = n.AddComponent<RigidBody>();
+        body.SetUseGravity(false);
+        n.AddComponent<BoxCollider>().SetSize({0.2f, 0.04f, 0.2f});
+        fragments.push_back(&n);
+    }
+    PhysicsWorld& world = t.runtime.GetService<PhysicsWorld>();
+    world.Step();
+    for (int round = 0; round < 3; ++round) {
+        // Together: every fragment touches every other (190 pairs); then apart again.
+        for (std::size_t i = 0; i < fragments.size(); ++i) fragments[i]->SetLocalPosition({0.0f, static_cast<float>(i) * 0.01f, 0.0f});
+        const std::uint64_t allocations = test::AllocationCount();
+        const std::size_t chunks = physics_memory::Chunks();
+        world.Step();
+        const std::uint64_t heap = test::AllocationCount() - allocations;
+        if (round == 0) {
+            EXPECT_LE(heap, physics_memory::Chunks() - chunks + 4);
+        } else {
+            EXPECT_EQ(heap, 0u) << "round " << round;
+        }
+        for (std::size_t i = 0; i < fragments.size(); ++i) fragments[i]->SetLocalPosition({static_cast<float>(i) * 10.0f, 0.0f, 0.0f});
+        world.Step();
+    }
 }
 
 } // namespace
