@@ -25,15 +25,19 @@ Catalogue& Get() {
     return catalogue;
 }
 
-MeshPtr BuiltIn(std::string_view name) {
+const std::map<std::string_view, std::function<Mesh()>>& BuiltInBuilders() {
     static const std::map<std::string_view, std::function<Mesh()>> builders{
         {"Box", [] { return Mesh::Box(); }},         {"Sphere", [] { return Mesh::Sphere(); }},
         {"Cylinder", [] { return Mesh::Cylinder(); }}, {"Capsule", [] { return Mesh::Capsule(); }},
         {"Cone", [] { return Mesh::Cone(); }},       {"Torus", [] { return Mesh::Torus(); }},
         {"Plane", [] { return Mesh::Plane(); }},
     };
-    auto it = builders.find(name);
-    return it == builders.end() ? nullptr : std::make_shared<Mesh>(it->second());
+    return builders;
+}
+
+MeshPtr BuiltIn(std::string_view name) {
+    auto it = BuiltInBuilders().find(name);
+    return it == BuiltInBuilders().end() ? nullptr : std::make_shared<Mesh>(it->second());
 }
 
 } // namespace
@@ -49,7 +53,8 @@ MeshPtr RenderAssets::FindMesh(std::string_view name) {
 
 void RenderAssets::AddMesh(std::string name, MeshPtr mesh) { Get().meshes[std::move(name)] = std::move(mesh); }
 
-bool RenderAssets::HasMesh(std::string_view name) { return Get().meshes.contains(name) || BuiltIn(name) != nullptr; }
+// Asked for every mesh name a template reads: a built-in shape is known by name, not built.
+bool RenderAssets::HasMesh(std::string_view name) { return Get().meshes.contains(name) || BuiltInBuilders().contains(name); }
 
 MaterialPtr RenderAssets::FindMaterial(std::string_view name) {
     Catalogue& c = Get();
