@@ -61,7 +61,10 @@ std::optional<GameBoot::Failure> GameBoot::Boot(Runtime& runtime, DataRegistry& 
     faults.Append(LoadRenderData(runtime, data.Folders()));
     if (const auto languages = data.Folders().Find("localization/languages.json"))
         runtime.GetService<Localization>().Load(languages->real.parent_path(), &faults);
-    if (sounds) runtime.GetService<AudioSystem>().Load(data.Folders(), faults);
+    if (sounds) {
+        runtime.GetService<AudioSystem>().Load(data.Folders(), faults,
+                                               soundsInBackground ? SoundLibrary::Synthesis::Background : SoundLibrary::Synthesis::Now);
+    }
     if (!faults.Empty()) return Failure{Step::Assets, faults.Lines()};
     // The music follows the character's popularity, which sits above the sound in the layers.
     MusicDirector::SetPhaseReader([] { return static_cast<int>(CharacterPopularity::CurrentPopularityPhase); });

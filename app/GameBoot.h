@@ -36,6 +36,9 @@ struct GameBoot {
     /// Builds the sounds of the assets (their faults stop the boot like any asset's); the
     /// command starts the output that plays them in beforeLaunch.
     bool sounds = false;
+    /// The sounds' samples are synthesized on a worker thread while the boot goes on (a sound
+    /// or track asked for waits for its own), not before the boot moves on.
+    bool soundsInBackground = false;
     /// The save folder; empty: the platform's own.
     std::string dataDir;
     /// Seed of the shared random generator; none: taken from the runtime's clock.

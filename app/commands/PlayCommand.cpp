@@ -133,6 +133,7 @@ int RunPlay(const CommandArgs& args) {
     boot.seed = common.seed;
     boot.registerData = RegisterAllData;
     boot.sounds = true;
+    boot.soundsInBackground = true; // the first frame does not wait for the music's notes
     boot.beforeLaunch = [&](Runtime& runtime, std::string& hookError) {
         // No sound device is no reason to stop: the game plays on silently.
         auto device = std::make_unique<AudioDeviceOutput>();

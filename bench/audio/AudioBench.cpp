@@ -30,16 +30,17 @@ const AssetFolders& ShippedAssets() {
 }
 
 const SoundLibrary& ShippedSounds() {
-    static const SoundLibrary library = [] {
-        SoundLibrary built;
+    static SoundLibrary library;
+    static const bool loaded = [] {
         DataErrors errors;
-        built.Load(ShippedAssets(), errors);
+        library.Load(ShippedAssets(), errors);
         if (!errors.Empty()) {
             std::fprintf(stderr, "bench_audio: %s\n", errors.Lines().front().c_str());
             std::exit(1);
         }
-        return built;
+        return true;
     }();
+    (void)loaded;
     return library;
 }
 

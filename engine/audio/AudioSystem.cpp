@@ -13,10 +13,10 @@ AudioSystem::~AudioSystem() {
     _runtime.RemoveHook(_frameHook);
 }
 
-void AudioSystem::Load(const AssetFolders& folders, DataErrors& errors) {
+void AudioSystem::Load(const AssetFolders& folders, DataErrors& errors, SoundLibrary::Synthesis synthesis) {
     if (_loaded) return;
     _loaded = true;
-    _library.Load(folders, errors);
+    _library.Load(folders, errors, synthesis);
 }
 
 bool AudioSystem::Start(std::unique_ptr<AudioOutput> output, std::string& error) {

@@ -23,8 +23,9 @@ public:
     explicit AudioSystem(Runtime& runtime);
     ~AudioSystem() override;
 
-    /// Builds every sound file of the folders (once; later calls add nothing); faults appended.
-    void Load(const AssetFolders& folders, DataErrors& errors);
+    /// Reads every sound file of the folders and synthesizes them now or on a worker thread
+    /// (once; later calls add nothing); faults appended.
+    void Load(const AssetFolders& folders, DataErrors& errors, SoundLibrary::Synthesis synthesis = SoundLibrary::Synthesis::Now);
     SoundLibrary& Library() { return _library; }
 
     /// Starts mixing into `output`, replacing the one before; false with `error` set when it

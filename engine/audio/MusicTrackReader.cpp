@@ -29,7 +29,7 @@ struct MusicInstrument {
 // Builds each distinct (instrument, note, length) once.
 class MusicNoteBuilder {
 public:
-    explicit MusicNoteBuilder(MusicTrack& track) : _track(track) {}
+    MusicNoteBuilder(MusicTrack& track, std::vector<MusicNoteRecipe>* unbuilt) : _track(track), _unbuilt(unbuilt) {}
     std::uint32_t Note(const MusicInstrument& instrument, std::size_t instrumentIndex, int midi, int lengthSteps) {
         const auto key = std::make_tuple(instrumentIndex, midi, lengthSteps);
         if (const auto it = _built.find(key); it != _built.end()) return it->second;
@@ -43,15 +43,17 @@ public:
         }
         SoundBuffer buffer;
         buffer.name = std::move(label);
-        SoundSynth::Build(instrument.recipe, buffer.samples, shape);
+        const auto index = static_cast<std::uint32_t>(_track.notes.size());
+        if (_unbuilt) _unbuilt->push_back({index, instrument.recipe, shape});
+        else SoundSynth::Build(instrument.recipe, buffer.samples, shape);
         _track.notes.push_back(std::move(buffer));
-        const auto index = static_cast<std::uint32_t>(_track.notes.size() - 1);
         _built.emplace(key, index);
         return index;
     }
 
 private:
     MusicTrack& _track;
+    std::vector<MusicNoteRecipe>* _unbuilt;
     std::map<std::tuple<std::size_t, int, int>, std::uint32_t> _built;
 };
 
@@ -303,7 +305,7 @@ bool MusicTrackReader::ParseNoteName(std::string_view name, int& midi) {
     return true;
 }
 
-bool MusicTrackReader::Read(const SoundJsonReader& r, const nlohmann::json& v, MusicTrack& track) {
+bool MusicTrackReader::Read(const SoundJsonReader& r, const nlohmann::json& v, MusicTrack& track, std::vector<MusicNoteRecipe>* unbuilt) {
     const std::size_t before = r.Errors().Count();
     if (!r.ExpectObject(v, "$")) return false;
     r.CheckKeys(v, "$", {"kind", "tempo", "beatsPerBar", "stepsPerBeat", "layers", "instruments", "patterns", "sections"});
@@ -326,7 +328,7 @@ bool MusicTrackReader::Read(const SoundJsonReader& r, const nlohmann::json& v, M
     }
     std::vector<MusicInstrument> instruments;
     ReadInstruments(r, v, instruments);
-    MusicNoteBuilder builder(track);
+    MusicNoteBuilder builder(track, unbuilt);
     ReadPatterns(r, v, instruments, track, builder);
     ReadSections(r, v, track);
     return r.Errors().Count() == before;
