@@ -20,6 +20,7 @@
 #include "game/course/RegisterCourseComponents.h"
 #include "game/finale/RegisterFinaleComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/GameEventLog.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace encore::test {
+
+/// The JSON of tests/fixtures/course/<name>.json: a template the tests write, as it is or edited.
+inline nlohmann::json CourseJson(const std::string& name) { return ReadJsonFixture("course/" + name + ".json"); }
 
 class CourseFixture : public ::testing::Test {
 protected:

@@ -96,28 +96,12 @@ TEST_F(CourseObjectsTest, ReenteringAPickedItemAppliesItOnce) {
     EXPECT_EQ(haptics->played, (std::vector<HapticFeedback>{HapticFeedback::MediumImpact})) << "picked once";
 }
 
+// A supporter on a patrol of four check points, the first and third switched off
+// (tests/fixtures/course/Patrol.json); `enabled`: it walks them.
 json PatrolTemplate(bool enabled) {
-    json points = json::array();
-    const int xs[] = {0, 10, 0, -10};
-    const int zs[] = {10, 0, -10, 0};
-    for (int i = 0; i < 4; ++i) {
-        points.push_back({{"name", "P" + std::to_string(i)}, {"active", i != 0 && i != 2}, {"position", {xs[i], 0, zs[i]}}});
-    }
-    return {{"components", json::array({{{"type", "InteractiveCharPatrol"},
-                                         {"_enablePatrol", enabled},
-                                         {"_moveDurationPerUnit", 0.1},
-                                         {"_charModel", "Model"},
-                                         {"_checkPoints", "Points"}},
-                                        {{"type", "RivalMusician"},
-                                         {"_characterType", "Supporter"},
-                                         {"_popularityValue", -3},
-                                         {"_charModel", "Model"},
-                                         {"_charPatrol", ":InteractiveCharPatrol"}}})},
-            {"children", json::array({{{"name", "Model"},
-                                       {"children", json::array({{{"name", "Hit"},
-                                                                  {"tag", "InteractiveCharacter"},
-                                                                  {"components", json::array({{{"type", "BoxCollider"}, {"_isTrigger", true}}})}}})}},
-                                      {{"name", "Points"}, {"children", points}}})}};
+    json patrol = CourseJson("Patrol");
+    patrol["components"][0]["_enablePatrol"] = enabled;
+    return patrol;
 }
 
 TEST_F(CourseObjectsTest, PatrolWalksTheActiveCheckPointsInChildOrder) {
@@ -173,15 +157,9 @@ TEST_F(CourseObjectsTest, TouchedSupporterTurnsAboutDisablesItsTriggerAndKnocks)
     EXPECT_EQ(haptics->played, std::vector<HapticFeedback>{HapticFeedback::Failure});
 }
 
-json CoinTemplate() {
-    return {{"components", json::array({{{"type", "SphereCollider"}, {"_isTrigger", true}},
-                                        {{"type", "CoinController"}, {"Collider", ":SphereCollider"}, {"_coinMesh", "Mesh"}, {"_pickedEffect", "@TSparkle"}}})},
-            {"children", json::array({{{"name", "Mesh"}}})}};
-}
-
 TEST_F(CourseObjectsTest, CoinRaisesCoinPickedOnceRisesAndLeavesItsEffect) {
     WriteTemplate("TSparkle", {{"components", json::array({{{"type", "ParticleSystem"}, {"_playOnAwake", false}}})}});
-    WriteTemplate("TCoin", CoinTemplate());
+    WriteTemplate("TCoin", CourseJson("Coin"));
     WriteTemplate("TShelf", {{"children", json::array({{{"name", "Coin"}, {"template", "TCoin"}, {"position", {0, 1, 0}}}})}});
     Start();
     Node* shelf = Spawn("TShelf");
@@ -230,7 +208,7 @@ TEST_F(CourseObjectsTest, ShippedCoinSpinsUprightWithoutTipping) {
 
 TEST_F(CourseObjectsTest, APickedChestCoinIsThrownAgainAsBuilt) {
     WriteTemplate("TSparkle", {{"components", json::array()}});
-    json coinTemplate = CoinTemplate();
+    json coinTemplate = CourseJson("Coin");
     coinTemplate["children"][0]["position"] = {0, 0.8, 0};
     WriteTemplate("TCoin", coinTemplate);
     WriteTemplate("TChest", {{"components", json::array({{{"type", "CoinSpawner"}, {"_coinTemplate", "@TCoin"}}})}});
@@ -261,15 +239,8 @@ TEST_F(CourseObjectsTest, APickedChestCoinIsThrownAgainAsBuilt) {
     EXPECT_EQ(Count("CoinPicked"), 2);
 }
 
-json DiamondTemplate() {
-    return {{"rotation", {40, 0, 0}},
-            {"components", json::array({{{"type", "SphereCollider"}, {"_isTrigger", true}},
-                                        {{"type", "Diamond"}, {"_attractSpeed", 6.0}, {"_collider", ":SphereCollider"}, {"_model", "Gem"}, {"_pickEffect", "Shine:ParticleSystem"}}})},
-            {"children", json::array({{{"name", "Gem"}}, Effect("Shine")})}};
-}
-
 TEST_F(CourseObjectsTest, DiamondFollowsItsFirstOwnerAndStopsWhenPicked) {
-    WriteTemplate("TDiamond", DiamondTemplate());
+    WriteTemplate("TDiamond", CourseJson("Diamond"));
     Start();
     Node* node = Spawn("TDiamond");
     auto* diamond = node->GetComponent<Diamond>();
@@ -299,7 +270,7 @@ TEST_F(CourseObjectsTest, DiamondFollowsItsFirstOwnerAndStopsWhenPicked) {
 
 TEST_F(CourseObjectsTest, ChestCoinsArePickableOnlyOnceLandedAndTheSpawnerGoesAfterFiveSeconds) {
     WriteTemplate("TSparkle", {{"components", json::array()}});
-    WriteTemplate("TCoin", CoinTemplate());
+    WriteTemplate("TCoin", CourseJson("Coin"));
     WriteTemplate("TChest", {{"position", {0, 0, 0}},
                              {"components", json::array({{{"type", "CoinSpawner"}, {"_spawnParticle", "Fx:ParticleSystem"}, {"_coinTemplate", "@TCoin"}}})},
                              {"children", json::array({Effect("Fx")})}});
@@ -391,25 +362,8 @@ TEST_F(CourseObjectsTest, VanishWithoutRenderersNeverDestroys) {
     EXPECT_TRUE(ghost);
 }
 
-json SpectatorTemplate() {
-    return {{"active", false},
-            {"components", json::array({{{"type", "SegmentAudience"},
-                                         {"_charModels", "Models"},
-                                         {"_skullEffect", "Skull:ParticleSystem"},
-                                         {"_starEffect", "Star:ParticleSystem"},
-                                         {"_heartEffect", "Heart:ParticleSystem"},
-                                         {"_musicalNoteEffect", "Note:ParticleSystem"}}})},
-            {"children", json::array({{{"name", "Models"}, {"children", json::array({{{"name", "A"}}, {{"name", "B"}}, {{"name", "C"}}})}},
-                                      Effect("Skull"), Effect("Star"), Effect("Heart"), Effect("Note"),
-                                      {{"name", "Throw"},
-                                       {"components", json::array({{{"type", "RigidBody"}, {"_useGravity", false}},
-                                                                   {{"type", "SphereCollider"}},
-                                                                   {{"type", "AudienceThrowObject"}, {"_rb", "Throw:RigidBody"}}})},
-                                       {"children", json::array({{{"name", "Can"}}, {{"name", "Shoe"}}})}}})}};
-}
-
 TEST_F(CourseObjectsTest, SpectatorsReactToThePopularityPhase) {
-    WriteTemplate("TSpectator", SpectatorTemplate());
+    WriteTemplate("TSpectator", CourseJson("Spectator"));
     Start();
     struct Case {
         PopularityPhase phase;

@@ -11,45 +11,20 @@ namespace {
 
 using nlohmann::json;
 
-json Door(const std::string& name) {
-    return {{"name", name},
-            {"tag", "Untagged"},
-            {"components", json::array({{{"type", "BoxCollider"}, {"_isTrigger", true}},
-                                        {{"type", "BinaryDoor"},
-                                         {"_popularityValue", name == "Left" ? 5 : 7},
-                                         {"_goodDoorModel", name + "/Good"},
-                                         {"_badDoorModel", name + "/Bad"},
-                                         {"_mysteryDoorModel", name + "/Mystery"},
-                                         {"_goodEffect", name + "/GoodFx:ParticleSystem"},
-                                         {"_badEffect", name + "/BadFx:ParticleSystem"},
-                                         {"_trigger", name + ":BoxCollider"},
-                                         {"_itemPosition", name + "/Item"},
-                                         {"_doorTitle", name + "/Title:TextMesh3D"},
-                                         {"OnEnter", {{"_calls", json::array({{{"_target", ":BinaryDoorPair"}, {"_operation", "OnEnterDoor"}}})}}}}})},
-            {"children", json::array({{{"name", "Good"}},
-                                      {{"name", "Bad"}},
-                                      {{"name", "Mystery"}},
-                                      {{"name", "GoodFx"}, {"components", json::array({{{"type", "ParticleSystem"}, {"_playOnAwake", false}}})}},
-                                      {{"name", "BadFx"}, {"components", json::array({{{"type", "ParticleSystem"}, {"_playOnAwake", false}}})}},
-                                      {{"name", "Item"}, {"children", json::array({{{"name", "Placeholder"}}})}},
-                                      {{"name", "Title"}, {"components", json::array({{{"type", "TextMesh3D"}}})}}})}};
-}
-
 json Entry(const std::string& pair, const std::string& good, const std::string& bad) {
     return {{"_pairType", pair}, {"_goodItemName", good}, {"_goodItemTemplate", "@TGoodThing"},
             {"_badItemName", bad}, {"_badItemTemplate", "@TBadThing"}};
 }
 
+// Two doors over a pair (tests/fixtures/course/DoorPair.json) with this door type and item pair
+// selection and this item pair database.
 json Pair(const std::string& selection, const std::string& itemSelection, const json& db) {
-    return {{"name", "Doors"},
-            {"components", json::array({{{"type", "BinaryDoorPair"},
-                                         {"_doorTypeSelection", selection},
-                                         {"_itemPairSelection", itemSelection},
-                                         {"_fixedItemPair", "Streaming_Game"},
-                                         {"_itemPairDB", db},
-                                         {"_leftDoor", "Left:BinaryDoor"},
-                                         {"_rightDoor", "Right:BinaryDoor"}}})},
-            {"children", json::array({Door("Left"), Door("Right")})}};
+    json pair = CourseJson("DoorPair");
+    json& doors = pair["components"][0];
+    doors["_doorTypeSelection"] = selection;
+    doors["_itemPairSelection"] = itemSelection;
+    doors["_itemPairDB"] = db;
+    return pair;
 }
 
 class DoorPairTest : public CourseFixture {
