@@ -216,18 +216,29 @@ void PhysicsWorld::Impl::Unplace(ColliderState& s) {
     s.shape.reset();
 }
 
-PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry(std::uint64_t id) {
-    if (spareColliders.empty()) {
-        ColliderMap staging;
-        staging.emplace(id, std::make_unique<ColliderState>());
-        staging.begin()->second->chain.reserve(kReservedChain);
-        staging.begin()->second->trackers.reserve(kReservedChain + 1);
-        return staging.extract(staging.begin());
+namespace {
+
+/// A map entry for something coming into the world: a spare one when there is one, else a new
+/// one; `reset` makes it as new, keeping the capacity of its lists.
+template <class Map, class Reset>
+typename Map::node_type TakeEntry(std::vector<typename Map::node_type>& spares, std::uint64_t id, Reset reset) {
+    typename Map::node_type entry;
+    if (spares.empty()) {
+        Map staging;
+        staging.emplace(id, std::make_unique<typename Map::mapped_type::element_type>());
+        entry = staging.extract(staging.begin());
+    } else {
+        entry = std::move(spares.back());
+        spares.pop_back();
+        entry.key() = id;
     }
-    ColliderMap::node_type entry = std::move(spareColliders.back());
-    spareColliders.pop_back();
-    entry.key() = id;
-    ColliderState& s = *entry.mapped();
+    reset(*entry.mapped());
+    return entry;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::ResetColliderEntry(ColliderState& s) {
     std::vector<Node*> chain = std::move(s.chain); // the lists keep their capacity
     std::vector<NodeTracker*> trackers = std::move(s.trackers);
     s = ColliderState{};
@@ -235,7 +246,12 @@ PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry
     s.trackers = std::move(trackers);
     s.chain.clear();
     s.trackers.clear();
-    return entry;
+    s.chain.reserve(kReservedChain);
+    s.trackers.reserve(kReservedChain + 1);
+}
+
+PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry(std::uint64_t id) {
+    return TakeEntry<ColliderMap>(spareColliders, id, &ResetColliderEntry);
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
@@ -415,37 +431,16 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
     AddBodyObjects(b);
 }
 
-PhysicsWorld::Impl::BodyMap::node_type PhysicsWorld::Impl::TakeBodyEntry(std::uint64_t id) {
-    if (spareBodies.empty()) {
-        BodyMap staging;
-        staging.emplace(id, std::make_unique<BodyState>());
-        staging.begin()->second->chain.reserve(kReservedChain);
-        return staging.extract(staging.begin());
+void PhysicsWorld::Impl::ResetBodyEntry(BodyState& b, bool keepSimulation) {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    if (keepSimulation) {
+        compound = std::move(b.compound);
+        rigid = std::move(b.rigid);
+    } else {
+        b.rigid.reset(); // before the shape it uses
     }
-    BodyMap::node_type entry = std::move(spareBodies.back());
-    spareBodies.pop_back();
-    entry.key() = id;
-    BodyState& b = *entry.mapped();
-    std::vector<ColliderState*> solids = std::move(b.solids);
-    std::vector<ColliderState*> followers = std::move(b.followers);
-    std::vector<Node*> chain = std::move(b.chain);
-    b.rigid.reset(); // before the shape it uses
-    b = BodyState{};
-    b.solids = std::move(solids);
-    b.followers = std::move(followers);
-    b.chain = std::move(chain);
-    b.solids.clear();
-    b.followers.clear();
-    b.chain.clear();
-    return entry;
-}
-
-PhysicsWorld::Impl::BodyMap::node_type PhysicsWorld::Impl::Unpark(BodyMap::iterator parked) {
-    BodyMap::node_type entry = parkedBodies.extract(parked);
-    BodyState& b = *entry.mapped();
-    std::unique_ptr<btCompoundShape> compound = std::move(b.compound);
-    std::unique_ptr<btRigidBody> rigid = std::move(b.rigid);
-    std::vector<ColliderState*> solids = std::move(b.solids);
+    std::vector<ColliderState*> solids = std::move(b.solids); // the lists keep their capacity
     std::vector<ColliderState*> followers = std::move(b.followers);
     std::vector<Node*> chain = std::move(b.chain);
     b = BodyState{};
@@ -457,6 +452,16 @@ PhysicsWorld::Impl::BodyMap::node_type PhysicsWorld::Impl::Unpark(BodyMap::itera
     b.solids.clear();
     b.followers.clear();
     b.chain.clear();
+    b.chain.reserve(kReservedChain);
+}
+
+PhysicsWorld::Impl::BodyMap::node_type PhysicsWorld::Impl::TakeBodyEntry(std::uint64_t id) {
+    return TakeEntry<BodyMap>(spareBodies, id, [](BodyState& b) { ResetBodyEntry(b, false); });
+}
+
+PhysicsWorld::Impl::BodyMap::node_type PhysicsWorld::Impl::Unpark(BodyMap::iterator parked) {
+    BodyMap::node_type entry = parkedBodies.extract(parked);
+    ResetBodyEntry(*entry.mapped(), true);
     return entry;
 }
 

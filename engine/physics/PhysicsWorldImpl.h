@@ -158,6 +158,9 @@ struct PhysicsWorld::Impl {
     /// Takes a collider out of the simulation (its contacts stay until the caller drops them).
     void Unplace(ColliderState& s);
 
+    /// Makes an entry as a new one, but its lists keep their capacity (a new one gets its room).
+    static void ResetColliderEntry(ColliderState& s);
+
     /// A map entry for a collider coming into the world: a spare one when there is one (so a
     /// collider switched off and on again, or a pooled node reactivated, reaches no heap).
     ColliderMap::node_type TakeColliderEntry(std::uint64_t id);
@@ -206,6 +209,10 @@ struct PhysicsWorld::Impl {
     static void ClearCompound(btCompoundShape& compound);
 
     void RebuildCompound(BodyState& b);
+
+    /// Makes an entry as a new one, but its lists keep their capacity (a new one gets its room)
+    /// and, when asked, it keeps its simulation objects (those of a switched-off body).
+    static void ResetBodyEntry(BodyState& b, bool keepSimulation);
 
     /// A map entry for a body coming into the world: a spare one when there is one; its lists
     /// keep their capacity.
