@@ -1,9 +1,10 @@
-// `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats] [--boot-time]` (also
-// `encore` alone):
+// `encore play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--quality 0-3] [--stats]
+// [--boot-time]` (also `encore` alone):
 // the game in a window, booted like every command that runs it (app/GameBoot.h): any faulty
 // asset is printed and exits 1 before the window opens; then the window and renderer, the
-// device rating and the interface, then the launch scene, which hands over to "Main". Runs
-// until the window is closed. With --stats it prints the boot time (process start to the first
+// device rating (which picks the quality level unless --quality names one) and the interface,
+// then the launch scene, which hands over to "Main". Runs until the window is closed. With
+// --stats it prints the quality level in force, the boot time (process start to the first
 // presented frame of the home screen's scene) and then the frame rate, frame time and draw counts
 // once a second; --boot-time prints the boot time alone and quits at that frame.
 #include "app/CommandTable.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/RawInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FrameMeter.h"
 #include "engine/scene/Log.h"
@@ -125,6 +127,15 @@ int RunPlay(const CommandArgs& args) {
         return 2;
     }
 
+    int quality = -1; // the device rating's
+    if (const std::string* q = args.Value("quality")) {
+        if (q->size() != 1 || (*q)[0] < '0' || (*q)[0] > '3') {
+            std::fprintf(stderr, "encore play: option '--quality' expects 0, 1, 2 or 3, got '%s'\n", q->c_str());
+            return 2;
+        }
+        quality = (*q)[0] - '0';
+    }
+
     auto play = std::make_shared<PlayState>();
     play->printStats = args.Has("stats");
     play->quitAfterBoot = args.Has("boot-time");
@@ -152,6 +163,11 @@ int RunPlay(const CommandArgs& args) {
         if (!play->window || !runtime.GetService<Renderer>().Initialize(&hookError)) return false;
         play->window->DescribeGraphics(runtime.GetService<DeviceInfo>());
         AutoQuality::AssessQuality();
+        QualitySettings& levels = runtime.GetService<QualitySettings>();
+        if (quality >= 0) levels.SetQualityLevel(quality);
+        if (play->printStats) {
+            std::printf("quality %d (%s)\n", levels.GetQualityLevel(), levels.Current().name.c_str());
+        }
 
         RawInput& input = runtime.GetService<RawInput>();
         UiSystem& ui = runtime.GetService<UiSystem>();
@@ -178,9 +194,10 @@ int RunPlay(const CommandArgs& args) {
 
 const CommandRegistration kPlay({
     "play",
-    "play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--stats] [--boot-time]",
+    "play [--window WxH] [--seed N] [--data-dir D] [--assets D] [--quality 0-3] [--stats] [--boot-time]",
     "the game in a window",
     {options::Window(), options::Seed(), options::DataDir(), options::Assets(), options::AssetsRoot(),
+     {"quality", true, "Q  quality level 0-3 (default: the device rating's)"},
      {"stats", false, "   print the boot time, then frames per second, frame time and draw counts once a second"},
      {"boot-time", false, "   print the time from process start to the first home-screen frame and quit there"}},
     RunPlay,
