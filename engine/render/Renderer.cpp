@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 
@@ -54,6 +55,48 @@ struct DrawState {
     const Texture* texture = nullptr;
     bool operator==(const DrawState&) const = default;
     bool Blends() const { return !(src == 1 && dst == 0); }
+};
+
+/// What a lit program variant computes, one bit each; the bits are the variant's index.
+enum LitFeature : unsigned {
+    kLitTexture = 1u << 0,
+    kLitAlphaTest = 1u << 1,
+    kLitShadows = 1u << 2,
+    kLitUnlit = 1u << 3,
+    kLitFog = 1u << 4,
+    kLitPremultiply = 1u << 5,
+    kLitLight = 1u << 6,
+};
+constexpr unsigned kLitVariantCount = 1u << 7;
+constexpr const char* kLitDefines[] = {"TEXTURE", "ALPHA_TEST", "SHADOWS", "UNLIT", "FOG", "PREMULTIPLY", "LIGHT"};
+
+/// The variant a mesh run with this state draws with in a pass: the light and its shadows only
+/// where the material is lit and the scene has a light.
+unsigned LitFeaturesOf(const DrawState& s, bool light, bool passShadows, bool fog) {
+    unsigned features = 0;
+    if (s.texture) features |= kLitTexture;
+    if (s.alphaTest) features |= kLitAlphaTest;
+    if (s.unlit) {
+        features |= kLitUnlit;
+    } else if (light) {
+        features |= kLitLight;
+        if (passShadows && s.receiveShadows) features |= kLitShadows;
+    }
+    if (fog) features |= kLitFog;
+    if (s.premultiply) features |= kLitPremultiply;
+    return features;
+}
+
+/// A uniform of a program, by the name's string literal.
+struct UniformKey {
+    GLuint program = 0;
+    std::string_view name;
+    bool operator==(const UniformKey&) const = default;
+};
+struct UniformKeyHash {
+    std::size_t operator()(const UniformKey& k) const {
+        return std::hash<std::string_view>{}(k.name) ^ (std::size_t{k.program} * 0x9e3779b97f4a7c15u);
+    }
 };
 
 /// Queues from here on draw back to front (after the sky); those below are grouped for batching.
@@ -172,7 +215,14 @@ struct PassInfo {
 } // namespace renderer_parts
 
 struct Renderer::Impl {
-    GLuint lit = 0, shadow = 0, sky = 0, billboard = 0;
+    GLuint shadow = 0, sky = 0, billboard = 0;
+    /// Lit program variants by LitFeature bits, each linked when first drawn with.
+    std::array<GLuint, kLitVariantCount> litVariants{};
+    /// The pass whose uniforms each variant holds; a variant whose link failed is marked
+    /// kLitFailed (reported once, its runs left out).
+    std::array<std::uint64_t, kLitVariantCount> litVariantPass{};
+    static constexpr std::uint64_t kLitFailed = ~std::uint64_t{0};
+    std::uint64_t passSerial = 0;
     GLuint vao = 0, instanceVbo = 0, billboardVbo = 0, billboardVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -188,7 +238,7 @@ struct Renderer::Impl {
     std::vector<BillboardVertex> sortedBillboards;
     std::vector<std::uint32_t> quadIndices;
     GLuint billboardIbo = 0;
-    std::unordered_map<std::string, GLint> uniformCache;
+    std::unordered_map<UniformKey, GLint, UniformKeyHash> uniformCache;
     std::uint64_t frame = 0;
     // Keeps meshes alive while items point at them during a frame.
     std::vector<MeshPtr> frameMeshes;
@@ -241,14 +291,38 @@ struct Renderer::Impl {
     /// Forgets GPU copies of meshes that no longer exist and of textures unused for ten seconds.
     void ForgetUnusedGpuCopies();
 
+    /// A uniform's location; `name` is a string literal (the cache keeps the pointer).
     GLint U(GLuint program, const char* name) {
-        std::string key = std::to_string(program) + name;
+        const UniformKey key{program, name};
         auto it = uniformCache.find(key);
         if (it != uniformCache.end()) return it->second;
         const GLint loc = glGetUniformLocation(program, name);
-        uniformCache.emplace(std::move(key), loc);
+        uniformCache.emplace(key, loc);
         return loc;
     }
+
+    /// Links the lit program variant of `features`; 0 (with `error`) when that fails.
+    GLuint LinkLitVariant(unsigned features, std::string& error) {
+        std::string defines = shaders::kLitVersion;
+        for (unsigned bit = 0; bit < std::size(kLitDefines); ++bit) {
+            if (features & (1u << bit)) defines += std::string("#define ") + kLitDefines[bit] + "\n";
+        }
+        const GLuint program = LinkShaderProgram((defines + shaders::kLitVertex).c_str(),
+                                                 (defines + shaders::kLitFragment).c_str(), error);
+        if (!program) {
+            litVariantPass[features] = kLitFailed;
+            return 0;
+        }
+        glUseProgram(program);
+        glUniform1i(U(program, "uMainTex"), 0);
+        glUniform1i(U(program, "uShadowMap"), 1);
+        litVariants[features] = program;
+        return program;
+    }
+
+    /// Binds the lit variant a run's state needs (its pass uniforms set once a pass); false when
+    /// it cannot be linked.
+    bool UseLit(FrameInfo& f, const PassInfo& pass, const DrawState& s, GLuint& program);
 
     const GpuMesh* Upload(const MeshPtr& mesh) {
         GpuMesh& g = meshes[mesh.get()];
@@ -343,7 +417,10 @@ void Renderer::Shutdown() {
         glDeleteBuffers(1, &g.ibo);
     }
     for (auto& [key, g] : d.textures) d.ReleaseTexture(g);
-    for (GLuint p : {d.lit, d.shadow, d.sky, d.billboard}) glDeleteProgram(p);
+    for (GLuint p : d.litVariants) {
+        if (p) glDeleteProgram(p);
+    }
+    for (GLuint p : {d.shadow, d.sky, d.billboard}) glDeleteProgram(p);
     for (GLuint b : {d.instanceVbo, d.billboardVbo, d.billboardIbo}) glDeleteBuffers(1, &b);
     for (GLuint v : {d.vao, d.billboardVao}) glDeleteVertexArrays(1, &v);
     for (GLuint f : {d.shadowFbo, d.sceneFbo, d.resolveFbo}) glDeleteFramebuffers(1, &f);
@@ -363,8 +440,8 @@ bool Renderer::Initialize(std::string* error) {
     };
     if (gl_api::ContextVersion() < 30) return fail("no GL ES 3.0 context is current");
     auto d = std::make_unique<Impl>();
-    d->lit = LinkShaderProgram(shaders::kLitVertex, shaders::kLitFragment, message);
-    if (d->lit) d->shadow = LinkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, message);
+    // The plain variant now, so a context that cannot build the lit program fails here.
+    if (d->LinkLitVariant(0, message)) d->shadow = LinkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, message);
     if (d->shadow) d->sky = LinkShaderProgram(shaders::kSkyVertex, shaders::kSkyFragment, message);
     if (d->sky) d->billboard = LinkShaderProgram(shaders::kBillboardVertex, shaders::kBillboardFragment, message);
     if (!d->billboard) return fail(message);
@@ -773,29 +850,12 @@ void Renderer::Impl::DrawItems(FrameInfo& f, PassInfo& pass) {
     // Mesh winding is outward by cross(b - a, c - a) in Encore's left-handed world; the view
     // flips Z, so front faces arrive clockwise on screen.
     glFrontFace(GL_CW);
-    const Color ambSky = f.settings.AmbientFor(1.0f), ambEq = f.settings.AmbientFor(0.0f), ambGround = f.settings.AmbientFor(-1.0f);
-    const bool fog = f.settings.fog;
-
-    glUseProgram(lit);
-    glUniformMatrix4fv(U(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniformMatrix4fv(U(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
-    glUniform3fv(U(lit, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
-    glUniform3fv(U(lit, "uLightDirection"), 1, glm::value_ptr(f.lightDir));
-    glUniform3fv(U(lit, "uLightColor"), 1, glm::value_ptr(Rgb(f.lightColor)));
-    glUniform3fv(U(lit, "uAmbientSky"), 1, glm::value_ptr(Rgb(ambSky)));
-    glUniform3fv(U(lit, "uAmbientEquator"), 1, glm::value_ptr(Rgb(ambEq)));
-    glUniform3fv(U(lit, "uAmbientGround"), 1, glm::value_ptr(Rgb(ambGround)));
-    glUniform1i(U(lit, "uFog"), fog ? 1 : 0);
-    glUniform3fv(U(lit, "uFogColor"), 1, glm::value_ptr(Rgb(f.settings.fogColor)));
-    glUniform2f(U(lit, "uFogRange"), f.settings.fogStartDistance, f.settings.fogEndDistance);
-    glUniform1i(U(lit, "uMainTex"), 0);
-    glUniform1i(U(lit, "uShadowMap"), 1);
-    glUniform1f(U(lit, "uShadowStrength"), f.light ? f.light->shadowStrength : 0.0f);
+    ++passSerial;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pass.shadows ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
 
-    GLuint program = lit;
+    GLuint program = 0;
     bool skyDue = pass.camera->clearFlags == CameraClear::Skybox && f.settings.skybox != nullptr;
     for (std::size_t i = 0; i < items.size();) {
         const Item& item = items[i];
@@ -875,6 +935,46 @@ std::size_t Renderer::Impl::DrawBillboardRun(FrameInfo& f, const PassInfo& pass,
     return j;
 }
 
+bool Renderer::Impl::UseLit(FrameInfo& f, const PassInfo& pass, const DrawState& s, GLuint& program) {
+    const unsigned features = LitFeaturesOf(s, f.light != nullptr, pass.shadows, f.settings.fog);
+    GLuint variant = litVariants[features];
+    if (!variant) {
+        if (litVariantPass[features] == kLitFailed) return false;
+        std::string error;
+        variant = LinkLitVariant(features, error);
+        if (!variant) {
+            Log::Error("lit shader variant " + std::to_string(features) + ": " + error);
+            return false;
+        }
+    }
+    if (program != variant) {
+        program = variant;
+        glUseProgram(program);
+    }
+    if (litVariantPass[features] == passSerial) return true;
+    litVariantPass[features] = passSerial;
+    glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    if (features & kLitShadows) {
+        glUniformMatrix4fv(U(program, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
+        glUniform1f(U(program, "uShadowStrength"), f.light ? f.light->shadowStrength : 0.0f);
+    }
+    if (features & kLitLight) {
+        glUniform3fv(U(program, "uLightDirection"), 1, glm::value_ptr(f.lightDir));
+        glUniform3fv(U(program, "uLightColor"), 1, glm::value_ptr(Rgb(f.lightColor)));
+    }
+    if (!(features & kLitUnlit)) {
+        glUniform3fv(U(program, "uAmbientSky"), 1, glm::value_ptr(Rgb(f.settings.AmbientFor(1.0f))));
+        glUniform3fv(U(program, "uAmbientEquator"), 1, glm::value_ptr(Rgb(f.settings.AmbientFor(0.0f))));
+        glUniform3fv(U(program, "uAmbientGround"), 1, glm::value_ptr(Rgb(f.settings.AmbientFor(-1.0f))));
+    }
+    if (features & kLitFog) {
+        glUniform3fv(U(program, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+        glUniform3fv(U(program, "uFogColor"), 1, glm::value_ptr(Rgb(f.settings.fogColor)));
+        glUniform2f(U(program, "uFogRange"), f.settings.fogStartDistance, f.settings.fogEndDistance);
+    }
+    return true;
+}
+
 std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program) {
     const Item& first = items[i];
     std::size_t j = i + 1;
@@ -886,12 +986,9 @@ std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std:
         instances.push_back(items[j].instance);
         ++j;
     }
-    if (program != lit) {
-        program = lit;
-        glUseProgram(program);
-    }
-    glBindVertexArray(vao);
     const DrawState& s = first.state;
+    if (!UseLit(f, pass, s, program)) return j;
+    glBindVertexArray(vao);
     if (s.Blends()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(BlendFactor(s.src), BlendFactor(s.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -900,12 +997,7 @@ std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std:
     }
     glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
     glEnable(GL_CULL_FACE);
-    glUniform1i(U(program, "uAlphaTest"), s.alphaTest ? 1 : 0);
-    glUniform1f(U(program, "uCutoff"), s.cutoff);
-    glUniform1i(U(program, "uPremultiply"), s.premultiply ? 1 : 0);
-    glUniform1i(U(program, "uUnlit"), s.unlit ? 1 : 0);
-    glUniform1i(U(program, "uShadows"), pass.shadows && s.receiveShadows ? 1 : 0);
-    glUniform1i(U(program, "uHasTexture"), s.texture ? 1 : 0);
+    if (s.alphaTest) glUniform1f(U(program, "uCutoff"), s.cutoff);
     glBindTexture(GL_TEXTURE_2D, s.texture ? TextureName(*s.texture) : 0);
     const MeshPtr& owner = *std::find_if(frameMeshes.begin(), frameMeshes.end(),
                                          [&](const MeshPtr& m) { return m.get() == first.mesh; });

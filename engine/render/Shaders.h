@@ -1,10 +1,15 @@
-// GLSL ES 3.00 sources of the renderer's programs: the standard lit shader (instanced),
-// the depth-only shadow caster, the sky gradient and the billboard shader of particles and text.
+// GLSL ES 3.00 sources of the renderer's programs: the standard lit shader (instanced, in
+// variants by what a draw needs), the depth-only shadow caster, the sky gradient and the
+// billboard shader of particles and text.
 #pragma once
 
 namespace encore::shaders {
 
-inline constexpr const char* kLitVertex = R"(#version 300 es
+/// The lit program's first line; its variants follow it with the defines of what they draw
+/// (TEXTURE, ALPHA_TEST, SHADOWS, UNLIT, FOG, PREMULTIPLY, LIGHT), then the sources below.
+inline constexpr const char* kLitVersion = "#version 300 es\n";
+
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -19,81 +24,114 @@ layout(location = 10) in vec3 aNormal0;
 layout(location = 11) in vec3 aNormal1;
 layout(location = 12) in vec3 aNormal2;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+flat out vec3 vEmission; // one value an instance
+#ifndef UNLIT
+out vec3 vNormal;
+#endif
+#ifdef TEXTURE
 out vec2 vUv;
-out vec3 vEmission;
+#endif
+#ifdef FOG
+out vec3 vWorld;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProjection;
 out vec4 vShadow;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal; // inverse transpose, made on the CPU
     vColor = aColor * aTint;
-    vUv = aUv;
     vEmission = aEmission.rgb;
+#ifndef UNLIT
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal; // inverse transpose, made on the CPU
+#endif
+#ifdef TEXTURE
+    vUv = aUv;
+#endif
+#ifdef FOG
+    vWorld = world.xyz;
+#endif
+#ifdef SHADOWS
     vShadow = uLightViewProjection * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 300 es
+// Each variant keeps only the work its draw needs: a software rasterizer runs both sides of a
+// branch for every pixel, and a shader that can discard loses the early depth test.
+inline constexpr const char* kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
-in vec3 vEmission;
-in vec4 vShadow;
-uniform vec3 uCameraPosition;
+flat in vec3 vEmission;
+#ifdef LIGHT
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
+#endif
+#ifndef UNLIT
+in vec3 vNormal;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform int uFog;
+#endif
+#ifdef TEXTURE
+in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#ifdef ALPHA_TEST
+uniform float uCutoff;
+#endif
+#ifdef FOG
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform sampler2D uMainTex;
-uniform int uHasTexture;
+#endif
+#ifdef SHADOWS
+in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
-uniform int uAlphaTest;
-uniform float uCutoff;
-uniform int uPremultiply;
-uniform int uUnlit;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
-    if (uHasTexture == 1) base *= texture(uMainTex, vUv);
-    if (uAlphaTest == 1 && base.a < uCutoff) discard;
+#ifdef TEXTURE
+    base *= texture(uMainTex, vUv);
+#endif
+#ifdef ALPHA_TEST
+    if (base.a < uCutoff) discard;
+#endif
+#ifdef UNLIT
+    vec3 color = base.rgb + vEmission;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 color;
-    if (uUnlit == 1) {
-        color = base.rgb + vEmission;
-    } else {
-        float shadow = 1.0;
-        if (uShadows == 1) {
-            vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-            if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-                float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
-                shadow = mix(1.0 - uShadowStrength, 1.0, lit);
-            }
-        }
-        float diffuse = max(dot(n, -uLightDirection), 0.0) * shadow;
-        vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        color = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+#ifdef LIGHT
+    float shadow = 1.0;
+#ifdef SHADOWS
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+        shadow = mix(1.0 - uShadowStrength, 1.0, lit);
     }
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - distance(vWorld, uCameraPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    if (uPremultiply == 1) color *= base.a;
+#endif
+    float diffuse = max(dot(n, -uLightDirection), 0.0) * shadow;
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
+#else
+    vec3 color = base.rgb * ambient + vEmission; // no light in the scene
+#endif
+#endif
+#ifdef FOG
+    float f = clamp((uFogRange.y - distance(vWorld, uCameraPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+#endif
+#ifdef PREMULTIPLY
+    color *= base.a;
+#endif
     fragColor = vec4(color, base.a);
 }
 )";

@@ -294,6 +294,17 @@ TEST_F(RenderGl, LitBoxFacingTheLightIsBrighterThanItsShadedSide) {
     EXPECT_NEAR(shaded[0], 0.2 * 255, 6);
 }
 
+TEST_F(RenderGl, LitMaterialWithoutALightShowsItsColourInTheAmbientPlusItsEmission) {
+    settings->ambientFromSky = false;
+    settings->ambientLight = Color{0.5f, 0.5f, 0.5f};
+    auto material = std::make_shared<Material>();
+    material->SetColor(Color{0.8f, 0.4f, 1.0f});
+    material->SetEmission(Color{0.1f, 0.3f, 0.0f});
+    AddBox({0, 0, 5}, material, Vec3{2, 2, 1});
+    Render();
+    ExpectColor(Pixel(kW / 2, kH / 2), Color{0.5f, 0.5f, 0.5f});
+}
+
 TEST_F(RenderGl, CameraRendersIntoARenderTexture) {
     auto target = std::make_shared<RenderTexture>(512, 512);
     Node& rtNode = t.scene().CreateNode("RtCamera");
