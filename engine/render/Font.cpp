@@ -28,13 +28,14 @@ Library& FreeType() {
     return library;
 }
 
-std::vector<std::string>& SearchFolders() {
+// Folders searched for font files, in order: the system's font folders.
+const std::vector<std::string>& SearchFolders() {
 #ifdef __EMSCRIPTEN__
     // A browser has no font folders to read: the page's data carries the fonts in /fonts.
-    static std::vector<std::string> folders{"/fonts"};
+    static const std::vector<std::string> folders{"/fonts"};
 #else
-    static std::vector<std::string> folders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
-                                            "/usr/local/share/fonts", "/usr/share/fonts"};
+    static const std::vector<std::string> folders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
+                                                  "/usr/local/share/fonts", "/usr/share/fonts"};
 #endif
     return folders;
 }
@@ -93,11 +94,6 @@ struct Font::Impl {
 };
 
 Font::~Font() = default;
-
-void Font::SetSearchFolders(std::vector<std::string> folders) {
-    SearchFolders() = std::move(folders);
-    FailedNames().clear();
-}
 
 void Font::ClearCache() {
     Cache().clear();

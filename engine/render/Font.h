@@ -38,8 +38,6 @@ public:
     static std::shared_ptr<Font> Get(std::string_view name, int pixelSize);
     /// The default UI font at the size.
     static std::shared_ptr<Font> Default(int pixelSize) { return Get(kDefaultName, pixelSize); }
-    /// Folders searched for font files, in order (the system's font folders by default).
-    static void SetSearchFolders(std::vector<std::string> folders);
     /// Drops every cached font and the memory of names that failed (tests).
     static void ClearCache();
     /// Decodes UTF-8; malformed bytes become U+FFFD.

@@ -21,11 +21,7 @@ const QualityLevel& QualitySettings::Level(int index) const {
     return _levels[static_cast<std::size_t>(std::clamp(index, 0, kLevelCount - 1))];
 }
 
-void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
-    _current = std::clamp(level, 0, kLevelCount - 1);
-    _expensivePending = !applyExpensiveChanges;
-    ++_version;
-}
+void QualitySettings::SetQualityLevel(int level) { _current = std::clamp(level, 0, kLevelCount - 1); }
 
 DataErrors QualitySettings::LoadFile(const std::string& path) {
     std::string text;
@@ -119,10 +115,7 @@ DataErrors QualitySettings::LoadText(std::string_view text, const std::string& s
             }
         }
     }
-    if (errors.Empty()) {
-        _levels = parsedLevels;
-        ++_version;
-    }
+    if (errors.Empty()) _levels = parsedLevels;
     return errors;
 }
 

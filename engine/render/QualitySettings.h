@@ -53,21 +53,14 @@ public:
 
     /// Index of the level in force.
     int GetQualityLevel() const { return _current; }
-    /// Selects a level (clamped to 0..3). `applyExpensiveChanges` rebuilds targets at once
-    /// (anti-aliasing); otherwise they change on the renderer's next resize.
-    void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    /// Selects a level (clamped to 0..3); the renderer draws with it from its next frame.
+    void SetQualityLevel(int level);
     const QualityLevel& Current() const { return _levels[static_cast<std::size_t>(_current)]; }
     const QualityLevel& Level(int index) const;
-    /// Increases on every change (the renderer rebuilds its targets).
-    std::uint64_t Version() const { return _version; }
-    bool ExpensiveChangesPending() const { return _expensivePending; }
-    void ClearExpensiveChangesPending() { _expensivePending = false; }
 
 private:
     std::array<QualityLevel, kLevelCount> _levels;
     int _current = 2;
-    std::uint64_t _version = 1;
-    bool _expensivePending = false;
 };
 
 } // namespace encore

@@ -51,8 +51,6 @@ MeshPtr RenderAssets::FindMesh(std::string_view name) {
     return mesh;
 }
 
-void RenderAssets::AddMesh(std::string name, MeshPtr mesh) { Get().meshes[std::move(name)] = std::move(mesh); }
-
 // Asked for every mesh name a template reads: a built-in shape is known by name, not built.
 bool RenderAssets::HasMesh(std::string_view name) { return Get().meshes.contains(name) || BuiltInBuilders().contains(name); }
 

@@ -19,7 +19,6 @@ class RenderAssets {
 public:
     /// The mesh of that name (built-in primitives are made on first use); nullptr if unknown.
     static MeshPtr FindMesh(std::string_view name);
-    static void AddMesh(std::string name, MeshPtr mesh);
     static bool HasMesh(std::string_view name);
 
     /// The shared material of that name; nullptr if unknown.

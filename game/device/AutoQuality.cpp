@@ -113,7 +113,7 @@ void AutoQuality::AssessQuality() {
     AutoQuality* live = Live();
     if (!live) return;
     live->_deviceQuality = DeviceRating::CURRENT().rank;
-    live->_runtime.GetService<QualitySettings>().SetQualityLevel(static_cast<int>(live->_deviceQuality), true);
+    live->_runtime.GetService<QualitySettings>().SetQualityLevel(static_cast<int>(live->_deviceQuality));
 }
 
 int AutoQuality::ShaderLevelOf(const std::string& glVersion) {

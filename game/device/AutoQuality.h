@@ -71,8 +71,8 @@ public:
     /// The rank in force (set by AssessQuality; VERY_LOW_END before it).
     static DeviceRank DeviceQuality();
 
-    /// Rates this device and sets the engine's quality level to the rank, applying expensive
-    /// changes at once. The app runs it once at start-up, after the graphics device is known.
+    /// Rates this device and sets the engine's quality level to the rank. The app runs it once
+    /// at start-up, after the graphics device is known.
     static void AssessQuality();
 
     /// Shader capability on the 40/45/50 scale of a GL version string: "OpenGL ES 3.0" 35,
