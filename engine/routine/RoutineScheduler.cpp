@@ -104,6 +104,13 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 std::size_t RoutineScheduler::RunningCount() const { return _live; }
 
+bool RoutineScheduler::HasRoutines(const Component& owner) const {
+    if (_live == 0) return false;
+    const ObjectHandle h = owner.Handle();
+    return std::any_of(_slots.begin(), _slots.end(),
+                       [&](const Slot& slot) { return slot.live && !slot.stopRequested && slot.owner == h && OwnerAlive(slot); });
+}
+
 bool RoutineScheduler::Ready(Slot& slot) const {
     switch (slot.wait) {
     case Wait::Frame:

@@ -38,6 +38,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     /// Routines alive right now.
     std::size_t RunningCount() const;
+    /// True while `owner` has a routine alive (running or waiting).
+    bool HasRoutines(const Component& owner) const;
 
     /// The routines phase: resumes every routine whose wait is over, in start order.
     void Update();

@@ -12,4 +12,6 @@ void Rotate::Register(DataRegistry& registry) {
 
 void Rotate::OnUpdate() { GetNode().Rotate(eulerAngles * speed * Time::DeltaTime()); }
 
+void Rotate::OnCatchUp(double seconds) { GetNode().Rotate(eulerAngles * speed * static_cast<float>(seconds)); }
+
 } // namespace encore

@@ -22,6 +22,8 @@ public:
 
 protected:
     void OnUpdate() override;
+    /// After a sleep: turns by the time slept in one go.
+    void OnCatchUp(double seconds) override;
 };
 
 } // namespace encore

@@ -185,7 +185,10 @@ TEST_F(SleepTest, RoutinesOfAnAsleepComponentWaitUntilItWakes) {
             co_await NextFrame();
         }
     };
-    StartRoutine(b, counter(steps));
+    RoutineHandle routine = StartRoutine(b, counter(steps));
+    RoutineScheduler& scheduler = t.runtime.GetService<RoutineScheduler>();
+    EXPECT_TRUE(scheduler.HasRoutines(b));
+    EXPECT_FALSE(scheduler.HasRoutines(a));
     t.Frames(2);
     const int awake = steps;
     EXPECT_GT(awake, 1);
@@ -195,6 +198,8 @@ TEST_F(SleepTest, RoutinesOfAnAsleepComponentWaitUntilItWakes) {
     segment.SetAsleep(false);
     t.Frames(1);
     EXPECT_EQ(steps, awake + 1);
+    StopRoutine(routine);
+    EXPECT_FALSE(scheduler.HasRoutines(b));
 }
 
 TEST_F(SleepTest, DestroyingAnAsleepSubtreeLeavesNothingBehind) {
