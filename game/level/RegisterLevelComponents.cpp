@@ -1,6 +1,7 @@
 #include "game/level/RegisterLevelComponents.h"
 
 #include "game/level/BiomeGenerator.h"
+#include "game/level/CourseSleep.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/LevelSegmentJoint.h"
@@ -14,6 +15,7 @@ void RegisterLevelComponents(DataRegistry& registry) {
     LevelGenerator::Register(registry);
     PlayerSpawnPoint::Register(registry);
     BiomeGenerator::Register(registry);
+    CourseSleep::Register(registry);
 }
 
 } // namespace encore

@@ -1,0 +1,162 @@
+#include "game/level/CourseSleep.h"
+
+#include "engine/data/DataRegistry.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
+#include "game/core/TagName.h"
+#include "game/course/InteractiveCharPatrol.h"
+#include "game/level/LevelGenerator.h"
+#include "game/level/LevelSegment.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace encore {
+
+namespace {
+
+// What a piece's meshes reach beyond the nodes they hang on, metres.
+constexpr float kPieceReach = 6.0f;
+
+void Extend(const Node& node, Vec3& low, Vec3& high) {
+    if (node.IsDestroyed()) return;
+    const Vec3 p = node.Position();
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) Extend(*node.Child(i), low, high);
+}
+
+} // namespace
+
+void CourseSleep::Register(DataRegistry& registry) {
+    registry.Component<CourseSleep>("CourseSleep")
+        .Field("_sleepFarPieces", &CourseSleep::_sleepFarPieces)
+        .Field("_wakeMargin", &CourseSleep::_wakeMargin);
+}
+
+std::size_t CourseSleep::AsleepPieces() const {
+    return static_cast<std::size_t>(std::count_if(_pieces.begin(), _pieces.end(), [](const Piece& p) { return p.asleep; }));
+}
+
+// A part that acts on its own time keeps going while its piece sleeps: a patrol (where a rival
+// stands when the runner arrives must not depend on the camera), and anything with a routine
+// under way (a routine cannot catch up: it would resume late, and one that draws from the shared
+// random generator would shift every later draw of the run).
+bool CourseSleep::MovesAlone(const Node& node) {
+    const RoutineScheduler* routines = Runtime::Get().FindService<RoutineScheduler>();
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component* c = node.ComponentAt(i);
+        if (c->IsDestroyed()) continue;
+        if (dynamic_cast<const InteractiveCharPatrol*>(c)) return true;
+        if (routines && routines->HasRoutines(*c)) return true;
+    }
+    return false;
+}
+
+bool CourseSleep::HoldsMover(const Node& node) {
+    if (node.IsDestroyed()) return false;
+    if (MovesAlone(node)) return true;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        if (HoldsMover(*node.Child(i))) return true;
+    }
+    return false;
+}
+
+// The runner and the camera rig are placed inside the piece they start on.
+bool CourseSleep::CarriesVisitor(const Node& node) {
+    if (node.IsDestroyed()) return false;
+    if (node.CompareTag(TagName::Player) || node.GetComponent<Camera>()) return true;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        if (CarriesVisitor(*node.Child(i))) return true;
+    }
+    return false;
+}
+
+void CourseSleep::CollectSleepers(Node& node, std::vector<Ref<Node>>& out) {
+    if (!HoldsMover(node)) {
+        out.emplace_back(&node);
+        return;
+    }
+    if (MovesAlone(node)) return;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        if (Node* child = node.Child(i); child && !child->IsDestroyed()) CollectSleepers(*child, out);
+    }
+}
+
+void CourseSleep::Follow(const LevelGenerator& generator) {
+    const auto& generated = generator.GeneratedSegments();
+    Node* first = generated.empty() || !generated.front().Get() ? nullptr : &generated.front().Get()->GetNode();
+    if (first == _firstPiece.Get() && generated.size() == _pieces.size()) return;
+    for (Piece& piece : _pieces) SetAsleep(piece, false);
+    _pieces.clear();
+    _firstPiece = Ref<Node>(first);
+    for (const Ref<LevelSegment>& segment : generated) {
+        LevelSegment* s = segment.Get();
+        if (!s) continue;
+        Node& root = s->GetNode();
+        Piece piece;
+        piece.root = Ref<Node>(&root);
+        Vec3 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+        Extend(root, low, high);
+        piece.centre = (low + high) * 0.5f;
+        piece.radius = glm::length(high - low) * 0.5f + kPieceReach;
+        _pieces.push_back(std::move(piece));
+    }
+}
+
+// What sleeps is worked out when the piece falls asleep: the parts of the piece's own content
+// that move alone, and whatever holds a visitor, stay awake (the piece's root with them).
+void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
+    if (piece.asleep == asleep) return;
+    piece.asleep = asleep;
+    if (asleep) {
+        piece.sleepers.clear();
+        if (Node* root = piece.root.Get()) {
+            for (std::size_t i = 0; i < root->ChildCount(); ++i) {
+                Node* child = root->Child(i);
+                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers);
+            }
+        }
+    }
+    for (const Ref<Node>& sleeper : piece.sleepers) {
+        if (Node* node = sleeper.Get()) node->SetAsleep(asleep, WakeMode::CatchUp);
+    }
+}
+
+Camera* CourseSleep::ViewCamera() {
+    Camera* camera = _camera.Get();
+    if (!camera || !camera->IsActiveAndEnabled()) {
+        camera = Camera::Main();
+        _camera = Ref<Camera>(camera);
+    }
+    return camera;
+}
+
+void CourseSleep::OnLateUpdate() {
+    if (const LevelGenerator* generator = GetNode().GetComponent<LevelGenerator>()) Follow(*generator);
+    if (_pieces.empty()) return;
+    Camera* camera = _sleepFarPieces ? ViewCamera() : nullptr;
+    if (!camera) {
+        for (Piece& piece : _pieces) SetAsleep(piece, false);
+        return;
+    }
+    const Node& eye = camera->GetNode();
+    const Vec3 at = eye.Position();
+    Vec3 ahead = eye.Forward();
+    ahead.y = 0.0f;
+    const float aheadLength = glm::length(ahead);
+    const bool level = aheadLength > 1e-3f;
+    if (level) ahead /= aheadLength;
+    // Fog does not end the view: what stands beyond its end is still drawn, in the fog colour,
+    // against the sky.
+    const float visible = camera->farClipPlane;
+    for (Piece& piece : _pieces) {
+        const Vec3 to = piece.centre - at;
+        const bool beyond = glm::length(to) - piece.radius > visible + _wakeMargin;
+        const bool behind = level && glm::dot(to, ahead) + piece.radius < -_wakeMargin;
+        SetAsleep(piece, beyond || behind);
+    }
+}
+
+} // namespace encore

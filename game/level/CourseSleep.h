@@ -1,0 +1,62 @@
+// Puts the course pieces the camera cannot show to sleep and wakes them before it can: a piece
+// sleeps while it lies wholly beyond the camera's visible distance, or wholly behind the camera,
+// by more than a margin. It wakes catching up, so it is then exactly as if it had never slept.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace encore {
+
+class DataRegistry;
+class LevelGenerator;
+class Node;
+
+class CourseSleep final : public Component {
+public:
+    /// Pieces of the course (start area, segments, corners, end area) asleep right now.
+    std::size_t AsleepPieces() const;
+    /// Pieces the controller watches (the last course the generator built).
+    std::size_t Pieces() const { return _pieces.size(); }
+
+    std::string_view TypeName() const override { return "CourseSleep"; }
+    static void Register(DataRegistry& registry);
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    struct Piece {
+        Ref<Node> root;
+        Vec3 centre{0.0f};
+        float radius = 0.0f;
+        std::vector<Ref<Node>> sleepers; ///< the subtrees put to sleep with the piece
+        bool asleep = false;
+    };
+
+    /// Takes the generator's course when it built a new one.
+    void Follow(const LevelGenerator& generator);
+    static void CollectSleepers(Node& node, std::vector<Ref<Node>>& out);
+    static bool MovesAlone(const Node& node);
+    static bool HoldsMover(const Node& node);
+    static bool CarriesVisitor(const Node& node);
+    void SetAsleep(Piece& piece, bool asleep);
+    Camera* ViewCamera();
+
+    /// Developer switch: false keeps the whole course awake.
+    bool _sleepFarPieces = true;
+    /// Metres added to the visible distance, and allowed behind the camera, before a piece sleeps.
+    float _wakeMargin = 40.0f;
+
+    std::vector<Piece> _pieces;
+    Ref<Node> _firstPiece; ///< tells a new course from the one followed
+    Ref<Camera> _camera;
+};
+
+} // namespace encore
