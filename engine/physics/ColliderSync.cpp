@@ -560,7 +560,10 @@ void PhysicsWorld::Impl::SyncBodies() {
         const bool chainChanged = ChainChanged(b.node, b.chain);
         if (chainChanged) SnapshotChain(b.node, b.chain);
         if (b.kinematic) {
+            // A body whose node did not move since the last sync stays as it is: its bounds
+            // would come out the same (the step refreshes the bounds of moving bodies anyway).
             const btTransform pose = NodeWorldTransform(*b.node);
+            if (pose == r.getWorldTransform()) continue;
             b.motion.pose = pose;
             r.setWorldTransform(pose);
             world->updateSingleAabb(&r);
@@ -632,7 +635,9 @@ void PhysicsWorld::Impl::SyncFollowers() {
     for (auto& [id, bp] : bodies) {
         const btTransform body = BodyTransform(*bp);
         for (ColliderState* f : bp->followers) {
-            f->object->setWorldTransform(body * f->relative);
+            const btTransform pose = body * f->relative;
+            if (pose == f->object->getWorldTransform()) continue; // as placed: its bounds stay
+            f->object->setWorldTransform(pose);
             f->object->setInterpolationWorldTransform(f->object->getWorldTransform());
             world->updateSingleAabb(f->object.get());
         }
