@@ -36,6 +36,10 @@ Runtime::Runtime()
       _startWallMs(WallMs()) {
     if (g_current) Log::Error("Runtime: a second runtime was created while one is live");
     g_current = this;
+    // Room for what a running frame destroys (a spawner and its burst) before the first level
+    // unload sizes the lists for good.
+    _graveNodes.reserve(kGraveRoom);
+    _graveComponents.reserve(kGraveRoom);
 }
 
 Runtime::~Runtime() {

@@ -204,6 +204,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<Service>> _services;
     std::vector<std::type_index> _serviceOrder;
     std::uint64_t _startWallMs = 0;
+    static constexpr std::size_t kGraveRoom = 256;
     std::vector<std::unique_ptr<Node>> _graveNodes;
     std::vector<std::unique_ptr<Component>> _graveComponents;
     double _realTime = 0.0;

@@ -22,6 +22,9 @@ public:
     Node& CreateNode(std::string name);
     std::size_t RootCount() const { return _roots.size(); }
     Node* Root(std::size_t i) const { return i < _roots.size() ? _roots[i].get() : nullptr; }
+    /// Makes room for `count` roots, so that nodes made roots in a running frame (effects let go
+    /// of by their parents) allocate nothing.
+    void ReserveRoots(std::size_t count) { _roots.reserve(count); }
     /// Root node by name, or a descendant by path "Root/Child".
     Node* Find(std::string_view path) const;
 

@@ -24,6 +24,11 @@ namespace encore {
 
 UiSystem::UiSystem(Runtime& runtime)
     : _runtime(runtime), _screen(runtime.GetService<UiScreen>()), _atlas(1024), _sprites(_atlas, SpriteLibrary::Start::Empty) {
+    // Layers made up front: a canvas that sorts on its own (a pop-up's) opening in a running
+    // frame finds one with room.
+    _layers.resize(kReadyLayers);
+    for (Layer& layer : _layers) layer.elements.reserve(kLayerElements);
+    _elements.reserve(kReadyLayers * kLayerElements / 4);
     _inputHook = runtime.AddHook(FramePhase::Input, [this] {
         if (_pointerSource) ProcessPointer(_pointerSource());
     });

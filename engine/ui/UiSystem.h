@@ -135,6 +135,7 @@ private:
     };
     std::size_t OpenLayer(int sortOrder);
     static constexpr std::size_t kLayerElements = 64; // room a new layer starts with (pop-ups join it later)
+    static constexpr std::size_t kReadyLayers = 16;
     void Visit(Node& node, const RectTransform& rect, const Mat4& clipFromRoot, const GroupFader::Effect& effect, std::size_t layer);
     Component* FindPointerHandler(Node* from) const;
     Component* FindDragHandler(Node* from) const;

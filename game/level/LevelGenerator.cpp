@@ -99,6 +99,9 @@ void LevelGenerator::WarmPools() const {
     for (const PooledTemplate& pooled : _pooledTemplates) {
         if (pooled.count > 0) pool.Warm(pooled.templ, static_cast<std::size_t>(pooled.count));
     }
+    // A door's effect becomes a root when it plays: room for a root or two per piece.
+    Scene& scene = Runtime::Get().ActiveScene();
+    scene.ReserveRoots(scene.RootCount() + kRootsPerPiece * (_generated.size() + 2));
 }
 
 // Uniform over the pool, redrawn while it repeats the previous pick. A pool of one template

@@ -10,6 +10,7 @@
 #include "engine/scene/Random.h"
 #include "game/level/LevelSegment.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -70,6 +71,7 @@ private:
     std::optional<RandomStream> _courseStream; ///< the level's own draws, while one is built
     Ref<LevelSegment> _prevGeneratedSegment;
     std::vector<Ref<LevelSegment>> _generated;
+    static constexpr std::size_t kRootsPerPiece = 2; // roots a placed piece may add while running
 };
 
 } // namespace encore
