@@ -6,6 +6,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderData.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Node.h"
 #include "tests/support/LoadComponent.h"
 #include "tests/support/ShippedAssets.h"
@@ -47,6 +48,50 @@ TEST(RenderData, MeshRendererResolvesNamedMeshAndMaterialWhenCreated) {
     // An unknown mesh name is a load error through the registry's resolver.
     Loaded bad = Load(registry, "MeshRenderer", R"({"_mesh": "Teapot"})");
     EXPECT_FALSE(bad.errors.empty());
+    RenderAssets::Clear();
+}
+
+// A scene's environment sets the sky, ambient light and fog when its node is created; a fog
+// that ends before it starts, or a negative ambient, is a load fault naming the field.
+TEST(RenderData, RenderEnvironmentSetsSkyAmbientAndFogWhenCreated) {
+    test::TestRuntime t;
+    DataRegistry registry;
+    RegisterRenderData(registry);
+    RenderAssets::Clear();
+    ASSERT_TRUE(RenderAssets::LoadMaterial("Dusk", R"({"shader": "Sky", "colors": {"_SkyColor": "#3d7fe0"}})", "Dusk.json").Empty());
+    Loaded loaded = Load(registry, "RenderEnvironment", R"({"_skybox": "Dusk", "_ambientIntensity": 0.55, "_fog": true,
+        "_fogColor": "#ff0000", "_fogStartDistance": 25, "_fogEndDistance": 90})");
+    ASSERT_TRUE(loaded.errors.empty()) << loaded.errors.front();
+    const RenderSettings& settings = t.runtime.GetService<RenderSettings>();
+    EXPECT_FALSE(settings.fog) << "nothing changes before the node is created";
+    t.scene().CreateNode("Environment").AdoptComponent(std::move(loaded.component));
+    EXPECT_EQ(settings.skybox, RenderAssets::FindMaterial("Dusk"));
+    EXPECT_FLOAT_EQ(settings.ambientIntensity, 0.55f);
+    EXPECT_TRUE(settings.fog);
+    EXPECT_EQ(settings.fogColor, colors::kRed);
+    EXPECT_FLOAT_EQ(settings.fogStartDistance, 25.0f);
+    EXPECT_FLOAT_EQ(settings.fogEndDistance, 90.0f);
+    // A sky no material file gave is logged, and the cameras clear to their colour.
+    Loaded lost = Load(registry, "RenderEnvironment", R"({"_skybox": "Nowhere"})");
+    ASSERT_TRUE(lost.errors.empty()) << lost.errors.front();
+    t.scene().CreateNode("Lost").AdoptComponent(std::move(lost.component));
+    EXPECT_EQ(settings.skybox, nullptr);
+    ASSERT_FALSE(t.logs.empty());
+    EXPECT_NE(t.logs.back().find("no material named 'Nowhere'"), std::string::npos) << t.logs.back();
+
+    const struct {
+        const char* text;
+        const char* field;
+    } faults[] = {
+        {R"({"_fogStartDistance": 50, "_fogEndDistance": 40})", "$._fogEndDistance"},
+        {R"({"_ambientIntensity": -1})", "$._ambientIntensity"},
+        {R"({"_skybox": 3})", "$._skybox"},
+    };
+    for (const auto& f : faults) {
+        Loaded bad = Load(registry, "RenderEnvironment", f.text);
+        ASSERT_EQ(bad.errors.size(), 1u) << f.text;
+        EXPECT_NE(bad.errors.front().find(f.field), std::string::npos) << bad.errors.front();
+    }
     RenderAssets::Clear();
 }
 
