@@ -135,6 +135,7 @@ struct Item {
     int queue = 0;
     float distance = 0.0f;      ///< view depth, for back-to-front order
     float groupDistance = 0.0f; ///< opaque items: the nearest view depth of their batch
+    std::uint32_t order = 0;    ///< place in the list before a sort: equal items keep it
     // Mesh items.
     const Mesh* mesh = nullptr;
     DrawState state;
@@ -492,11 +493,15 @@ FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, RenderStats&
 
     runtime.FindComponents(cameras);
     std::erase_if(cameras, [](const Camera* c) { return !c->Enabled(); });
-    // Render-texture cameras first (the screen may show them), then by depth.
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    // Render-texture cameras first (the screen may show them), then by depth; equal ones keep
+    // their order. An insertion sort: a few cameras, and no buffer from the heap.
+    const auto before = [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
         return a->depth < b->depth;
-    });
+    };
+    for (std::size_t i = 1; i < cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
+    }
 
     runtime.FindComponents(renderers);
     runtime.FindComponents(effects);
@@ -706,12 +711,18 @@ void Renderer::Impl::GatherTexts(PassInfo& pass) {
 }
 
 void Renderer::Impl::SortItems() {
-    // Order: by queue; opaque queues grouped by mesh and state, transparent back to front.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Order: by queue; opaque queues grouped by mesh and state, transparent back to front. Equal
+    // items keep their order (a stable sort without the heap buffer std::stable_sort takes).
+    for (std::size_t k = 0; k < items.size(); ++k) items[k].order = static_cast<std::uint32_t>(k);
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= kBackToFrontQueue) return a.distance > b.distance;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.state.texture < b.state.texture;
+        if (a.queue >= kBackToFrontQueue) {
+            if (a.distance != b.distance) return a.distance > b.distance;
+        } else {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.state.texture != b.state.texture) return a.state.texture < b.state.texture;
+        }
+        return a.order < b.order;
     });
     // Opaque batches front to back, each by its nearest item: hidden pixels fail the depth test
     // before they are shaded. A batch stays together (one instanced draw).
@@ -730,12 +741,15 @@ void Renderer::Impl::SortItems() {
         for (std::size_t k = i; k < j; ++k) items[k].groupDistance = nearest;
         i = j;
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    for (std::size_t k = 0; k < items.size(); ++k) items[k].order = static_cast<std::uint32_t>(k);
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= kBackToFrontQueue) return false; // already back to front
-        if (a.groupDistance != b.groupDistance) return a.groupDistance < b.groupDistance;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.state.texture < b.state.texture;
+        if (a.queue < kBackToFrontQueue) { // back to front ones are in order already
+            if (a.groupDistance != b.groupDistance) return a.groupDistance < b.groupDistance;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.state.texture != b.state.texture) return a.state.texture < b.state.texture;
+        }
+        return a.order < b.order;
     });
 
     // Lay the billboard quads out in draw order, so neighbours sharing an atlas and a blend

@@ -8,7 +8,17 @@
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<std::uint64_t> g_apart{0};
+std::atomic<std::uintptr_t> g_apartBegin{0}, g_apartEnd{0};
+
+[[maybe_unused]] void Count(const void* caller) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto at = reinterpret_cast<std::uintptr_t>(caller);
+    if (at >= g_apartBegin.load(std::memory_order_relaxed) && at < g_apartEnd.load(std::memory_order_relaxed)) {
+        g_apart.fetch_add(1, std::memory_order_relaxed);
+    }
 }
+} // namespace
 
 // Every heap allocation is counted where the C library hands it out, so the libraries' own
 // (the physics engine's, the font rasterizer's) count as well as operator new. An address
@@ -21,23 +31,23 @@ void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 
 void* malloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(__builtin_return_address(0));
     return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(__builtin_return_address(0));
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(__builtin_return_address(0));
     return __libc_realloc(p, size);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(__builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(__builtin_return_address(0));
     void* p = __libc_memalign(alignment, size);
     if (!p) return ENOMEM;
     *out = p;
@@ -76,4 +86,12 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace encore::test {
 std::uint64_t AllocationCount() { return g_allocations.load(); }
+
+void CountCallersApart(std::uintptr_t begin, std::uintptr_t end) {
+    g_apartEnd.store(0);
+    g_apartBegin.store(begin);
+    g_apartEnd.store(end);
+}
+
+std::uint64_t ApartAllocationCount() { return g_apart.load(); }
 } // namespace encore::test

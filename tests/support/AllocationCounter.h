@@ -11,4 +11,10 @@ namespace encore::test {
 /// program started; under the address sanitizer, those of operator new.
 std::uint64_t AllocationCount();
 
+/// From now on, the C library allocations asked for by code in [begin, end) (a library's, such
+/// as the GL driver's) are counted apart as well; none under the address sanitizer.
+void CountCallersApart(std::uintptr_t begin, std::uintptr_t end);
+/// Allocations counted apart so far.
+std::uint64_t ApartAllocationCount();
+
 } // namespace encore::test

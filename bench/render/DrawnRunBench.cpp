@@ -1,0 +1,192 @@
+// Drawn frames of the game while the runner runs: the shipped game played by the greedy policy
+// (as `encore watch` does) in an offscreen 540 x 960 window, at quality levels 2 and 3. Each
+// timed iteration is one running frame, stepped and drawn to the end (glFinish counts the
+// software rasteriser's work too); the frames between a run's end and the next run's start are
+// stepped outside the timing. Reports frames per second, the draw counts of the last frame and
+// the heap allocations per running frame: all of them ("allocs/frame"), those made while the
+// frame is drawn (the scene and the interface: "draw allocs/frame") and, of those, the ones the
+// GL driver asks for itself ("driver allocs/frame"; a software rasteriser's vertex pipeline
+// allocates for each draw). Run it with LP_NUM_THREADS=1 pinned to one core for the single-core
+// figure. Budgets: 60 frames per second at the default level (2) and 30 at level 3; no
+// allocation of Encore's own while a steady frame is drawn (draw less driver allocations: 0).
+#include "app/DataRegistration.h"
+#include "app/sim/SimSession.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/GlApi.h"
+#include "engine/platform/Window.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameEventType.h"
+#include "game/core/InGameEvents.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <link.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using encore::app::PolicyKind;
+using encore::app::SimOptions;
+using encore::app::SimSession;
+
+// The address range of the loaded GL driver's code (Mesa's drivers: "*_dri.so" or
+// "libgallium*"); {0, 0} when none is found.
+std::pair<std::uintptr_t, std::uintptr_t> DriverCode() {
+    std::pair<std::uintptr_t, std::uintptr_t> range{0, 0};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const char* name = info->dlpi_name ? info->dlpi_name : "";
+            if (!std::strstr(name, "_dri.so") && !std::strstr(name, "libgallium")) return 0;
+            auto& r = *static_cast<std::pair<std::uintptr_t, std::uintptr_t>*>(out);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+                r.first = r.first ? std::min(r.first, begin) : begin;
+                r.second = std::max(r.second, begin + segment.p_memsz);
+            }
+            return 0;
+        },
+        &range);
+    return range;
+}
+
+// Frames after a run's start before its frames count (the start's one-off work is over).
+constexpr std::uint64_t kSettleFrames = 120;
+
+// The game in its window, with marks around the drawing of each frame and the runs' starts
+// and ends read from the event bus.
+struct DrawnGame {
+    std::unique_ptr<encore::Window> window;
+    fs::path dataDir;
+    std::unique_ptr<SimSession> session;
+    std::string error;
+    encore::InGameEvents::Observer sessionObserver;
+    bool running = false;
+    std::uint64_t startFrame = 0;
+    /// Allocations while the last frame was drawn, and the GL driver's among them.
+    std::uint64_t drawStart = 0, drawAllocs = 0, driverStart = 0, driverAllocs = 0;
+
+    explicit DrawnGame(int quality) {
+        encore::WindowOptions windowOptions;
+        windowOptions.offscreen = true;
+        windowOptions.resizable = false;
+        window = encore::Window::Create(windowOptions, &error);
+        if (!window) return;
+        const auto driver = DriverCode();
+        encore::test::CountCallersApart(driver.first, driver.second);
+        dataDir = fs::temp_directory_path() / ("encore-bench-drawn-" + std::to_string(getpid()));
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        std::ofstream(dataDir / "SaveData.json") << "{\"ClearCount\": 20}";
+        SimOptions options;
+        options.common.seed = 1;
+        options.common.dataDir = dataDir.string();
+        options.common.assetsRoot = std::string(ENCORE_SOURCE_DIR) + "/assets";
+        options.policy = PolicyKind::Greedy;
+        options.runs = 1000000;
+        session = std::make_unique<SimSession>(options, encore::app::RegisterAllData);
+        const encore::Vec2 size = window->DrawableSize();
+        session->SetScreenSize(size);
+        session->SetBeforeLaunch([this, quality, size](encore::Runtime& runtime, std::string& hookError) {
+            // Hooks run in the order they were added: these two bracket the scene's and the
+            // interface's drawing.
+            runtime.AddHook(encore::FramePhase::Render, [this] {
+                drawStart = encore::test::AllocationCount();
+                driverStart = encore::test::ApartAllocationCount();
+            });
+            encore::Renderer& renderer = runtime.GetService<encore::Renderer>();
+            if (!renderer.Initialize(&hookError)) return false;
+            renderer.SetScreenSize(size);
+            window->DescribeGraphics(runtime.GetService<encore::DeviceInfo>());
+            runtime.GetService<encore::QualitySettings>().SetQualityLevel(quality);
+            encore::UiSystem& ui = runtime.GetService<encore::UiSystem>();
+            ui.LoadFont();
+            ui.EnableDrawing();
+            runtime.AddHook(encore::FramePhase::Render, [this] {
+                glFinish();
+                drawAllocs = encore::test::AllocationCount() - drawStart;
+                driverAllocs = encore::test::ApartAllocationCount() - driverStart;
+            });
+            return true;
+        });
+        if (!session->Boot(error)) {
+            session.reset();
+            return;
+        }
+        sessionObserver = encore::InGameEvents::SetObserver(
+            [this](std::string_view channel, std::string_view event, std::int32_t value) { Observe(channel, event, value); });
+    }
+    ~DrawnGame() {
+        if (session) encore::InGameEvents::SetObserver(std::move(sessionObserver));
+        session.reset();
+        window.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    bool Running() const { return running && session->Frame() >= startFrame + kSettleFrames; }
+
+    void Observe(std::string_view channel, std::string_view event, std::int32_t value) {
+        if (sessionObserver) sessionObserver(channel, event, value);
+        if (channel != encore::InGameEvents::ChannelName<encore::GameEventType>()) return;
+        switch (static_cast<encore::GameEventType>(value)) {
+        case encore::GameEventType::LevelStart:
+            running = true;
+            startFrame = session->Frame();
+            break;
+        case encore::GameEventType::PlayerDeath:
+        case encore::GameEventType::PlayerReachGoal: running = false; break;
+        default: break;
+        }
+    }
+};
+
+void BM_DrawnRunningFrame(benchmark::State& state) {
+    encore::Log::SetQuiet(true);
+    DrawnGame game(static_cast<int>(state.range(0)));
+    if (!game.session) {
+        state.SkipWithError(("the game does not start: " + game.error.substr(0, 300)).c_str());
+        return;
+    }
+    std::uint64_t frameAllocs = 0, drawAllocs = 0, driverAllocs = 0;
+    for (auto _ : state) {
+        if (!game.Running()) {
+            state.PauseTiming();
+            while (!game.Running()) game.session->Step();
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = encore::test::AllocationCount();
+        game.session->Step();
+        frameAllocs += encore::test::AllocationCount() - before;
+        drawAllocs += game.drawAllocs;
+        driverAllocs += game.driverAllocs;
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs/frame"] = static_cast<double>(frameAllocs) / frames;
+    state.counters["draw allocs/frame"] = static_cast<double>(drawAllocs) / frames;
+    state.counters["driver allocs/frame"] = static_cast<double>(driverAllocs) / frames;
+    const encore::RenderStats& drawn = game.session->GetRuntime().GetService<encore::Renderer>().Stats();
+    state.counters["draw_calls"] = drawn.drawCalls;
+    state.counters["instances"] = drawn.instances;
+    state.counters["particles"] = drawn.particles;
+}
+BENCHMARK(BM_DrawnRunningFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+} // namespace
+
+BENCHMARK_MAIN();
