@@ -70,13 +70,18 @@ float CourseScanner::WorthOf(const Node& node) {
     return 0.0f;
 }
 
-void CourseScanner::Rescan(Runtime& runtime) {
+void CourseScanner::Rescan(Runtime& runtime, const Node* near, float keep) {
     _targets.clear();
+    _found = 0;
     runtime.FindComponents(_colliders);
     _targets.reserve(_colliders.capacity());
+    const Vec3 origin = near ? near->Position() : Vec3(0.0f);
     for (Collider* collider : _colliders) {
         const float worth = WorthOf(collider->GetNode());
-        if (worth != 0.0f) _targets.push_back({Ref<Collider>(collider), worth});
+        if (worth == 0.0f) continue;
+        ++_found;
+        if (near && glm::length(collider->GetNode().TransformPoint(collider->Center()) - origin) > keep) continue;
+        _targets.push_back({Ref<Collider>(collider), worth});
     }
 }
 

@@ -20,13 +20,18 @@ namespace encore::app {
 
 class CourseScanner {
 public:
-    /// Gathers the scene's colliders that a policy cares about.
-    void Rescan(Runtime& runtime);
+    /// Gathers the scene's colliders that a policy cares about; with `near`, only those within
+    /// `keep` units of it are kept for Observe (TargetCount still counts them all), so that a
+    /// long course costs Observe only what lies near the runner.
+    void Rescan(Runtime& runtime, const Node* near = nullptr, float keep = 0.0f);
     /// Forgets everything (a new scene).
-    void Clear() { _targets.clear(); }
+    void Clear() {
+        _targets.clear();
+        _found = 0;
+    }
     /// Positions of the gathered things within `range` units of the runner, in its frame.
     void Observe(const Node& runner, float range, std::vector<CourseThing>& out) const;
-    std::size_t TargetCount() const { return _targets.size(); }
+    std::size_t TargetCount() const { return _found; }
 
     /// Worth of touching a collider's node for a policy (0: does not matter).
     static float WorthOf(const Node& node);
@@ -37,6 +42,7 @@ private:
         float worth;
     };
     std::vector<Target> _targets;
+    std::size_t _found = 0; // targets of the last rescan, near or not
     std::vector<Collider*> _colliders; // the scene's colliders at the last rescan (storage reused)
 };
 

@@ -44,6 +44,9 @@ constexpr std::uint64_t kButtonSettleFrames = 30; // a window button must show t
 constexpr std::uint64_t kRestartRetryFrames = 180;
 constexpr std::uint64_t kRescanFrames = 30;      // the course's collider list is gathered again
 constexpr float kObserveRange = 40.0f;           // units around the runner a policy sees
+// Colliders kept from a rescan: far enough that nothing outside can come within the observed
+// square before the next rescan, at any speed the course has.
+constexpr float kRescanKeep = 2.0f * kObserveRange + 120.0f;
 constexpr float kMaxDragPixels = 40.0f;          // per frame, like a quick finger
 constexpr float kEdgeMargin = 10.0f;             // pixels; the drag lifts and grabs again here
 constexpr float kRunnerHalfWidth = 0.35f;
@@ -415,7 +418,7 @@ PointerFrame SimSession::Steer() {
     if (!(std::abs(speed) > 1e-4f)) return held;
 
     if (_frame >= _lastRescan + kRescanFrames || _scanner.TargetCount() == 0) {
-        _scanner.Rescan(*_runtime);
+        _scanner.Rescan(*_runtime, runner, kRescanKeep);
         _lastRescan = _frame;
     }
     _scanner.Observe(*runner, kObserveRange, _things);

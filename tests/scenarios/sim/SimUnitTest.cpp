@@ -100,6 +100,11 @@ TEST(CourseScanner, ValuesTheCourseAndSeesItInTheRunnersFrame) {
             EXPECT_NEAR(thing.halfWidth, 1.5f, 1e-4f);
         }
     }
+    // Kept near the runner only, the far pit is counted but not looked at.
+    scanner.Rescan(t.runtime, &runner, 50.0f);
+    EXPECT_EQ(scanner.TargetCount(), 4u);
+    scanner.Observe(runner, 1000.0f, things);
+    EXPECT_EQ(things.size(), 3u);
     // A destroyed collider drops out at once.
     Destroy(scene.Find("Gift"));
     scanner.Observe(runner, 40.0f, things);
