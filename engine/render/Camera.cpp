@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace encore {
 
@@ -32,14 +33,24 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const {
     return Vec3{(clip.x / w * 0.5f + 0.5f) * screenSize.x, (clip.y / w * 0.5f + 0.5f) * screenSize.y, -view.z};
 }
 
+namespace {
+// Every camera that exists, in creation order (main thread only).
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+} // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+
+Camera::~Camera() { std::erase(AllCameras(), this); }
+
 Camera* Camera::Main() {
-    Runtime* rt = Runtime::Current();
-    if (!rt) return nullptr;
     Camera* best = nullptr;
-    rt->ForEachComponent<Camera>([&best](Camera& c) {
-        if (!c.Enabled() || c.targetTexture) return;
-        if (!best || c.depth < best->depth) best = &c;
-    });
+    for (Camera* c : AllCameras()) {
+        if (!c->IsActiveAndEnabled() || c->targetTexture) continue;
+        if (!best || c->depth < best->depth) best = c;
+    }
     return best;
 }
 

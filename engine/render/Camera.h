@@ -14,6 +14,9 @@ enum class CameraClear { Skybox, SolidColor, DepthOnly };
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     std::string_view TypeName() const override { return "Camera"; }
 
     /// Vertical field of view, degrees.
@@ -38,6 +41,7 @@ public:
     /// A world point to screen pixels (lower-left origin) and its distance along the view (z).
     Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
     /// The first enabled camera that renders to the screen, lowest depth first; nullptr if none.
+    /// Looks at the cameras only (they keep a list of themselves), not at every component.
     static Camera* Main();
 };
 
