@@ -77,11 +77,14 @@ struct Reader {
     std::size_t Left() const { return bytes.size() - at; }
 };
 
-bool Finite(const float* values, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!(values[i] == values[i]) || values[i] > 1e9f || values[i] < -1e9f) return false;
-    }
-    return true;
+// A sprite of the table lies on the page: its rectangle inside 0..1, its size at most the page's
+// and its borders inside its size (NaN fails every test).
+bool OnPage(const float* n, int atlasSize) {
+    const auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+    const float side = static_cast<float>(atlasSize);
+    return within(n[0], 0.0f, 1.0f) && within(n[1], 0.0f, 1.0f) && within(n[2], 0.0f, 1.0f - n[0]) &&
+           within(n[3], 0.0f, 1.0f - n[1]) && within(n[4], 1.0f, side) && within(n[5], 1.0f, side) &&
+           within(n[6], 0.0f, n[4]) && within(n[7], 0.0f, n[5]) && within(n[8], 0.0f, n[4]) && within(n[9], 0.0f, n[5]);
 }
 
 } // namespace
@@ -128,8 +131,12 @@ std::string SpriteAtlasCache::Encode(std::uint64_t key, const UiAtlas& atlas, co
         Put(out, numbers);
     }
     out.append(reinterpret_cast<const char*>(atlas.Pixels().data()), pixelBytes);
-    Put(out, Checksum(out.data(), out.size()));
-    return out;
+    return Sealed(std::move(out));
+}
+
+std::string SpriteAtlasCache::Sealed(std::string body) {
+    Put(body, Checksum(body.data(), body.size()));
+    return body;
 }
 
 bool SpriteAtlasCache::Decode(const std::string& bytes, std::uint64_t key, UiAtlas& atlas, SpriteLibrary& library, std::string& problem) {
@@ -167,7 +174,7 @@ bool SpriteAtlasCache::Decode(const std::string& bytes, std::uint64_t key, UiAtl
         Sprite sprite;
         float numbers[10];
         if (!in.Get(nameBytes) || nameBytes == 0 || nameBytes > kMaxNameBytes || !in.Text(sprite.name, nameBytes) ||
-            !in.Get(numbers) || !Finite(numbers, 10)) {
+            !in.Get(numbers) || !OnPage(numbers, size)) {
             problem = "has a damaged sprite table";
             return false;
         }

@@ -41,6 +41,8 @@ public:
 
     /// The file's bytes for a page and its sprites.
     static std::string Encode(std::uint64_t key, const UiAtlas& atlas, const SpriteLibrary& library);
+    /// `body` with its checksum after it, as the file ends.
+    static std::string Sealed(std::string body);
     /// Puts a page and its sprites back from the file's bytes; false with the reason in
     /// `problem`, and nothing changed, when the bytes are not a whole file made under `key` for an
     /// atlas of this size.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +107,29 @@ TEST(SpriteAtlasCache, DamagedFilesAreRefusedWithoutTouchingThePage) {
         {"a byte more", [](std::string b) { return b + '\0'; }, "is damaged"},
         {"one pixel changed", [](std::string b) { b[b.size() / 2] ^= 0x10; return b; }, "is damaged"},
         {"a name changed", [](std::string b) { b[60] ^= 0x01; return b; }, "is damaged"},
+        // Sealed again after the change, as a file written by a faulty program would be.
+        {"a sprite off the page", [](std::string b) {
+             b.resize(b.size() - 8);
+             std::uint32_t nameBytes = 0;
+             std::memcpy(&nameBytes, b.data() + 40, 4); // after the magic, format, key, size, packing and count
+             const float two = 2.0f;
+             std::memcpy(b.data() + 44 + nameBytes, &two, 4); // the first sprite's left edge
+             return SpriteAtlasCache::Sealed(b);
+         }, "has a damaged sprite table"},
+        {"a table longer than the file", [](std::string b) {
+             b.resize(b.size() - 8);
+             const std::uint32_t count = 1u << 30;
+             std::memcpy(b.data() + 36, &count, 4);
+             return SpriteAtlasCache::Sealed(b);
+         }, "has a damaged sprite table"},
+        {"a sprite left out of the table", [](std::string b) {
+             b.resize(b.size() - 8);
+             std::uint32_t count = 0;
+             std::memcpy(&count, b.data() + 36, 4);
+             --count;
+             std::memcpy(b.data() + 36, &count, 4);
+             return SpriteAtlasCache::Sealed(b);
+         }, "does not hold the pixels its table names"},
     };
     for (const Case& c : cases) {
         CachePage page;
