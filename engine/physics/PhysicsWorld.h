@@ -5,7 +5,8 @@
 // Contact events of a step are collected first and delivered afterwards, in the order of the
 // colliders' ids, so a callback may destroy, deactivate, re-parent or switch bodies safely.
 // Disabling a collider (component or node) ends its contacts without an exit event; enabling it
-// again lets the same overlap enter again.
+// again lets the same overlap enter again. A trigger pair enters in the step its two volumes
+// overlap, stays while they overlap or touch, and exits in the step they are apart.
 #pragma once
 
 #include "engine/math/Math.h"
