@@ -53,7 +53,10 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
             _blocks.push_back(std::make_unique<Block>());
             Block& b = *_blocks.back();
             for (std::uint32_t i = 0; i < kBlockSize; ++i) b.records[i].extra = &b.extras[i];
-            _free.reserve(_blocks.size() * kBlockSize); // releasing then never grows the list
+            // No list of record indices holds more than every record: sized with the pool, releasing,
+            // retiring, parking and waking never grow one in a running frame.
+            const std::size_t records = _blocks.size() * kBlockSize;
+            for (std::vector<std::uint32_t>* list : {&_free, &_roots, &_retired, &_parked, &_moving, &_merged}) list->reserve(records);
         }
     }
     Record& r = Rec(index);

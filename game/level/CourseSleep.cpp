@@ -101,6 +101,14 @@ void CourseSleep::Follow(const LevelGenerator& generator) {
         Extend(root, low, high);
         piece.centre = (low + high) * 0.5f;
         piece.radius = glm::length(high - low) * 0.5f + kPieceReach;
+        // The piece's sleepers as it is built give its list room for the running frame it falls
+        // asleep in.
+        for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+            Node* child = root.Child(i);
+            if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers);
+        }
+        piece.sleepers.reserve(2 * piece.sleepers.size());
+        piece.sleepers.clear();
         _pieces.push_back(std::move(piece));
     }
 }
