@@ -253,6 +253,7 @@ private:
     bool _unparkPending = false;
     bool _applyingSleep = false;
     std::vector<ObjectHandle> _catchUpRoots; // woken with WakeMode::CatchUp since the last phase
+    static constexpr std::size_t kCatchUpRoots = 64;
     std::vector<std::uint32_t> _moving, _merged; // scratch lists, capacity kept
 };
 
