@@ -73,14 +73,33 @@ bool CourseSleep::CarriesVisitor(const Node& node) {
     return false;
 }
 
-void CourseSleep::CollectSleepers(Node& node, std::vector<Ref<Node>>& out) {
+void CourseSleep::CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
     if (!HoldsMover(node)) {
         out.emplace_back(&node);
         return;
     }
-    if (MovesAlone(node)) return;
+    if (MovesAlone(node)) {
+        held.emplace_back(&node);
+        return;
+    }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
-        if (Node* child = node.Child(i); child && !child->IsDestroyed()) CollectSleepers(*child, out);
+        if (Node* child = node.Child(i); child && !child->IsDestroyed()) CollectSleepers(*child, out, held);
+    }
+}
+
+// A part held awake for a routine (a spectator's first cheer, say) joins the sleep once the
+// routine is over.
+void CourseSleep::RecheckHeld(Piece& piece) {
+    if (piece.held.empty()) return;
+    _recheck.assign(piece.held.begin(), piece.held.end()); // both lists keep their room
+    piece.held.clear();
+    const std::size_t first = piece.sleepers.size();
+    for (const Ref<Node>& part : _recheck) {
+        if (Node* node = part.Get()) CollectSleepers(*node, piece.sleepers, piece.held);
+    }
+    _recheck.clear();
+    for (std::size_t i = first; i < piece.sleepers.size(); ++i) {
+        if (Node* node = piece.sleepers[i].Get()) node->SetAsleep(true);
     }
 }
 
@@ -105,10 +124,12 @@ void CourseSleep::Follow(const LevelGenerator& generator) {
         // asleep in.
         for (std::size_t i = 0; i < root.ChildCount(); ++i) {
             Node* child = root.Child(i);
-            if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers);
+            if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers, piece.held);
         }
-        piece.sleepers.reserve(2 * piece.sleepers.size());
+        piece.sleepers.reserve(2 * (piece.sleepers.size() + piece.held.size()));
+        piece.held.reserve(piece.held.size() + 1);
         piece.sleepers.clear();
+        piece.held.clear();
         _pieces.push_back(std::move(piece));
     }
 }
@@ -120,10 +141,11 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
     piece.asleep = asleep;
     if (asleep) {
         piece.sleepers.clear();
+        piece.held.clear();
         if (Node* root = piece.root.Get()) {
             for (std::size_t i = 0; i < root->ChildCount(); ++i) {
                 Node* child = root->Child(i);
-                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers);
+                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers, piece.held);
             }
         }
     }
@@ -159,6 +181,9 @@ void CourseSleep::OnLateUpdate() {
     // Fog does not end the view: what stands beyond its end is still drawn, in the fog colour,
     // against the sky.
     const float visible = camera->farClipPlane;
+    // One asleep piece a frame has its held parts looked at again.
+    if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;
+    if (Piece& piece = _pieces[_recheckPiece++]; piece.asleep) RecheckHeld(piece);
     for (Piece& piece : _pieces) {
         const Vec3 to = piece.centre - at;
         const bool beyond = glm::length(to) - piece.radius > visible + _wakeMargin;

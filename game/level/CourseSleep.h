@@ -37,12 +37,15 @@ private:
         Vec3 centre{0.0f};
         float radius = 0.0f;
         std::vector<Ref<Node>> sleepers; ///< the subtrees put to sleep with the piece
+        std::vector<Ref<Node>> held;     ///< parts kept awake while it sleeps, looked at again
         bool asleep = false;
     };
 
     /// Takes the generator's course when it built a new one.
     void Follow(const LevelGenerator& generator);
-    static void CollectSleepers(Node& node, std::vector<Ref<Node>>& out);
+    static void CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
+    /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
+    void RecheckHeld(Piece& piece);
     static bool MovesAlone(const Node& node);
     static bool HoldsMover(const Node& node);
     static bool CarriesVisitor(const Node& node);
@@ -55,6 +58,8 @@ private:
     float _wakeMargin = 40.0f;
 
     std::vector<Piece> _pieces;
+    std::vector<Ref<Node>> _recheck; ///< scratch list of held parts
+    std::size_t _recheckPiece = 0;   ///< the asleep piece whose held parts are looked at next
     Ref<Node> _firstPiece; ///< tells a new course from the one followed
     Ref<Camera> _camera;
 };
