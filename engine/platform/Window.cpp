@@ -232,15 +232,22 @@ void Window::SwapBuffers() {
     if (_options.offscreen) glFinish();
     SDL_GL_SwapWindow(_window);
     if (_vsyncActive || _pacedByHost) return;
-    // No vsync: wait out the rest of the frame at the runtime's target frame rate.
+    if (_options.offscreen) return; // nobody watches: as fast as it goes
+    // No vsync: each frame ends at its own slot of the runtime's target frame rate, counted from
+    // the previous slot rather than from when the previous wait happened to end, so a wait that
+    // ends late (the sleep's granularity, a loaded machine) is made up by the next one and the
+    // frames keep the rate. A frame more than a slot late starts the count afresh.
     const Runtime* runtime = Runtime::Current();
     const double target = runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _lastSwap) / freq;
-    if (!_options.offscreen && elapsed < target) {
-        SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    const auto slot = static_cast<std::uint64_t>(target * freq);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    _lastSwap += slot;
+    if (now > _lastSwap + slot) {
+        _lastSwap = now;
+    } else if (now < _lastSwap) {
+        SDL_Delay(static_cast<Uint32>(static_cast<double>(_lastSwap - now) * 1000.0 / freq));
     }
-    _lastSwap = SDL_GetPerformanceCounter();
 }
 
 double Window::FrameDelta() {

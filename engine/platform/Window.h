@@ -57,8 +57,9 @@ public:
     /// resume and quit to the runtime's components. Returns false once quit was asked for.
     bool PumpEvents(Runtime& runtime, RawInput* input);
     bool QuitRequested() const { return _quit; }
-    /// Presents the frame and, without vsync, waits so frames are 1/60 s apart. Offscreen nothing
-    /// presents it: the frame is finished here, as a display's swap would wait for it.
+    /// Presents the frame and, without vsync, waits for the frame's slot at the target rate (60
+    /// a second unless the runtime asks for another), a late wait made up by the next. Offscreen
+    /// nothing presents it: the frame is finished here, as a display's swap would wait for it.
     void SwapBuffers();
     /// Seconds since the previous call (wall clock), capped at 0.1 s so a stall is one long frame.
     double FrameDelta();
@@ -87,7 +88,7 @@ private:
     bool _vsyncActive = false;
     bool _pacedByHost = false; ///< the browser calls each frame: nothing waits here
     std::uint64_t _lastCounter = 0;
-    std::uint64_t _lastSwap = 0;
+    std::uint64_t _lastSwap = 0; ///< the slot the last frame ended at (performance counter)
 };
 
 } // namespace encore
