@@ -42,6 +42,7 @@ bool GameBoot::PrepareRuntime(Runtime& runtime, std::string& error) const {
 DataErrors GameBoot::LoadRenderData(Runtime& runtime, const AssetFolders& folders) {
     DataErrors faults = runtime.GetService<QualitySettings>().Load(folders);
     faults.Append(RenderAssets::LoadMaterials(folders));
+    faults.Append(RenderAssets::LoadModels(folders));
     return faults;
 }
 

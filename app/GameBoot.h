@@ -1,6 +1,6 @@
 // How the commands that run the game start it (play, sim, shot): the runtime's mode, save folder
 // and seed, the registries, every asset read before the first scene (settings catalogue, quality
-// levels, material files, languages), then the launch scene, which hands over to "Main". The
+// levels, material and model files, languages), then the launch scene, which hands over to "Main". The
 // fields are what differs between the commands; the order of the steps is the same for all.
 #pragma once
 
@@ -57,7 +57,7 @@ struct GameBoot {
     /// The runtime's mode, save folder and seed alone; false with `error` set when the save
     /// folder cannot be used.
     bool PrepareRuntime(Runtime& runtime, std::string& error) const;
-    /// Loads the quality levels and the material files; one message per fault.
+    /// Loads the quality levels, the material files and the model files; one message per fault.
     static DataErrors LoadRenderData(Runtime& runtime, const AssetFolders& folders);
 };
 

@@ -2,8 +2,8 @@
 // writes a PNG of the frame at each simulated time T (seconds) to PREFIX_<milliseconds>ms.png.
 // With any of the sim options (--runs, --policy, --input, ...) it films the game played by the
 // headless driver exactly as `encore sim` plays it; without them, the engine's showcase scene
-// (assets/scenes/Showcase.json): sky, fog, a light with shadows, primitives, particle effects and
-// 3D text.
+// (assets/scenes/Showcase.json): sky, fog, a light with shadows, primitives and merged models,
+// particle effects and 3D text.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
 #include "app/GameBoot.h"

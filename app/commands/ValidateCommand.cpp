@@ -1,5 +1,5 @@
 // `encore validate [--assets D] [--assets-root D]`: loads every settings record, template, scene,
-// controller, sprite, sound, material, quality level and language, prints one line per fault
+// controller, sprite, sound, material, model, quality level and language, prints one line per fault
 // and exits 1, or prints nothing and exits 0.
 #include "app/CommandTable.h"
 #include "app/DataRegistration.h"
@@ -33,10 +33,11 @@ int RunValidate(const CommandArgs& args) {
     Runtime runtime; // component constructors may look for the runtime; nothing is stepped
     runtime.SetHeadless(true);
     std::vector<std::string> faults = AssetValidator::Run(registry, *folders);
-    // What the game reads before its first scene besides the records: quality levels, materials
-    // and languages; a fault there stops the game as surely as one in a record.
+    // What the game reads before its first scene besides the records: quality levels, materials,
+    // models and languages; a fault there stops the game as surely as one in a record.
     // (A folder without quality levels or languages, like a test fixture, is checked for what it has.)
     DataErrors later = RenderAssets::LoadMaterials(*folders);
+    later.Append(RenderAssets::LoadModels(*folders));
     if (folders->Find("settings/QualityLevels.json")) later.Append(runtime.GetService<QualitySettings>().Load(*folders));
     if (const auto languages = folders->Find("localization/languages.json"))
         runtime.GetService<Localization>().Load(languages->real.parent_path(), &later);

@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetFolders.h"
 #include "engine/data/JsonText.h"
+#include "engine/render/ModelFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -164,20 +165,42 @@ DataErrors RenderAssets::LoadMaterial(std::string name, std::string_view text, c
     return errors;
 }
 
-DataErrors RenderAssets::LoadMaterials(const AssetFolders& folders) {
+namespace {
+
+// Reads every <folder>/<Name>.json of the asset folders with `load`, which is given <Name>
+// (sub-folders kept), the text and the file's name for messages.
+DataErrors LoadEach(const AssetFolders& folders, const std::string& folder,
+                    const std::function<void(std::string, const std::string&, const std::string&, DataErrors&)>& load) {
     DataErrors errors;
-    constexpr std::string_view kFolder = "materials/", kExtension = ".json";
-    for (const std::string& relative : folders.List("materials", ".json")) {
+    constexpr std::string_view kExtension = ".json";
+    for (const std::string& relative : folders.List(folder, kExtension)) {
         const auto file = folders.Find(relative);
         std::string text;
         if (!file || !AssetFolders::ReadText(file->real, text)) {
             errors.Add("assets/" + relative, "", "cannot be read");
             continue;
         }
-        std::string name = relative.substr(kFolder.size(), relative.size() - kFolder.size() - kExtension.size());
-        errors.Append(LoadMaterial(std::move(name), text, file->display));
+        const std::size_t start = folder.size() + 1;
+        load(relative.substr(start, relative.size() - start - kExtension.size()), text, file->display, errors);
     }
     return errors;
+}
+
+} // namespace
+
+DataErrors RenderAssets::LoadMaterials(const AssetFolders& folders) {
+    return LoadEach(folders, "materials", [](std::string name, const std::string& text, const std::string& source, DataErrors& errors) {
+        errors.Append(RenderAssets::LoadMaterial(std::move(name), text, source));
+    });
+}
+
+DataErrors RenderAssets::LoadModels(const AssetFolders& folders) {
+    return LoadEach(folders, "models", [](std::string name, const std::string& text, const std::string& source, DataErrors& errors) {
+        std::optional<Mesh> mesh = model_file::Read(text, source, errors);
+        if (!mesh) return;
+        mesh->name = name;
+        Get().meshes[std::move(name)] = std::make_shared<Mesh>(std::move(*mesh));
+    });
 }
 
 void RenderAssets::Clear() {

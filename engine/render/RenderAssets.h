@@ -1,6 +1,6 @@
 // The process-wide catalogue of named render assets that data refers to: meshes (the built-in
-// primitives "Box", "Sphere", "Cylinder", "Capsule", "Cone", "Torus", "Plane", plus models the
-// code adds) and materials (added by code or read from JSON material files).
+// primitives "Box", "Sphere", "Cylinder", "Capsule", "Cone", "Torus", "Plane", plus the models
+// read from JSON model files) and materials (added by code or read from JSON files).
 #pragma once
 
 #include "engine/data/DataErrors.h"
@@ -32,7 +32,10 @@ public:
     /// Loads every materials/<Name>.json of the asset folders as the material <Name> (a name
     /// may hold sub-folders: materials/sky/Dusk.json is "sky/Dusk"). Returns the faults.
     static DataErrors LoadMaterials(const AssetFolders& folders);
-    /// Forgets code-added meshes and every material (tests).
+    /// Loads every models/<Name>.json of the asset folders (see ModelFile.h) as the mesh <Name>
+    /// (sub-folders as for materials). Returns the faults; a faulty file adds no mesh.
+    static DataErrors LoadModels(const AssetFolders& folders);
+    /// Forgets the model meshes and every material (tests).
     static void Clear();
 };
 

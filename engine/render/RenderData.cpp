@@ -1,5 +1,6 @@
 #include "engine/render/RenderData.h"
 
+#include "engine/data/AssetFolders.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -150,7 +151,12 @@ void RegisterRenderData(DataRegistry& r) {
             if (q.levels.size() != QualitySettings::kLevelCount) v.Error("_levels", "must hold exactly 4 levels");
         });
 
-    r.SetAssetResolver(std::string(MeshAsset::kKind), [](std::string_view name) { return RenderAssets::HasMesh(name); });
+    // A mesh is a primitive, one the code added, or a model file of the asset folders (loaded
+    // with the materials, after the data that names it is checked).
+    r.SetFolderAssetResolver(std::string(MeshAsset::kKind), [](std::string_view name, const AssetFolders* folders) {
+        return RenderAssets::HasMesh(name) || (folders && AssetFolders::IsSafeAssetName(name) &&
+                                                folders->Find("models/" + std::string(name) + ".json"));
+    });
 }
 
 } // namespace encore

@@ -63,12 +63,12 @@ TEST(ValidateCommand, OverlayFileIsCheckedInPlaceOfTheShippedOne) {
 }
 
 // The engine's own scenes (its test scene, and the showcase `encore shot` films with the materials
-// it names) load with the component types the executable registers.
+// and models it names) load with the component types the executable registers.
 TEST(ValidateCommand, ShippedEngineScenesAreClean) {
     namespace fs = std::filesystem;
     const struct {
         const char* scene;
-        const char* materials; // the folder of the materials it names, or none
+        const char* assets; // the folder of the materials and models it names, or none
     } cases[] = {{"EngineTest", nullptr}, {"Showcase", "showcase"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -77,10 +77,11 @@ TEST(ValidateCommand, ShippedEngineScenesAreClean) {
         fs::create_directories(root / "scenes");
         const fs::path scene = fs::path("scenes") / (std::string(c.scene) + ".json");
         fs::copy_file(encore::test::ShippedAssets() / scene, root / scene);
-        if (c.materials) {
-            const fs::path materials = fs::path("materials") / c.materials;
-            fs::create_directories(root / materials);
-            fs::copy(encore::test::ShippedAssets() / materials, root / materials, fs::copy_options::recursive);
+        for (const char* kind : {"materials", "models"}) {
+            if (!c.assets) break;
+            const fs::path folder = fs::path(kind) / c.assets;
+            fs::create_directories(root / folder);
+            fs::copy(encore::test::ShippedAssets() / folder, root / folder, fs::copy_options::recursive);
         }
         const Result r = RunEncore("validate --assets-root '" + root.string() + "'");
         fs::remove_all(root);
@@ -89,21 +90,24 @@ TEST(ValidateCommand, ShippedEngineScenesAreClean) {
     }
 }
 
-// Materials and languages stop the game as surely as records do: validate reads them too.
+// Materials, models and languages stop the game as surely as records do: validate reads them too.
 TEST(ValidateCommand, MaterialsAndLanguagesAreChecked) {
     namespace fs = std::filesystem;
     const fs::path overlay = fs::temp_directory_path() / ("encore-validate-more-" + std::to_string(::getpid()));
     fs::create_directories(overlay / "materials");
     fs::create_directories(overlay / "localization");
+    fs::create_directories(overlay / "models");
     const auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
     write(overlay / "materials/Cut.json", R"({"shader": "Standard", "colors": {"_Color": "#ff)");
     write(overlay / "materials/Huge.json", R"({"floats": {"_Mode": 1e400}})");
+    write(overlay / "models/Lumpy.json", R"({"parts": [{"mesh": "Blob"}]})");
     write(overlay / "localization/languages.json", R"({"languages": ["English"]})");
     write(overlay / "localization/English.json", R"({"UI/Loading": 5})");
     const Result r = RunEncore("validate --assets-root " + Fixture("clean") + " --assets '" + overlay.string() + "'");
     fs::remove_all(overlay);
     EXPECT_EQ(r.exitCode, 1);
     for (const char* line : {"materials/Cut.json: invalid JSON", "materials/Huge.json: invalid JSON: number overflow",
+                             "models/Lumpy.json: $.parts[0].mesh: expected Box, Sphere",
                              "localization/English.json: $[\"UI/Loading\"]: expected a text, found number"}) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     }
