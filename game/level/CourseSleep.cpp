@@ -1,6 +1,7 @@
 #include "game/level/CourseSleep.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -42,8 +43,10 @@ std::size_t CourseSleep::AsleepPieces() const {
 // A part that acts on its own time keeps going while its piece sleeps: a patrol (where a rival
 // stands when the runner arrives must not depend on the camera), and anything with a routine
 // under way (a routine cannot catch up: it would resume late, and one that draws from the shared
-// random generator would shift every later draw of the run).
+// random generator would shift every later draw of the run). A pooled instance (a pick's sparkle)
+// too: asleep it would never finish and go back to the pool, and the pool would build new ones.
 bool CourseSleep::MovesAlone(const Node& node) {
+    if (const TemplatePool* pool = Runtime::Get().FindService<TemplatePool>(); pool && pool->Owns(node)) return true;
     const RoutineScheduler* routines = Runtime::Get().FindService<RoutineScheduler>();
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
