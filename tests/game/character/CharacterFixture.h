@@ -16,6 +16,7 @@
 #include "game/finale/RegisterFinaleComponents.h"
 #include "tests/support/GameEventLog.h"
 #include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace encore::test {
@@ -52,10 +52,6 @@ protected:
     void LoadSettings(const nlohmann::json& edits) {
         namespace fs = std::filesystem;
         const fs::path shipped = test::ShippedAssets();
-        overlay = fs::temp_directory_path() /
-                  ("encore-character-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(overlay);
         fs::create_directories(overlay / "settings");
         std::ifstream in(shipped / "settings" / "CharacterSetting.json");
         std::stringstream text;
@@ -83,7 +79,6 @@ protected:
 
     void TearDown() override {
         GameSetting::Unload();
-        if (!overlay.empty()) std::filesystem::remove_all(overlay);
     }
 
     /// How often `event` was raised so far.
@@ -91,7 +86,8 @@ protected:
 
     TestRuntime t;
     DataRegistry registry;
-    std::filesystem::path overlay;
+    TempFolder scratch; ///< the overlay folder, removed with the fixture
+    std::filesystem::path overlay = scratch.path;
     std::optional<AssetFolders> folders;
     std::optional<SettingsStore> store;
     GameEventLog eventLog;

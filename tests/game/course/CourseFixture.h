@@ -24,6 +24,7 @@
 #include "tests/support/GameEventLog.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace encore::test {
@@ -47,10 +47,6 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         shipped = test::ShippedAssets();
-        overlay = fs::temp_directory_path() /
-                  ("encore-course-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(overlay);
         fs::create_directories(overlay / "templates" / "test");
         fs::create_directories(overlay / "settings");
         RegisterPhysicsData(registry);
@@ -66,7 +62,6 @@ protected:
 
     void TearDown() override {
         GameSetting::Unload();
-        std::filesystem::remove_all(overlay);
     }
 
     /// Writes templates/test/<name>.json into the overlay (before Start()).
@@ -111,7 +106,8 @@ protected:
     TestRuntime t;
     DataRegistry registry;
     std::filesystem::path shipped;
-    std::filesystem::path overlay;
+    TempFolder scratch; ///< the overlay folder, removed with the fixture
+    std::filesystem::path overlay = scratch.path;
     GameEventLog eventLog;
     HapticsRecording* haptics = nullptr; ///< owned by the runtime's haptics service
 };

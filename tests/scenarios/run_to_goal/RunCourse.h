@@ -30,13 +30,13 @@
 #include "game/level/RegisterLevelComponents.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace encore::scenario {
@@ -71,10 +71,7 @@ class RunCourse {
 public:
     /// `endArea`: the end piece of the small course (see WriteCourse).
     explicit RunCourse(Runtime& runtime, const std::string& endArea = "@RunEnd") : _runtime(runtime) {
-        namespace fs = std::filesystem;
-        _overlay = fs::temp_directory_path() / ("encore-run-" + std::to_string(getpid()) + "-" + std::to_string(++Counter()));
-        fs::remove_all(_overlay);
-        fs::create_directories(_overlay / "settings");
+        std::filesystem::create_directories(_overlay / "settings");
         WriteCourse(_overlay, endArea);
         RegisterPhysicsData(_registry);
         RegisterRenderData(_registry);
@@ -100,8 +97,6 @@ public:
     ~RunCourse() {
         GameSetting::Unload();
         RenderAssets::Clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(_overlay, ignored);
     }
     RunCourse(const RunCourse&) = delete;
     RunCourse& operator=(const RunCourse&) = delete;
@@ -146,14 +141,10 @@ private:
         return false;
     }
 
-    static int& Counter() {
-        static int counter = 0;
-        return counter;
-    }
-
     Runtime& _runtime;
     DataRegistry _registry;
-    std::filesystem::path _overlay;
+    test::TempFolder _scratch; ///< the overlay folder, removed with the course
+    std::filesystem::path _overlay = _scratch.path;
     std::vector<std::string> _faults;
 };
 
