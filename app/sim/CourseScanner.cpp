@@ -72,16 +72,17 @@ float CourseScanner::WorthOf(const Node& node) {
 
 void CourseScanner::Rescan(Runtime& runtime, const Node* near, float keep) {
     _targets.clear();
-    _found = 0;
+    _foundAny = false;
     runtime.FindComponents(_colliders);
     _targets.reserve(_colliders.capacity());
     const Vec3 origin = near ? near->Position() : Vec3(0.0f);
     for (Collider* collider : _colliders) {
+        const bool kept = !near || glm::length(collider->GetNode().TransformPoint(collider->Center()) - origin) <= keep;
+        if (!kept && _foundAny) continue; // a far one only tells whether there is anything at all
         const float worth = WorthOf(collider->GetNode());
         if (worth == 0.0f) continue;
-        ++_found;
-        if (near && glm::length(collider->GetNode().TransformPoint(collider->Center()) - origin) > keep) continue;
-        _targets.push_back({Ref<Collider>(collider), worth});
+        _foundAny = true;
+        if (kept) _targets.push_back({Ref<Collider>(collider), worth});
     }
 }
 

@@ -21,17 +21,20 @@ namespace encore::app {
 class CourseScanner {
 public:
     /// Gathers the scene's colliders that a policy cares about; with `near`, only those within
-    /// `keep` units of it are kept for Observe (TargetCount still counts them all), so that a
-    /// long course costs Observe only what lies near the runner.
+    /// `keep` units of it are kept for Observe, so that a long course costs the scan and Observe
+    /// only what lies near the runner.
     void Rescan(Runtime& runtime, const Node* near = nullptr, float keep = 0.0f);
     /// Forgets everything (a new scene).
     void Clear() {
         _targets.clear();
-        _found = 0;
+        _foundAny = false;
     }
     /// Positions of the gathered things within `range` units of the runner, in its frame.
     void Observe(const Node& runner, float range, std::vector<CourseThing>& out) const;
-    std::size_t TargetCount() const { return _found; }
+    /// Targets kept by the last rescan.
+    std::size_t TargetCount() const { return _targets.size(); }
+    /// The last rescan found a target, near or far.
+    bool FoundAny() const { return _foundAny; }
 
     /// Worth of touching a collider's node for a policy (0: does not matter).
     static float WorthOf(const Node& node);
@@ -42,7 +45,7 @@ private:
         float worth;
     };
     std::vector<Target> _targets;
-    std::size_t _found = 0; // targets of the last rescan, near or not
+    bool _foundAny = false;
     std::vector<Collider*> _colliders; // the scene's colliders at the last rescan (storage reused)
 };
 

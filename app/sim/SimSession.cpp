@@ -417,7 +417,7 @@ PointerFrame SimSession::Steer() {
     const float limit = mud ? setting.HMoveDisLimitOnLoseField() : setting.HMoveDisLimitOnGround();
     if (!(std::abs(speed) > 1e-4f)) return held;
 
-    if (_frame >= _lastRescan + kRescanFrames || _scanner.TargetCount() == 0) {
+    if (_frame >= _lastRescan + kRescanFrames || !_scanner.FoundAny()) {
         _scanner.Rescan(*_runtime, runner, kRescanKeep);
         _lastRescan = _frame;
     }

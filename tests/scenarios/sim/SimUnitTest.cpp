@@ -87,6 +87,7 @@ TEST(CourseScanner, ValuesTheCourseAndSeesItInTheRunnersFrame) {
     CourseScanner scanner;
     scanner.Rescan(t.runtime);
     EXPECT_EQ(scanner.TargetCount(), 4u); // mud, gift, junk, pit
+    EXPECT_TRUE(scanner.FoundAny());
     std::vector<CourseThing> things;
     scanner.Observe(runner, 40.0f, things);
     ASSERT_EQ(things.size(), 3u) << "the pit lies beyond the range";
@@ -102,7 +103,8 @@ TEST(CourseScanner, ValuesTheCourseAndSeesItInTheRunnersFrame) {
     }
     // Kept near the runner only, the far pit is counted but not looked at.
     scanner.Rescan(t.runtime, &runner, 50.0f);
-    EXPECT_EQ(scanner.TargetCount(), 4u);
+    EXPECT_EQ(scanner.TargetCount(), 3u);
+    EXPECT_TRUE(scanner.FoundAny());
     scanner.Observe(runner, 1000.0f, things);
     EXPECT_EQ(things.size(), 3u);
     // A destroyed collider drops out at once.
