@@ -177,7 +177,7 @@ int RunShot(const CommandArgs& args) {
     }
     renderer.SetAutoRender(false);
     renderer.SetScreenSize(window->DrawableSize());
-    // Designer data: the quality levels, the material files and the showcase scene.
+    // Designer data: the quality levels, the material and model files, and the showcase scene.
     const auto folders = common.Folders(error);
     if (!folders) {
         std::fprintf(stderr, "encore shot: %s\n", error.c_str());
