@@ -28,6 +28,12 @@ void Extend(const Node& node, Vec3& low, Vec3& high) {
     for (std::size_t i = 0; i < node.ChildCount(); ++i) Extend(*node.Child(i), low, high);
 }
 
+std::size_t NodesUnder(const Node& node) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) count += NodesUnder(*node.Child(i));
+    return count;
+}
+
 } // namespace
 
 void CourseSleep::Register(DataRegistry& registry) {
@@ -123,16 +129,13 @@ void CourseSleep::Follow(const LevelGenerator& generator) {
         Extend(root, low, high);
         piece.centre = (low + high) * 0.5f;
         piece.radius = glm::length(high - low) * 0.5f + kPieceReach;
-        // The piece's sleepers as it is built give its list room for the running frame it falls
-        // asleep in.
-        for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-            Node* child = root.Child(i);
-            if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers, piece.held);
-        }
-        piece.sleepers.reserve(2 * (piece.sleepers.size() + piece.held.size()));
-        piece.held.reserve(piece.held.size() + 1);
-        piece.sleepers.clear();
-        piece.held.clear();
+        // No node of the piece is listed twice: its node count bounds both lists (and the list of
+        // held parts looked at again), so none grows in the running frame the piece falls asleep
+        // in or a held part joins the sleep.
+        const std::size_t nodes = NodesUnder(root);
+        piece.sleepers.reserve(nodes);
+        piece.held.reserve(nodes);
+        _recheck.reserve(std::max(_recheck.capacity(), nodes));
         _pieces.push_back(std::move(piece));
     }
 }
