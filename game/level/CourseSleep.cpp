@@ -88,7 +88,7 @@ void CourseSleep::CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::
         return;
     }
     if (MovesAlone(node)) {
-        held.emplace_back(&node);
+        if (!node.GetComponent<InteractiveCharPatrol>()) held.emplace_back(&node); // a patrol never ends
         return;
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
