@@ -73,10 +73,18 @@ float CourseScanner::WorthOf(const Node& node) {
 void CourseScanner::Rescan(Runtime& runtime, const Node* near, float keep) {
     _targets.clear();
     _foundAny = false;
-    runtime.FindComponents(_colliders);
-    _targets.reserve(_colliders.capacity());
+    // Walking every component for the colliders only when a component came in since the last
+    // walk; the list read is the one that walk gives for the active nodes, in the same order.
+    if (runtime.RegisteredComponents() != _knownAt) {
+        runtime.FindComponents(_colliders, true);
+        _known.assign(_colliders.begin(), _colliders.end());
+        _knownAt = runtime.RegisteredComponents();
+    }
+    _targets.reserve(_known.capacity());
     const Vec3 origin = near ? near->Position() : Vec3(0.0f);
-    for (Collider* collider : _colliders) {
+    for (const Ref<Collider>& known : _known) {
+        Collider* collider = known.Get();
+        if (!collider || !collider->GetNode().ActiveInHierarchy()) continue;
         const bool kept = !near || glm::length(collider->GetNode().TransformPoint(collider->Center()) - origin) <= keep;
         if (!kept && _foundAny) continue; // a far one only tells whether there is anything at all
         const float worth = WorthOf(collider->GetNode());

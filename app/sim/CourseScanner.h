@@ -8,6 +8,7 @@
 #include "app/sim/AutoplayPolicy.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace encore {
@@ -28,6 +29,8 @@ public:
     void Clear() {
         _targets.clear();
         _foundAny = false;
+        _known.clear();
+        _knownAt = ~std::uint64_t{0};
     }
     /// Positions of the gathered things within `range` units of the runner, in its frame.
     void Observe(const Node& runner, float range, std::vector<CourseThing>& out) const;
@@ -46,7 +49,9 @@ private:
     };
     std::vector<Target> _targets;
     bool _foundAny = false;
-    std::vector<Collider*> _colliders; // the scene's colliders at the last rescan (storage reused)
+    std::vector<Collider*> _colliders; // the scene's colliders, active or not (storage reused)
+    std::vector<Ref<Collider>> _known; // the same, kept until a component comes in
+    std::uint64_t _knownAt = ~std::uint64_t{0}; // the runtime's registration count when gathered
 };
 
 } // namespace encore::app

@@ -146,6 +146,9 @@ public:
     /// True while some node is asleep (Node::SetAsleep).
     bool AnyAsleep() const { return _asleepNodes > 0; }
 
+    /// Components ever registered: it changes whenever a component comes in, so a list of
+    /// components kept elsewhere knows when it may lack one.
+    std::uint64_t RegisteredComponents() const { return _registeredComponents; }
     /// Number of live components (for tests and benchmarks).
     std::size_t ComponentCount() const { return _components.size() - _freeComponentSlots; }
 

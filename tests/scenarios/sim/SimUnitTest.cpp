@@ -111,6 +111,14 @@ TEST(CourseScanner, ValuesTheCourseAndSeesItInTheRunnersFrame) {
     Destroy(scene.Find("Gift"));
     scanner.Observe(runner, 40.0f, things);
     EXPECT_EQ(things.size(), 2u);
+    // A rescan sees what came in since, and what was switched off or on.
+    place("Gift2", TagName::GoodItem, {8.0f, 0.0f, 2.0f}, 1.0f);
+    scene.Find("Junk")->SetActive(false);
+    scanner.Rescan(t.runtime);
+    EXPECT_EQ(scanner.TargetCount(), 3u); // mud, pit, the new gift
+    scene.Find("Junk")->SetActive(true);
+    scanner.Rescan(t.runtime);
+    EXPECT_EQ(scanner.TargetCount(), 4u);
 }
 
 TEST(RandomPolicy, RepeatsForASeedAndStaysOnTheCourse) {
