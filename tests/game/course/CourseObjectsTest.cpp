@@ -3,6 +3,7 @@
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/data/TemplatePool.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -442,6 +443,30 @@ TEST_F(CourseObjectsTest, PortalHidesItsItemAndRunsItsEventOnEveryEntry) {
     node->SendTriggerEnter(body);
     EXPECT_EQ(entered, 2);
     EXPECT_FALSE(node->Find("Item")->ActiveSelf());
+}
+
+// A gate's wired chest gets its coins ready while the gate is built: every gate adds a chest's
+// worth to the pool, and entering the gates throws coins without building one.
+TEST_F(CourseObjectsTest, AChestGateHasItsCoinsInThePoolOnceBuilt) {
+    constexpr int kChestCoins = 3;
+    WriteTemplate("TSparkle", {{"components", json::array()}});
+    WriteTemplate("TCoin", CourseJson("Coin"));
+    const json call = {{"_target", "Spawner:CoinSpawner"}, {"_operation", "SpawnChest"}, {"_argument", kChestCoins}};
+    WriteTemplate("TGate", {{"components", json::array({{{"type", "BoxCollider"}, {"_isTrigger", true}},
+                                                        {{"type", "Portal"}, {"OnEnter", {{"_calls", json::array({call})}}}}})},
+                            {"children", json::array({{{"name", "Spawner"},
+                                                       {"components", json::array({{{"type", "CoinSpawner"}, {"_coinTemplate", "@TCoin"}}})}}})}});
+    Start();
+    const TemplatePool& pool = t.runtime.GetService<TemplatePool>();
+    std::vector<Node*> gates;
+    for (int g = 1; g <= 2; ++g) {
+        gates.push_back(Spawn("TGate"));
+        EXPECT_EQ(pool.FreeCount("TCoin"), static_cast<std::size_t>(g * kChestCoins)) << "after gate " << g;
+    }
+    for (Node* gate : gates) gate->SendTriggerEnter(PlayerBody());
+    t.Seconds(1.0);
+    EXPECT_EQ(pool.InstanceCount("TCoin"), static_cast<std::size_t>(2 * kChestCoins)) << "no coin built while running";
+    EXPECT_EQ(pool.FreeCount("TCoin"), 0u) << "every coin thrown";
 }
 
 TEST_F(CourseObjectsTest, DeadZoneKillsTheCharacterOnce) {
