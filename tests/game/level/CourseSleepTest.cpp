@@ -1,8 +1,10 @@
 // The course sleep controller on a course of long test pieces seen by a short-sighted camera:
 // which pieces sleep as the camera moves along, what stays awake inside an asleep piece (a part
-// with a routine under way until it ends, whatever holds the runner), and its switch.
+// with a routine under way until it ends, whatever holds the runner, a pooled instance), and its
+// switch.
 #include "tests/game/course/CourseFixture.h"
 
+#include "engine/data/TemplatePool.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/RoutineWaits.h"
@@ -107,6 +109,18 @@ TEST_F(CourseSleepTest, ThePartHoldingTheRunnerStaysAwake) {
     LookFrom(0);
     EXPECT_TRUE(pieces[9]->Find("PartA")->AsleepInHierarchy());
     EXPECT_FALSE(runner.AsleepInHierarchy());
+}
+
+// A pooled instance (a pick's sparkle) must finish and go back to the pool: asleep it would stay
+// in use until the level is rebuilt.
+TEST_F(CourseSleepTest, APooledInstanceInAnAsleepPieceStaysAwake) {
+    WriteTemplate("TFx", {{"components", json::array()}});
+    Build();
+    Node* fx = t.runtime.GetService<TemplatePool>().Spawn(TemplateRef{"TFx"}, pieces[8]->Find("PartB"));
+    ASSERT_NE(fx, nullptr);
+    LookFrom(0);
+    EXPECT_TRUE(pieces[8]->Find("PartA")->AsleepInHierarchy());
+    EXPECT_FALSE(fx->AsleepInHierarchy());
 }
 
 TEST_F(CourseSleepTest, WithTheSwitchOffOrNoCameraTheCourseStaysAwake) {
