@@ -4,6 +4,10 @@ namespace encore {
 
 AudioSystem::AudioSystem(Runtime& runtime) : _runtime(runtime), _mixer(std::make_unique<Mixer>()) {
     _frameHook = _runtime.AddHook(FramePhase::EndOfFrame, [this] {
+        if (_pendingMusic.track && _library.IsBuilt(*_pendingMusic.track)) {
+            if (_output) _mixer->PlayMusic(*_pendingMusic.track, _pendingMusic.section, _pendingMusic.layerMask);
+            _pendingMusic = {};
+        }
         if (_output) _output->AfterFrame(static_cast<double>(_runtime.unscaledDeltaTime));
     });
 }
@@ -58,18 +62,22 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 bool AudioSystem::PlayMusic(std::string_view track, std::string_view section, std::uint32_t layerMask) {
-    const MusicTrack* music = _library.FindTrack(track);
+    const MusicTrack* music = _library.FindTrackUnbuilt(track);
     const int index = music ? music->FindSection(section) : -1;
     if (index < 0) return false;
-    if (_output) _mixer->PlayMusic(*music, index, layerMask);
+    _pendingMusic = {};
+    if (!_library.IsBuilt(*music)) _pendingMusic = {music, index, layerMask};
+    else if (_output) _mixer->PlayMusic(*music, index, layerMask);
     return true;
 }
 
 void AudioSystem::SetMusicLayers(std::uint32_t layerMask) {
+    if (_pendingMusic.track) _pendingMusic.layerMask = layerMask;
     if (_output) _mixer->SetMusicLayers(layerMask);
 }
 
 void AudioSystem::StopMusic(float seconds) {
+    _pendingMusic = {};
     if (_output) _mixer->StopMusic(seconds);
 }
 

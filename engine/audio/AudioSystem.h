@@ -47,7 +47,8 @@ public:
     void SetPaused(bool paused);
 
     /// Plays a section of a track with the layers of `layerMask` (see Mixer::PlayMusic);
-    /// false when the track or section is unknown.
+    /// false when the track or section is unknown. A track whose notes are still being
+    /// synthesized starts at the end of the first frame they are ready in: the frame never waits.
     bool PlayMusic(std::string_view track, std::string_view section, std::uint32_t layerMask);
     void SetMusicLayers(std::uint32_t layerMask);
     void StopMusic(float seconds);
@@ -61,6 +62,13 @@ private:
     bool _enabled = true;
     bool _paused = false;
     int _frameHook = 0;
+    /// Music asked for before its notes were built.
+    struct PendingMusic {
+        const MusicTrack* track = nullptr;
+        int section = 0;
+        std::uint32_t layerMask = 0;
+    };
+    PendingMusic _pendingMusic;
 };
 
 } // namespace encore

@@ -132,6 +132,20 @@ const MusicTrack* SoundLibrary::FindTrack(std::string_view name) const {
     return nullptr;
 }
 
+const MusicTrack* SoundLibrary::FindTrackUnbuilt(std::string_view name) const {
+    for (const auto& track : _tracks) {
+        if (track->name == name) return track.get();
+    }
+    return nullptr;
+}
+
+bool SoundLibrary::IsBuilt(const MusicTrack& track) const {
+    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+        if (_tracks[i].get() == &track) return _jobsDone.load(std::memory_order_acquire) >= _trackJobsEnd[i];
+    }
+    return false;
+}
+
 std::size_t SoundLibrary::SampleCount() const {
     WaitFor(_jobs.size());
     std::size_t count = 0;

@@ -52,6 +52,11 @@ public:
 
     /// Samples held by every buffer (effects and notes), once all are built.
     std::size_t SampleCount() const;
+    /// The track by asset name without waiting for its notes (its patterns and sections are read
+    /// already); nullptr when there is none.
+    const MusicTrack* FindTrackUnbuilt(std::string_view name) const;
+    /// Whether every note of `track`, one of this library's, is built.
+    bool IsBuilt(const MusicTrack& track) const;
 
 private:
     /// One buffer still to synthesize.

@@ -1,10 +1,14 @@
 // The sound library synthesizes on a worker thread what it would build at load, sample for
-// sample: asking for a sound or a track waits for its own samples, and a library dropped while
-// its worker runs waits for it.
+// sample: asking for a sound or a track waits for its own samples, a library dropped while its
+// worker runs waits for it, and music asked for before its notes are built starts once they are.
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OfflineAudioOutput.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/data/AssetFolders.h"
 #include "engine/data/DataErrors.h"
+#include "tests/engine/audio/AudioTestSounds.h"
 #include "tests/support/ShippedAssets.h"
+#include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,26 @@ TEST(SoundLibrary, DroppedWhileSynthesizingWaitsForItsWorker) {
     const SoundBuffer* beep = library.FindSound("Beep");
     ASSERT_NE(beep, nullptr);
     EXPECT_NEAR(static_cast<double>(beep->samples.size()), 4800.0, 1.0); // a tenth of a second
+}
+
+// The frame that asks never waits: the track starts at the end of the first frame its notes are
+// ready in (at once when they already are), and is heard.
+TEST(AudioSystem, MusicAskedForWhileItsNotesAreBuiltStartsOnceTheyAre) {
+    test::TestRuntime rt;
+    AudioSystem& audio = rt.runtime.GetService<AudioSystem>();
+    DataErrors errors;
+    audio.Load(AssetFolders(test::ShippedAssets()), errors, SoundLibrary::Synthesis::Background);
+    ASSERT_TRUE(errors.Empty()) << errors.Lines().front();
+    auto owned = std::make_unique<OfflineAudioOutput>();
+    OfflineAudioOutput& output = *owned;
+    std::string error;
+    ASSERT_TRUE(audio.Start(std::move(owned), error)) << error;
+    EXPECT_FALSE(audio.PlayMusic("music/Home", "no such section", ~0u));
+    EXPECT_FALSE(audio.PlayMusic("music/NoSuchTrack", "loop", ~0u));
+    EXPECT_TRUE(audio.PlayMusic("music/Home", "loop", ~0u));
+    ASSERT_NE(audio.Library().FindTrack("music/Home"), nullptr); // waits for the notes
+    rt.Frames(60);
+    EXPECT_LT(test::OnsetOf(output.Recording(), 0), output.Frames()) << "the music was never heard";
 }
 
 } // namespace
