@@ -830,7 +830,11 @@ void Renderer::Impl::Clear(const FrameInfo& f, const PassInfo& pass) {
     glDepthMask(GL_TRUE);
     const Color bg = pass.camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(pass.camera->clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    // The sky fills every pixel the opaque meshes leave empty, before anything blends: clearing
+    // the colour under it would only write pixels twice.
+    const bool skyFills = pass.camera->clearFlags == CameraClear::Skybox && f.settings.skybox != nullptr;
+    glClear(pass.camera->clearFlags == CameraClear::DepthOnly || skyFills ? GL_DEPTH_BUFFER_BIT
+                                                                           : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 }
 
 void Renderer::Impl::DrawSky(FrameInfo& f, const PassInfo& pass) {
