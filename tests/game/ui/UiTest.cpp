@@ -32,6 +32,7 @@
 #include "game/ui/FunctionalButton.h"
 #include "game/ui/IWindowLifecycle.h"
 #include "game/ui/PlayingWindowHandler.h"
+#include "tests/support/AllocationCounter.h"
 #include "game/ui/PraiseText.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/ResultWindowHandler.h"
@@ -409,6 +410,37 @@ TEST(PlayingWindow, CoinArrivalImagesAreBuiltWithTheWindowAndGoBackToThePool) {
     EXPECT_TRUE(image->ActiveInHierarchy()); // the same one again
     EXPECT_EQ(image->LocalScale(), Vec3{1.4f});
     EXPECT_EQ(pool.InstanceCount("CoinImage"), PlayingWindowHandler::kReadyPopups);
+}
+
+// What a pick-up shows in a running frame (its pop-up, the coin flying to the counter, the counter
+// counting up) reaches no heap once each kind has been shown once.
+TEST(PlayingWindow, PickUpPopupsAndTheCoinCountAllocateNothingOnceShown) {
+    Ui ui;
+    PlayingWindowHandler& playing = *ui.W("Playing").GetComponent<PlayingWindowHandler>();
+    InGameEvents::Trigger(GameEventType::StageLoaded);
+    UiSystem& layout = ui.t.runtime.GetService<UiSystem>();
+    const auto pickUps = [&] {
+        for (int i = 0; i < 3; ++i) {
+            playing.ShowStackPointUI(5, true);
+            playing.ShowStackPointUI(1, false);
+            playing.ShowCoinCorrectUI(Vec3{0.0f});
+            InGameEvents::Trigger(GameEventType::CoinPicked);
+            ui.t.Frames(10);
+            layout.Layout(); // as a drawn frame lays the interface out
+        }
+        ui.t.Seconds(1.5); // every pop-up has faded and every image arrived
+    };
+    pickUps();
+    // The harness records every event as text; the measured round's are counted instead.
+    int events = 0;
+    InGameEvents::Observer recording = InGameEvents::SetObserver([&events](std::string_view, std::string_view, std::int32_t) { ++events; });
+    const std::uint64_t before = test::AllocationCount();
+    pickUps();
+    const std::uint64_t allocations = test::AllocationCount() - before;
+    InGameEvents::SetObserver(std::move(recording));
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GE(events, 3) << "the coins picked in the measured round";
+    EXPECT_EQ(ui.W("Playing").Find("Coins/Text")->GetComponent<TextLabel>()->Text(), std::to_string(ui.Record().StoredCoin + 6));
 }
 
 TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingSavesAtOnceAndCountsUp) {
