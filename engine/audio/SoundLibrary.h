@@ -1,9 +1,6 @@
-// Every sound of the game, built from the files under the assets' sounds/ folder: effect
-// recipes ("kind": "effect") become one buffer each, music files ("kind": "music") a track with
-// its notes. The files are read and checked at load; the samples are synthesized then too, or
-// on a worker thread while the game boots on, in file order, and asking for a sound or a track
-// waits for its own samples. Read-only once built: the mixer keeps plain pointers into it, so
-// the library must outlive every mixer that plays from it.
+// Every sound of the game from the assets' sounds/ folder: an effect recipe becomes a buffer, a
+// music file a track with its notes, synthesized at load or on a worker thread; read-only once
+// built (the mixer keeps plain pointers into it, so it must outlive every mixer playing from it).
 #pragma once
 
 #include "engine/audio/MusicTrack.h"
@@ -25,6 +22,8 @@
 
 namespace encore {
 
+/// The files are read and checked at load either way; a worker builds the samples in file order,
+/// and asking for a sound or a track waits for its own samples.
 class SoundLibrary {
 public:
     /// When the samples of loaded files are synthesized.

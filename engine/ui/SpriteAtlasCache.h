@@ -1,9 +1,6 @@
-// The interface's composed sprites kept in a file between runs, so a boot copies the atlas rows
-// of every sprite instead of drawing each one by code. The file is keyed by a hash of what the
-// pictures are drawn from (the drawing version, the atlas size, the built-in shapes and every
-// sprite file's text) and sealed by a checksum; a missing, stale or damaged file is ignored
-// (logged) and the sprites are drawn and saved again. A file is written under a fresh name and
-// renamed into place, so a reader never sees half a file.
+// The interface's drawn sprites kept in a file between runs, keyed by what they are drawn from
+// and sealed by a checksum, so a boot copies the atlas rows back instead of drawing every sprite;
+// a missing, stale or damaged file is logged, drawn again and saved over under a fresh name.
 #pragma once
 
 #include "engine/scene/Runtime.h"
@@ -18,6 +15,9 @@ class AssetFolders;
 class SpriteLibrary;
 class UiAtlas;
 
+/// The key hashes the drawing version, the atlas size, the built-in shapes' names and every
+/// sprite file's name and text. A file is written under a fresh name and renamed into place, so
+/// a reader never sees half a file, and two games saving at once never share one.
 class SpriteAtlasCache final : public Service {
 public:
     explicit SpriteAtlasCache(Runtime& runtime);

@@ -1,7 +1,6 @@
-// The named sprites of the interface. The built-in vector shapes (rounded rectangle, circle,
-// ring, star, heart, coin, lock, gear, finger, arrow, check, cross, ...) are rasterised with
-// anti-aliased signed distances into the UI atlas when the library is built; further pictures
-// can be added from pixels. Sprite names are the asset names templates refer to.
+// The named sprites of the interface: the built-in vector shapes (rounded rectangle, circle, star,
+// heart, coin, lock, gear, ...) rasterised with anti-aliased signed distances into the UI atlas,
+// and further pictures added from pixels or adopted from a saved page, named as templates name them.
 #pragma once
 
 #include "engine/ui/Sprite.h"

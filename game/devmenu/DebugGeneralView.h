@@ -1,7 +1,6 @@
-// The general page of the developer menu: named presets (create, overwrite, delete, choose),
-// the language, the saved coin count, a common guitar skin unlock, a full data reset, and a
-// live readout of the frame meter (frames per second, mean and worst frame, draw calls) that
-// changes once a second. It contributes no live values; a sync refreshes its lists.
+// The general page of the developer menu: named presets, the language, the saved coin count, a
+// guitar skin unlock, a full data reset, and the frame meter's last second (fps, mean and worst
+// frame, draw calls). It contributes no live values; a sync refreshes its lists.
 #pragma once
 
 #include "engine/scene/Component.h"
