@@ -46,7 +46,7 @@ constexpr std::uint64_t kRescanFrames = 30;      // the course's collider list i
 constexpr float kObserveRange = 40.0f;           // units around the runner a policy sees
 // Colliders kept from a rescan: far enough that nothing outside can come within the observed
 // square before the next rescan, at any speed the course has.
-constexpr float kRescanKeep = 2.0f * kObserveRange + 120.0f;
+constexpr float kRescanKeep = 1.5f * kObserveRange + 60.0f;
 constexpr float kMaxDragPixels = 40.0f;          // per frame, like a quick finger
 constexpr float kEdgeMargin = 10.0f;             // pixels; the drag lifts and grabs again here
 constexpr float kRunnerHalfWidth = 0.35f;

@@ -11,6 +11,7 @@
 #include "game/level/LevelSegment.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace encore {
@@ -19,6 +20,8 @@ namespace {
 
 // What a piece's meshes reach beyond the nodes they hang on, metres.
 constexpr float kPieceReach = 6.0f;
+// Frames between two looks at an asleep piece's held parts.
+constexpr std::uint64_t kRecheckFrames = 8;
 
 void Extend(const Node& node, Vec3& low, Vec3& high) {
     if (node.IsDestroyed()) return;
@@ -187,9 +190,11 @@ void CourseSleep::OnLateUpdate() {
     // Fog does not end the view: what stands beyond its end is still drawn, in the fog colour,
     // against the sky.
     const float visible = camera->farClipPlane;
-    // One asleep piece a frame has its held parts looked at again.
-    if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;
-    if (Piece& piece = _pieces[_recheckPiece++]; piece.asleep) RecheckHeld(piece);
+    // One asleep piece every few frames has its held parts looked at again.
+    if (Runtime::Get().frameCount % kRecheckFrames == 0) {
+        if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;
+        if (Piece& piece = _pieces[_recheckPiece++]; piece.asleep) RecheckHeld(piece);
+    }
     for (Piece& piece : _pieces) {
         const Vec3 to = piece.centre - at;
         const bool beyond = glm::length(to) - piece.radius > visible + _wakeMargin;

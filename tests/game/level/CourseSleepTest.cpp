@@ -98,7 +98,7 @@ TEST_F(CourseSleepTest, APartWithARoutineStaysAwakeUntilTheRoutineIsOver) {
     EXPECT_TRUE(pieces[8]->Find("PartA")->AsleepInHierarchy());
     EXPECT_FALSE(busy->AsleepInHierarchy());
     t.Seconds(0.5);
-    t.Frames(static_cast<int>(pieces.size())); // every asleep piece is looked at again
+    t.Frames(8 * static_cast<int>(pieces.size())); // every asleep piece is looked at again
     EXPECT_TRUE(busy->AsleepInHierarchy());
 }
 
