@@ -15,9 +15,18 @@ const TextLayoutResult& TextLabel::Layout(FontFace& font, const Rect& area) {
                       _laidSettings.fontSize == settings.fontSize && _laidSettings.alignment == settings.alignment &&
                       _laidSettings.wrap == settings.wrap && _laidSettings.lineSpacing == settings.lineSpacing;
     if (same) return _layout;
-    const auto chars = _richText ? ParseColorMarkup(_text, base) : PlainText(_text, base);
-    _layout = _bestFit ? LayOutTextBestFit(chars, font, area, settings, _minSize, settings.fontSize)
-                       : LayOutText(chars, font, area, settings);
+    // Into the label's own lists: a count or a pop-up's text changing in a running frame is laid
+    // out again without allocating once they are big enough.
+    if (_richText) {
+        ParseColorMarkupInto(_text, base, _chars);
+    } else {
+        PlainTextInto(_text, base, _chars);
+    }
+    if (_bestFit) {
+        LayOutTextBestFitInto(_chars, font, area, settings, _minSize, settings.fontSize, _layout);
+    } else {
+        LayOutTextInto(_chars, font, area, settings, _layout);
+    }
     _laidFont = &font;
     _laidText = _text;
     _laidArea = area;

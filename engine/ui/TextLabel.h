@@ -79,6 +79,7 @@ private:
     float _laidMin = 0;
     FontFace* _laidFont = nullptr;
     TextLayoutResult _layout;
+    std::vector<MarkedChar> _chars; // the text decoded, storage kept for the next layout
 };
 
 } // namespace encore

@@ -16,11 +16,23 @@ struct Line {
 
 TextLayoutResult LayOutText(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area, const TextSettings& s) {
     TextLayoutResult result;
+    LayOutTextInto(text, font, area, s, result);
+    return result;
+}
+
+void LayOutTextInto(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area, const TextSettings& s,
+                    TextLayoutResult& result) {
+    std::vector<LaidGlyph> glyphs = std::move(result.glyphs); // its storage is reused
+    glyphs.clear();
+    result = TextLayoutResult{};
+    result.glyphs = std::move(glyphs);
     result.fontSize = s.fontSize;
     const float scale = s.fontSize / font.BaseSize();
     const float maxWidth = area.width + 1e-3f;
 
-    std::vector<Line> lines;
+    // The lines, kept between calls (main thread only, as the interface is).
+    static std::vector<Line> lines;
+    lines.clear();
     std::size_t begin = 0;
     float width = 0;
     std::size_t lastSpace = static_cast<std::size_t>(-1);
@@ -93,11 +105,17 @@ TextLayoutResult LayOutText(const std::vector<MarkedChar>& text, FontFace& font,
         }
         baseline -= lineHeight;
     }
-    return result;
 }
 
 TextLayoutResult LayOutTextBestFit(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area,
                                    TextSettings s, float minSize, float maxSize) {
+    TextLayoutResult result;
+    LayOutTextBestFitInto(text, font, area, s, minSize, maxSize, result);
+    return result;
+}
+
+void LayOutTextBestFitInto(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area, TextSettings s,
+                           float minSize, float maxSize, TextLayoutResult& out) {
     int lo = static_cast<int>(std::ceil(std::max(minSize, 1.0f)));
     int hi = std::max(lo, static_cast<int>(std::floor(maxSize)));
     // Binary search for the largest size that fits; fitting shrinks with size.
@@ -105,7 +123,8 @@ TextLayoutResult LayOutTextBestFit(const std::vector<MarkedChar>& text, FontFace
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         s.fontSize = static_cast<float>(mid);
-        if (LayOutText(text, font, area, s).fits) {
+        LayOutTextInto(text, font, area, s, out);
+        if (out.fits) {
             best = mid;
             lo = mid + 1;
         } else {
@@ -113,7 +132,7 @@ TextLayoutResult LayOutTextBestFit(const std::vector<MarkedChar>& text, FontFace
         }
     }
     s.fontSize = static_cast<float>(best);
-    return LayOutText(text, font, area, s);
+    LayOutTextInto(text, font, area, s, out);
 }
 
 } // namespace encore

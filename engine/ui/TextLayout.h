@@ -38,5 +38,11 @@ TextLayoutResult LayOutText(const std::vector<MarkedChar>& text, FontFace& font,
 /// The largest whole size in [minSize, maxSize] whose layout fits (minSize when none does).
 TextLayoutResult LayOutTextBestFit(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area,
                                    TextSettings settings, float minSize, float maxSize);
+/// The two above into `out` (replaced, its glyph list's storage reused): a label laid out again
+/// in a running frame allocates nothing once its lists are big enough.
+void LayOutTextInto(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area, const TextSettings& settings,
+                    TextLayoutResult& out);
+void LayOutTextBestFitInto(const std::vector<MarkedChar>& text, FontFace& font, const Rect& area, TextSettings settings,
+                           float minSize, float maxSize, TextLayoutResult& out);
 
 } // namespace encore

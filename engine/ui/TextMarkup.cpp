@@ -6,14 +6,27 @@ namespace encore {
 
 std::vector<MarkedChar> PlainText(std::string_view text, const Color& base) {
     std::vector<MarkedChar> out;
-    std::size_t pos = 0;
-    while (pos < text.size()) out.push_back({utf8::Next(text, pos), base});
+    PlainTextInto(text, base, out);
     return out;
 }
 
 std::vector<MarkedChar> ParseColorMarkup(std::string_view text, const Color& base) {
     std::vector<MarkedChar> out;
-    std::vector<Color> stack;
+    ParseColorMarkupInto(text, base, out);
+    return out;
+}
+
+void PlainTextInto(std::string_view text, const Color& base, std::vector<MarkedChar>& out) {
+    out.clear();
+    std::size_t pos = 0;
+    while (pos < text.size()) out.push_back({utf8::Next(text, pos), base});
+}
+
+void ParseColorMarkupInto(std::string_view text, const Color& base, std::vector<MarkedChar>& out) {
+    out.clear();
+    // Open colours, innermost last; kept between calls (main thread only, as the interface is).
+    static std::vector<Color> stack;
+    stack.clear();
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == '<') {
@@ -41,7 +54,6 @@ std::vector<MarkedChar> ParseColorMarkup(std::string_view text, const Color& bas
         const char32_t cp = utf8::Next(text, pos);
         out.push_back({cp, stack.empty() ? base : stack.back()});
     }
-    return out;
 }
 
 } // namespace encore

@@ -19,5 +19,9 @@ struct MarkedChar {
 std::vector<MarkedChar> ParseColorMarkup(std::string_view text, const Color& base);
 /// Same without markup: every character gets the base colour.
 std::vector<MarkedChar> PlainText(std::string_view text, const Color& base);
+/// The two above into `out` (replaced, its storage reused): a label whose text changes in a
+/// running frame decodes it without allocating once the list is big enough.
+void ParseColorMarkupInto(std::string_view text, const Color& base, std::vector<MarkedChar>& out);
+void PlainTextInto(std::string_view text, const Color& base, std::vector<MarkedChar>& out);
 
 } // namespace encore
