@@ -4,6 +4,8 @@
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 namespace encore {
 
 const TextLayoutResult& TextLabel::Layout(FontFace& font, const Rect& area) {
@@ -16,7 +18,9 @@ const TextLayoutResult& TextLabel::Layout(FontFace& font, const Rect& area) {
                       _laidSettings.wrap == settings.wrap && _laidSettings.lineSpacing == settings.lineSpacing;
     if (same) return _layout;
     // Into the label's own lists: a count or a pop-up's text changing in a running frame is laid
-    // out again without allocating once they are big enough.
+    // out again without allocating once they are big enough (a short text's growth fits the
+    // room made at its first layout).
+    _chars.reserve(std::max(_text.size(), kReservedChars));
     if (_richText) {
         ParseColorMarkupInto(_text, base, _chars);
     } else {

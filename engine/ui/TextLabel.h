@@ -80,6 +80,7 @@ private:
     FontFace* _laidFont = nullptr;
     TextLayoutResult _layout;
     std::vector<MarkedChar> _chars; // the text decoded, storage kept for the next layout
+    static constexpr std::size_t kReservedChars = 16;
 };
 
 } // namespace encore
