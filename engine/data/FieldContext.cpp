@@ -3,6 +3,8 @@
 #include "engine/data/JsonText.h"
 #include "engine/scene/Node.h"
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 namespace encore {

@@ -7,7 +7,7 @@
 
 #include "engine/data/DataErrors.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <optional>

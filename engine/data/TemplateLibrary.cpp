@@ -3,6 +3,8 @@
 #include "engine/data/JsonText.h"
 #include "engine/scene/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <span>

@@ -25,7 +25,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Runtime.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>

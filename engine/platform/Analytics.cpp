@@ -3,6 +3,8 @@
 #include "engine/platform/AnalyticsDesktop.h"
 #include "engine/platform/DataDirectory.h"
 
+#include <nlohmann/json.hpp>
+
 namespace encore {
 
 nlohmann::json AnalyticsEvent::ToJson() const {

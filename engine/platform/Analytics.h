@@ -6,7 +6,7 @@
 
 #include "engine/scene/Runtime.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <system_error>
 

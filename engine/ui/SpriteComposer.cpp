@@ -3,6 +3,8 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/ui/SpriteLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>

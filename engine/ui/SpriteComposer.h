@@ -12,7 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

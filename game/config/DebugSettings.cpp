@@ -2,6 +2,8 @@
 
 #include "game/config/SaveDataFields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace encore {
 
 namespace {

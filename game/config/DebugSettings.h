@@ -6,7 +6,7 @@
 
 #include "engine/math/Color.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>

@@ -3,6 +3,8 @@
 #include "game/config/SaveDataFields.h"
 #include "game/core/Logger.h"
 
+#include <nlohmann/json.hpp>
+
 namespace encore {
 
 DebugSettings PresetSaveData::GetDebugPreset(std::string_view presetName) const {

@@ -2,6 +2,8 @@
 
 #include "engine/data/JsonText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 #include "engine/math/Color.h"
 #include "game/config/SkinRarity.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

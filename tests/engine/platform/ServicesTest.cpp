@@ -12,6 +12,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestRuntime.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
