@@ -9,7 +9,7 @@ namespace encore {
 namespace {
 
 template <class Record, class Visit>
-void VisitFields(Record& r, Visit&& visit) {
+void VisitDebugFields(Record& r, Visit&& visit) {
     visit("ShowAllUI", r.ShowAllUI);
     visit("ShowSettingsButton", r.ShowSettingsButton);
     visit("ShowCoin", r.ShowCoin);
@@ -42,7 +42,7 @@ void VisitFields(Record& r, Visit&& visit) {
 
 nlohmann::json DebugSettings::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    VisitFields(*this, [&](const char* name, const auto& field) { out[name] = savefields::Write(field); });
+    VisitDebugFields(*this, [&](const char* name, const auto& field) { out[name] = savefields::Write(field); });
     return out;
 }
 
@@ -53,7 +53,7 @@ DebugSettings DebugSettings::FromJson(const nlohmann::json& stored, const std::s
         if (faults) faults->push_back(path + ": expected an object of fields, found " + stored.type_name());
         return settings;
     }
-    VisitFields(settings, [&](const char* name, auto& field) {
+    VisitDebugFields(settings, [&](const char* name, auto& field) {
         auto it = stored.find(name);
         if (it != stored.end()) savefields::Read(*it, path + "." + name, field, faults);
     });
