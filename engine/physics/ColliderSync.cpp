@@ -566,7 +566,7 @@ void PhysicsWorld::Impl::SyncBodies() {
             if (pose == r.getWorldTransform()) continue;
             b.motion.pose = pose;
             r.setWorldTransform(pose);
-            world->updateSingleAabb(&r);
+            world->RefreshAabb(&r);
         } else if (chainChanged || b.node->PoseVersion() != b.writtenVersion) {
             // Code moved the body (a tween, a re-parent): the simulation takes the new pose.
             const btTransform pose = NodeWorldTransform(*b.node);
@@ -574,7 +574,7 @@ void PhysicsWorld::Impl::SyncBodies() {
             r.setInterpolationWorldTransform(pose);
             r.activate(true);
             b.writtenVersion = b.node->PoseVersion();
-            world->updateSingleAabb(&r);
+            world->RefreshAabb(&r);
         }
     }
 }
@@ -602,7 +602,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
     if (!s.owner) {
         s.object->setWorldTransform(ColliderWorld(s));
         s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-        world->updateSingleAabb(s.object.get());
+        world->RefreshAabb(s.object.get());
         return;
     }
     s.relative = RelativeToOwner(s);
@@ -610,7 +610,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
         const auto& list = s.owner->solids;
         const auto index = static_cast<int>(std::find(list.begin(), list.end(), &s) - list.begin());
         s.owner->compound->updateChildTransform(index, s.relative, true);
-        if (s.owner->inWorld) world->updateSingleAabb(s.owner->rigid.get());
+        if (s.owner->inWorld) world->RefreshAabb(s.owner->rigid.get());
     }
 }
 
@@ -639,7 +639,7 @@ void PhysicsWorld::Impl::SyncFollowers() {
             if (pose == f->object->getWorldTransform()) continue; // as placed: its bounds stay
             f->object->setWorldTransform(pose);
             f->object->setInterpolationWorldTransform(f->object->getWorldTransform());
-            world->updateSingleAabb(f->object.get());
+            world->RefreshAabb(f->object.get());
         }
     }
 }

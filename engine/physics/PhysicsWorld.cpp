@@ -58,7 +58,7 @@ void PhysicsWorld::Impl::CreateSimulation() {
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<World>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Static colliders do not move by themselves: their bounds are refreshed when their node moves.

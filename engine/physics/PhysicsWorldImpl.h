@@ -100,6 +100,31 @@ struct PhysicsWorld::Impl {
         Impl& impl;
     };
 
+    /// The dynamics world with a cheaper refresh of bounds: a static or kinematic object whose
+    /// bounds come out as the broad phase holds them is left alone, so a body or follower that
+    /// stands still (or turns in place) costs no broad-phase update and no pair search per step.
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* o = m_collisionObjects[i];
+                if (m_forceUpdateAllAabbs || o->isActive()) RefreshAabb(o);
+            }
+        }
+        /// updateSingleAabb, skipped when the object's bounds would stay as they are.
+        void RefreshAabb(btCollisionObject* o) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (proxy && o->isStaticOrKinematicObject()) {
+                btVector3 low, high;
+                o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+                // The contact threshold the world adds to every object's bounds.
+                const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+                if (low - threshold == proxy->m_aabbMin && high + threshold == proxy->m_aabbMax) return;
+            }
+            updateSingleAabb(o);
+        }
+    };
+
     /// A collider pair of a trigger found touching in the step's narrow phase (or not tested:
     /// both sides asleep).
     struct TriggerTouch {
@@ -273,7 +298,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<World> world;
     Filter filter;
     std::uint32_t matrix[32];
     Vec3 gravity{0.0f, -9.81f, 0.0f};
