@@ -2,6 +2,7 @@
 
 #include "engine/data/DataRegistry.h"
 #include "engine/data/TemplatePool.h"
+#include "engine/platform/RawInput.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -11,6 +12,7 @@
 #include "game/level/LevelSegment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -66,15 +68,6 @@ bool CourseSleep::MovesAlone(const Node& node) {
     return false;
 }
 
-bool CourseSleep::HoldsMover(const Node& node) {
-    if (node.IsDestroyed()) return false;
-    if (MovesAlone(node)) return true;
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
-        if (HoldsMover(*node.Child(i))) return true;
-    }
-    return false;
-}
-
 // The runner and the camera rig are placed inside the piece they start on.
 bool CourseSleep::CarriesVisitor(const Node& node) {
     if (node.IsDestroyed()) return false;
@@ -86,17 +79,30 @@ bool CourseSleep::CarriesVisitor(const Node& node) {
 }
 
 void CourseSleep::CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
-    if (!HoldsMover(node)) {
-        out.emplace_back(&node);
-        return;
-    }
+    if (!CollectAround(node, out, held)) out.emplace_back(&node);
+}
+
+// One walk over the subtree: the parts without a mover below them are listed as they are met,
+// and taken back when the whole subtree turns out to hold none (it then sleeps as one).
+bool CourseSleep::CollectAround(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
+    if (node.IsDestroyed()) return false;
     if (MovesAlone(node)) {
         if (!node.GetComponent<InteractiveCharPatrol>()) held.emplace_back(&node); // a patrol never ends
-        return;
+        return true;
     }
+    const std::size_t mark = out.size();
+    bool holdsMover = false;
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
-        if (Node* child = node.Child(i); child && !child->IsDestroyed()) CollectSleepers(*child, out, held);
+        Node* child = node.Child(i);
+        if (!child || child->IsDestroyed()) continue;
+        if (CollectAround(*child, out, held)) {
+            holdsMover = true;
+        } else {
+            out.emplace_back(child);
+        }
     }
+    if (!holdsMover) out.erase(out.begin() + static_cast<std::ptrdiff_t>(mark), out.end());
+    return holdsMover;
 }
 
 // A part held awake for a routine (a spectator's first cheer, say) joins the sleep once the
@@ -163,6 +169,13 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
     }
 }
 
+float CourseSleep::ScreenAspect() {
+    const RawInput* input = Runtime::Get().FindService<RawInput>();
+    if (!input) return 0.0f;
+    const Vec2 screen = input->ScreenSize();
+    return screen.x > 0.0f && screen.y > 0.0f ? screen.x / screen.y : 0.0f;
+}
+
 Camera* CourseSleep::ViewCamera() {
     Camera* camera = _camera.Get();
     if (!camera || !camera->IsActiveAndEnabled()) {
@@ -195,11 +208,27 @@ void CourseSleep::OnLateUpdate() {
         if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;
         if (Piece& piece = _pieces[_recheckPiece++]; piece.asleep) RecheckHeld(piece);
     }
+    // The four sides of the view (inward normals): a piece wholly outside one of them by more
+    // than the margin is not shown either.
+    Vec3 sides[4];
+    const float aspect = ScreenAspect();
+    const bool framed = aspect > 0.0f && camera->fieldOfView > 0.0f && camera->fieldOfView < 180.0f;
+    if (framed) {
+        const float tanUp = std::tan(glm::radians(camera->fieldOfView * 0.5f));
+        const float tanSide = tanUp * aspect;
+        const Vec3 forward = eye.Forward(), right = eye.Right(), up = eye.Up();
+        sides[0] = glm::normalize(forward * tanSide - right);
+        sides[1] = glm::normalize(forward * tanSide + right);
+        sides[2] = glm::normalize(forward * tanUp - up);
+        sides[3] = glm::normalize(forward * tanUp + up);
+    }
     for (Piece& piece : _pieces) {
         const Vec3 to = piece.centre - at;
         const bool beyond = glm::length(to) - piece.radius > visible + _wakeMargin;
         const bool behind = level && glm::dot(to, ahead) + piece.radius < -_wakeMargin;
-        SetAsleep(piece, beyond || behind);
+        bool aside = false;
+        for (int i = 0; framed && !aside && i < 4; ++i) aside = glm::dot(to, sides[i]) + piece.radius < -_wakeMargin;
+        SetAsleep(piece, beyond || behind || aside);
     }
 }
 

@@ -1,6 +1,7 @@
 // Puts the course pieces the camera cannot show to sleep and wakes them before it can: a piece
-// sleeps while it lies wholly beyond the camera's visible distance, or wholly behind the camera,
-// by more than a margin. It wakes catching up, so it is then exactly as if it had never slept.
+// sleeps while it lies wholly beyond the camera's visible distance, wholly behind the camera, or
+// wholly outside a side of its view, by more than a margin. It wakes catching up, so it is then
+// exactly as if it had never slept.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -44,13 +45,17 @@ private:
     /// Takes the generator's course when it built a new one.
     void Follow(const LevelGenerator& generator);
     static void CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
+    /// Lists the parts of the subtree that may sleep and those held awake; true when it holds a
+    /// part that moves alone (otherwise nothing is listed: the subtree sleeps whole).
+    static bool CollectAround(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
     /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
     void RecheckHeld(Piece& piece);
     static bool MovesAlone(const Node& node);
-    static bool HoldsMover(const Node& node);
     static bool CarriesVisitor(const Node& node);
     void SetAsleep(Piece& piece, bool asleep);
     Camera* ViewCamera();
+    /// Width over height of the screen the camera shows; 0 when unknown.
+    static float ScreenAspect();
 
     /// Developer switch: false keeps the whole course awake.
     bool _sleepFarPieces = true;
