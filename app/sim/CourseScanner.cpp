@@ -39,10 +39,12 @@ T* FindUp(const Node& node) {
 // Half the collider's width across its node's own X axis, world units.
 float HalfWidth(const Collider& collider) {
     const Vec3 scale = glm::abs(collider.GetNode().LossyScale());
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) return 0.5f * std::abs(box->Size().x) * scale.x;
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
-        return sphere->Radius() * std::max({scale.x, scale.y, scale.z});
-    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) return capsule->Radius() * std::max(scale.x, scale.z);
+    switch (collider.ShapeType()) {
+    case ColliderShapeType::Box: return 0.5f * std::abs(static_cast<const BoxCollider&>(collider).Size().x) * scale.x;
+    case ColliderShapeType::Sphere:
+        return static_cast<const SphereCollider&>(collider).Radius() * std::max({scale.x, scale.y, scale.z});
+    case ColliderShapeType::Capsule: return static_cast<const CapsuleCollider&>(collider).Radius() * std::max(scale.x, scale.z);
+    }
     return 0.5f;
 }
 
