@@ -40,7 +40,7 @@ Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* posit
 
     TemplateLibrary& library = _runtime.GetService<DataService>().Templates();
     Node* node = position ? library.Instantiate(ref, parent, *position, *rotation) : library.Instantiate(ref, parent);
-    if (node) instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
+    if (node) instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale(), node});
     return node;
 }
 
@@ -52,7 +52,7 @@ void TemplatePool::Warm(const TemplateRef& ref, std::size_t count) {
     while (instances.size() < count) {
         Node* node = library.Instantiate(ref, nullptr);
         if (!node) return;
-        instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
+        instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale(), node});
         node->SetActive(false);
     }
 }
@@ -87,7 +87,7 @@ void TemplatePool::Release(Node& node) {
 bool TemplatePool::Owns(const Node& node) const {
     for (const auto& [name, instances] : _shelves) {
         for (const Instance& i : instances) {
-            if (i.node.Get() == &node) return true;
+            if (i.built == &node && i.node.Get() == &node) return true;
         }
     }
     return false;

@@ -57,6 +57,7 @@ private:
         Vec3 localPosition{0.0f}; ///< the root's pose as built (parent space)
         Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 localScale{1.0f};
+        const Node* built = nullptr; ///< where the node was built: compared before the reference is resolved
     };
     using Shelf = std::vector<Instance>;
 
