@@ -2,6 +2,8 @@
 
 #include "engine/data/JsonText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
