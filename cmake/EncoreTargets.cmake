@@ -2,15 +2,14 @@
 
 set(ENCORE_ROOT ${CMAKE_SOURCE_DIR})
 
-# The standard, glm and JSON headers nearly every file includes, parsed once per build into a
+# The standard and glm headers nearly every file includes, parsed once per build into a
 # precompiled header that every target reuses (ENCORE_PCH). A precompiled header only serves files
 # compiled with the same options and macros, so the flags below are the same for every target.
 set(ENCORE_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream>
   <functional> <limits> <map> <memory> <optional> <set> <sstream> <string> <string_view>
   <system_error> <type_traits> <typeindex> <unordered_map> <utility> <vector>
-  <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/type_ptr.hpp>
-  <nlohmann/json.hpp>)
+  <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/type_ptr.hpp>)
 
 # Test code gains nothing from the optimiser and compiles in about half the time without it; the
 # engine and game code under test keep the build type's optimisation.
