@@ -92,7 +92,12 @@ void Node::AfterSleepChange(WakeMode mode) {
     Runtime* rt = Runtime::Current();
     if (!rt) return;
     rt->NotifySleepChanged(*this, _asleepInHierarchy, mode);
-    if (!_asleepInHierarchy && mode == WakeMode::CatchUp) CatchUpWoken(rt->gameTime);
+    if (_asleepInHierarchy || mode != WakeMode::CatchUp) return;
+    if (rt->InSleepBatch()) {
+        rt->_batchWoken.push_back(Handle());
+    } else {
+        CatchUpWoken(rt->gameTime);
+    }
 }
 
 void Node::CatchUpWoken(double now) {

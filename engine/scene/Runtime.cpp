@@ -1,6 +1,7 @@
 #include "engine/scene/Runtime.h"
 
 #include "engine/scene/Log.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +40,7 @@ Runtime::Runtime()
     // Room for what a running frame destroys (a spawner and its burst) before the first level
     // unload sizes the lists for good.
     _graveNodes.reserve(kGraveRoom);
+    _batchWoken.reserve(kBatchWokenRoom);
     _graveComponents.reserve(kGraveRoom);
 }
 
@@ -132,6 +134,19 @@ void Runtime::NotifySleepChanged(Node& root, bool asleep, WakeMode mode) {
         auto it = _services.find(type);
         if (it != _services.end()) it->second->OnSleepChanged(root, asleep, mode);
     }
+}
+
+void Runtime::EndSleepBatch() {
+    if (_sleepBatch == 0 || --_sleepBatch > 0) return;
+    for (const std::type_index& type : _serviceOrder) {
+        auto it = _services.find(type);
+        if (it != _services.end()) it->second->OnSleepBatchEnd();
+    }
+    // Index loop: a catch-up may start a batch of its own, which lists after these.
+    for (std::size_t i = 0; i < _batchWoken.size(); ++i) {
+        if (auto* node = static_cast<Node*>(ObjectTable::Resolve(_batchWoken[i]))) node->CatchUpWoken(gameTime);
+    }
+    _batchWoken.clear();
 }
 
 void Runtime::RunPhase(int phase) {

@@ -33,6 +33,8 @@ public:
         (void)asleep;
         (void)mode;
     }
+    /// A sleep batch (Runtime::BeginSleepBatch) ended: the changes it noted may be settled now.
+    virtual void OnSleepBatchEnd() {}
 };
 
 class Runtime {
@@ -145,6 +147,13 @@ public:
 
     /// True while some node is asleep (Node::SetAsleep).
     bool AnyAsleep() const { return _asleepNodes > 0; }
+    /// Sleep changes made between these two calls (they nest) are settled together: services
+    /// hear of each at once but may wait for the end of the batch to act on them, and the nodes
+    /// woken catching up get their components' OnCatchUp after that, in the order they woke.
+    /// Waking a whole course piece this way costs one settling instead of one per subtree.
+    void BeginSleepBatch() { ++_sleepBatch; }
+    void EndSleepBatch();
+    bool InSleepBatch() const { return _sleepBatch > 0; }
 
     /// Components ever registered: it changes whenever a component comes in, so a list of
     /// components kept elsewhere knows when it may lack one.
@@ -193,6 +202,9 @@ private:
     PhaseList _phases[3];
     std::vector<Component*> _pendingStart;
     std::size_t _asleepNodes = 0; ///< nodes asleep of their own (Node::SetAsleep)
+    int _sleepBatch = 0;          ///< open sleep batches
+    std::vector<ObjectHandle> _batchWoken; ///< nodes woken catching up in the open batch
+    static constexpr std::size_t kBatchWokenRoom = 256;
     struct Hook {
         int id;
         std::function<void()> fn;

@@ -83,6 +83,8 @@ public:
 
     /// Notes that sleep changed under `root` (applied at the start of the next tweens phase).
     void OnSleepChanged(Node& root, bool asleep, WakeMode mode) override;
+    /// Puts back, in one go, the tweens of the nodes a sleep batch woke.
+    void OnSleepBatchEnd() override;
 
     /// Live top-level tweens and sequences (asleep ones included).
     std::size_t ActiveCount() const { return _liveRoots; }
@@ -113,6 +115,7 @@ private:
         std::vector<Child> children;    // sorted by start time
         std::uint64_t serial = 0;       // creation order of top-level records
         std::uint64_t parkedPass = 0;   // the first tweens phase it missed while set aside
+        ObjectHandle parkedNode;        // the node whose sleep set it aside
     };
     struct Record {
         std::uint32_t generation = 1;
@@ -188,7 +191,7 @@ private:
     void ApplySleep();
     void ApplyUnpark();
     void ApplyPark();
-    bool WokeWithCatchUp(const Node* node) const;
+    bool WokeWithCatchUp(const Record& r, const Node* node) const;
     /// Moves a record put back after sleeping by the frame times of the phases it missed.
     void CatchUp(std::uint32_t index);
     /// Merges `from` (creation order) into `into` (creation order).
@@ -253,6 +256,7 @@ private:
     bool _unparkPending = false;
     bool _applyingSleep = false;
     std::vector<ObjectHandle> _catchUpRoots; // woken with WakeMode::CatchUp since the last phase
+    bool _resumeWoken = false; // some node woke otherwise since then (or a subtree went away asleep)
     static constexpr std::size_t kCatchUpRoots = 64;
     std::vector<std::uint32_t> _moving, _merged; // scratch lists, capacity kept
 };

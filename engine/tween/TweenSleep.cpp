@@ -19,10 +19,18 @@ void TweenManager::OnSleepChanged(Node& root, bool asleep, WakeMode mode) {
         return;
     }
     _unparkPending = true;
-    if (mode == WakeMode::CatchUp) _catchUpRoots.push_back(root.Handle());
+    if (mode == WakeMode::CatchUp) {
+        _catchUpRoots.push_back(root.Handle());
+    } else {
+        _resumeWoken = true;
+    }
     // Woken tweens are back (and caught up) at once, so that the frame drawn next shows them
-    // where they belong; inside a tweens phase, at its end.
-    if (!_updating) ApplySleep();
+    // where they belong; inside a tweens phase, at its end; inside a sleep batch, at its end.
+    if (!_updating && !_runtime.InSleepBatch()) ApplySleep();
+}
+
+void TweenManager::OnSleepBatchEnd() {
+    if (_unparkPending && !_updating) ApplySleep();
 }
 
 void TweenManager::NoteTarget(const Object& target) {
@@ -48,8 +56,11 @@ Node* TweenManager::SleepNode(const Record& r) const {
     return nullptr;
 }
 
-bool TweenManager::WokeWithCatchUp(const Node* node) const {
+bool TweenManager::WokeWithCatchUp(const Record& r, const Node* node) const {
     if (!node) return false;
+    // Every wake since the last settling caught up, and the record follows the very node that
+    // slept: that node woke under one of the roots, so there is no need to look for it.
+    if (!_resumeWoken && node->Handle() == r.extra->parkedNode) return true;
     for (const ObjectHandle& handle : _catchUpRoots) {
         const auto* root = static_cast<const Node*>(ObjectTable::Resolve(handle));
         if (root && (root == node || node->IsChildOf(*root))) return true;
@@ -92,12 +103,13 @@ void TweenManager::ApplyUnpark() {
         });
         for (const std::uint32_t index : _moving) {
             const Record& r = Rec(index);
-            if (r.live && !r.nested && WokeWithCatchUp(SleepNode(r))) CatchUp(index);
+            if (r.live && !r.nested && WokeWithCatchUp(r, SleepNode(r))) CatchUp(index);
         }
         MergeInto(_roots, _moving);
         if (_parked.empty()) _missed.clear();
     }
     _catchUpRoots.clear();
+    _resumeWoken = false;
 }
 
 void TweenManager::ApplyPark() {
@@ -111,6 +123,7 @@ void TweenManager::ApplyPark() {
         if (!node || !node->AsleepInHierarchy()) return false;
         r.parked = true;
         r.extra->parkedPass = _passes;
+        r.extra->parkedNode = node->Handle();
         _moving.push_back(index);
         return true;
     });

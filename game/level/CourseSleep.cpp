@@ -164,9 +164,13 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
             }
         }
     }
+    // One batch for the piece: its tweens are set aside or put back in one go.
+    Runtime& runtime = Runtime::Get();
+    runtime.BeginSleepBatch();
     for (const Ref<Node>& sleeper : piece.sleepers) {
         if (Node* node = sleeper.Get()) node->SetAsleep(asleep, WakeMode::CatchUp);
     }
+    runtime.EndSleepBatch();
 }
 
 float CourseSleep::ScreenAspect() {
