@@ -81,6 +81,7 @@ private:
     std::uint64_t _creationOrder = 0;  ///< the runtime's registration count when it came in
     std::uint8_t _withoutPhases = 0;   ///< callbacks found not implemented by the type
     std::uint8_t _listedPhases = 0;    ///< per-phase lists of the runtime this one is in
+    std::uint8_t _leavingPhases = 0;   ///< lists it still stands in, fallen asleep in an open sleep batch
     std::uint32_t _lifetimeEpoch = 0;
     bool _enabled = true;
     bool _created = false;

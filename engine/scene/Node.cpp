@@ -78,7 +78,7 @@ bool Node::UpdateAsleepInHierarchy(bool parentAsleep, double now) {
             Component* c = owned.get();
             if (c->IsDestroyed()) continue;
             if (asleep) {
-                rt->UnlistFromPhases(c);
+                rt->UnlistAsleep(c);
             } else if (c->_enableCalled) {
                 rt->ListForPhases(c);
             }

@@ -41,6 +41,7 @@ Runtime::Runtime()
     // unload sizes the lists for good.
     _graveNodes.reserve(kGraveRoom);
     _batchWoken.reserve(kBatchWokenRoom);
+    for (PhaseList& list : _phases) list.leaving.reserve(kBatchWokenRoom);
     _graveComponents.reserve(kGraveRoom);
 }
 
@@ -107,6 +108,11 @@ void Runtime::ListForPhases(Component* c) {
     if (c->_node && c->_node->AsleepInHierarchy()) return;
     for (int p = 0; p < 3; ++p) {
         const std::uint8_t bit = PhaseBit(p);
+        if (c->_leavingPhases & bit) { // woke again in the sleep batch it fell asleep in: still there
+            c->_leavingPhases = static_cast<std::uint8_t>(c->_leavingPhases & ~bit);
+            c->_listedPhases |= bit;
+            continue;
+        }
         if ((c->_listedPhases & bit) || (c->_withoutPhases & bit)) continue;
         PhaseList& list = _phases[p];
         const auto at = PhasePosition(list.members, c);
@@ -129,6 +135,54 @@ void Runtime::UnlistFromPhases(Component* c) {
     }
 }
 
+void Runtime::UnlistAsleep(Component* c) {
+    if (_sleepBatch == 0) {
+        UnlistFromPhases(c);
+        return;
+    }
+    for (int p = 0; p < 3; ++p) {
+        const std::uint8_t bit = PhaseBit(p);
+        if (!(c->_listedPhases & bit)) continue;
+        c->_listedPhases = static_cast<std::uint8_t>(c->_listedPhases & ~bit);
+        c->_leavingPhases |= bit;
+        _phases[p].leaving.push_back(c);
+    }
+}
+
+// One pass over the list however many leave: the stretches between the leaving entries move
+// down once each (instead of the whole tail once per entry).
+void Runtime::DropLeaving(PhaseList& list, std::uint8_t bit) {
+    if (list.leaving.empty()) return;
+    std::sort(list.leaving.begin(), list.leaving.end(),
+              [](const Component* a, const Component* b) { return a->_creationOrder < b->_creationOrder; });
+    std::vector<Component*>& members = list.members;
+    std::size_t write = 0, read = 0;
+    bool any = false;
+    std::ptrdiff_t before = 0; // entries taken out at or before the running pass's cursor
+    for (Component* c : list.leaving) {
+        if (!(c->_leavingPhases & bit)) continue; // listed again since
+        c->_leavingPhases = static_cast<std::uint8_t>(c->_leavingPhases & ~bit);
+        const auto at = std::lower_bound(members.begin() + static_cast<std::ptrdiff_t>(read), members.end(), c->_creationOrder,
+                                         [](const Component* m, std::uint64_t order) { return m->_creationOrder < order; });
+        if (at == members.end() || *at != c) continue;
+        const auto i = static_cast<std::size_t>(at - members.begin());
+        if (!any) {
+            write = i;
+            any = true;
+        } else {
+            std::move(members.begin() + static_cast<std::ptrdiff_t>(read), at, members.begin() + static_cast<std::ptrdiff_t>(write));
+            write += i - read;
+        }
+        read = i + 1;
+        if (list.running && static_cast<std::ptrdiff_t>(i) <= list.cursor) ++before;
+    }
+    list.leaving.clear();
+    if (!any) return;
+    std::move(members.begin() + static_cast<std::ptrdiff_t>(read), members.end(), members.begin() + static_cast<std::ptrdiff_t>(write));
+    members.resize(write + (members.size() - read));
+    list.cursor -= before;
+}
+
 void Runtime::NotifySleepChanged(Node& root, bool asleep, WakeMode mode) {
     for (const std::type_index& type : _serviceOrder) {
         auto it = _services.find(type);
@@ -138,6 +192,7 @@ void Runtime::NotifySleepChanged(Node& root, bool asleep, WakeMode mode) {
 
 void Runtime::EndSleepBatch() {
     if (_sleepBatch == 0 || --_sleepBatch > 0) return;
+    for (int p = 0; p < 3; ++p) DropLeaving(_phases[p], PhaseBit(p));
     for (const std::type_index& type : _serviceOrder) {
         auto it = _services.find(type);
         if (it != _services.end()) it->second->OnSleepBatchEnd();

@@ -174,6 +174,9 @@ private:
     /// leaves them.
     void ListForPhases(Component* c);
     void UnlistFromPhases(Component* c);
+    /// Unlists a component whose node fell asleep; inside a sleep batch it only marks it, and
+    /// the batch's end takes every marked one out of each list in one pass.
+    void UnlistAsleep(Component* c);
     void NotifySleepChanged(Node& root, bool asleep, WakeMode mode);
     /// Calls one frame callback on its list: started, active and enabled components that existed
     /// when the pass began, in creation order.
@@ -198,8 +201,11 @@ private:
         std::vector<Component*> members;
         std::ptrdiff_t cursor = -1;
         bool running = false;
+        std::vector<Component*> leaving; ///< marked to leave when the open sleep batch ends
     };
     PhaseList _phases[3];
+    /// Takes out of `list` the components marked leaving it (see UnlistAsleep).
+    static void DropLeaving(PhaseList& list, std::uint8_t bit);
     std::vector<Component*> _pendingStart;
     std::size_t _asleepNodes = 0; ///< nodes asleep of their own (Node::SetAsleep)
     int _sleepBatch = 0;          ///< open sleep batches
