@@ -1,6 +1,7 @@
 // The asleep state of a node subtree: its components leave the frame passes without any disable
 // or enable callback, come back where they were in creation order, nest with sleeps of their
-// own, catch up when asked, and can be put to sleep or woken in the middle of a pass.
+// own, catch up when asked, can be put to sleep or woken in the middle of a pass, and change
+// together in a sleep batch.
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/Node.h"
@@ -176,6 +177,48 @@ INSTANTIATE_TEST_SUITE_P(
         MidPassCase{"WakeLater", false, true, {"x.update", "a.update", "y.update"}, {"x.update", "a.update", "y.update"}},
         MidPassCase{"WakeEarlier", false, false, {"a.update", "y.update"}, {"x.update", "a.update", "y.update"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A batch opened in the middle of a pass: the nodes before and after the running component
+// leave the passes together at its end (one of them woke again inside it and stays), and the
+// nodes a later batch wakes catching up hear of it only when that batch ends, in waking order.
+TEST(SleepBatchTest, NodesChangedInABatchLeaveThePassesTogetherAndCatchUpAtItsEnd) {
+    test::TestRuntime t;
+    Node& x0 = t.scene().CreateNode("x0");
+    x0.AddComponent<Sleeper>("x0");
+    Node& x1 = t.scene().CreateNode("x1");
+    x1.AddComponent<Sleeper>("x1");
+    Sleeper& a = t.scene().CreateNode("actor").AddComponent<Sleeper>("a");
+    Node& y0 = t.scene().CreateNode("y0");
+    y0.AddComponent<Sleeper>("y0");
+    Node& y1 = t.scene().CreateNode("y1");
+    y1.AddComponent<Sleeper>("y1");
+    t.scene().CreateNode("y2").AddComponent<Sleeper>("y2"); // stays awake: the pass must reach it
+    t.Frames(1);
+    a.onUpdate = [&] {
+        t.runtime.BeginSleepBatch();
+        for (Node* node : {&x0, &y1, &x1, &y0}) node->SetAsleep(true);
+        x1.SetAsleep(false);
+        t.runtime.EndSleepBatch();
+    };
+    const auto updates = [&] {
+        g_sleepCalls.clear();
+        t.runtime.Step(0.25);
+        Calls out;
+        for (const std::string& call : g_sleepCalls) {
+            if (call.ends_with(".update")) out.push_back(call);
+        }
+        return out;
+    };
+    EXPECT_EQ(updates(), (Calls{"x0.update", "x1.update", "a.update", "y2.update"}));
+    EXPECT_EQ(updates(), (Calls{"x1.update", "a.update", "y2.update"}));
+    g_sleepCalls.clear();
+    t.runtime.BeginSleepBatch();
+    for (Node* node : {&y1, &x0, &y0}) node->SetAsleep(false, WakeMode::CatchUp);
+    EXPECT_TRUE(g_sleepCalls.empty()) << "catch-ups wait for the end of the batch";
+    t.runtime.EndSleepBatch();
+    EXPECT_EQ(g_sleepCalls, (Calls{"y1.catchup", "x0.catchup", "y0.catchup"}));
+    EXPECT_EQ(updates(), (Calls{"x0.update", "x1.update", "a.update", "y0.update", "y1.update", "y2.update"}));
+}
 
 TEST_F(SleepTest, RoutinesOfAnAsleepComponentWaitUntilItWakes) {
     int steps = 0;
