@@ -56,9 +56,9 @@ std::size_t CourseSleep::AsleepPieces() const {
 // under way (a routine cannot catch up: it would resume late, and one that draws from the shared
 // random generator would shift every later draw of the run). A pooled instance (a pick's sparkle)
 // too: asleep it would never finish and go back to the pool, and the pool would build new ones.
-bool CourseSleep::MovesAlone(const Node& node) {
-    if (const TemplatePool* pool = Runtime::Get().FindService<TemplatePool>(); pool && pool->Owns(node)) return true;
-    const RoutineScheduler* routines = Runtime::Get().FindService<RoutineScheduler>();
+bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
+    if (movers.pool && movers.pool->Owns(node)) return true;
+    const RoutineScheduler* routines = movers.routines;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
         if (c->IsDestroyed()) continue;
@@ -78,15 +78,20 @@ bool CourseSleep::CarriesVisitor(const Node& node) {
     return false;
 }
 
-void CourseSleep::CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
-    if (!CollectAround(node, out, held)) out.emplace_back(&node);
+CourseSleep::Movers CourseSleep::FindMovers() {
+    const Runtime& runtime = Runtime::Get();
+    return Movers{runtime.FindService<TemplatePool>(), runtime.FindService<RoutineScheduler>()};
+}
+
+void CourseSleep::CollectSleepers(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
+    if (!CollectAround(movers, node, out, held)) out.emplace_back(&node);
 }
 
 // One walk over the subtree: the parts without a mover below them are listed as they are met,
 // and taken back when the whole subtree turns out to hold none (it then sleeps as one).
-bool CourseSleep::CollectAround(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
+bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
     if (node.IsDestroyed()) return false;
-    if (MovesAlone(node)) {
+    if (MovesAlone(movers, node)) {
         if (!node.GetComponent<InteractiveCharPatrol>()) held.emplace_back(&node); // a patrol never ends
         return true;
     }
@@ -95,7 +100,7 @@ bool CourseSleep::CollectAround(Node& node, std::vector<Ref<Node>>& out, std::ve
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         Node* child = node.Child(i);
         if (!child || child->IsDestroyed()) continue;
-        if (CollectAround(*child, out, held)) {
+        if (CollectAround(movers, *child, out, held)) {
             holdsMover = true;
         } else {
             out.emplace_back(child);
@@ -112,8 +117,9 @@ void CourseSleep::RecheckHeld(Piece& piece) {
     _recheck.assign(piece.held.begin(), piece.held.end()); // both lists keep their room
     piece.held.clear();
     const std::size_t first = piece.sleepers.size();
+    const Movers movers = FindMovers();
     for (const Ref<Node>& part : _recheck) {
-        if (Node* node = part.Get()) CollectSleepers(*node, piece.sleepers, piece.held);
+        if (Node* node = part.Get()) CollectSleepers(movers, *node, piece.sleepers, piece.held);
     }
     _recheck.clear();
     for (std::size_t i = first; i < piece.sleepers.size(); ++i) {
@@ -158,9 +164,10 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
         piece.sleepers.clear();
         piece.held.clear();
         if (Node* root = piece.root.Get()) {
+            const Movers movers = FindMovers();
             for (std::size_t i = 0; i < root->ChildCount(); ++i) {
                 Node* child = root->Child(i);
-                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(*child, piece.sleepers, piece.held);
+                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(movers, *child, piece.sleepers, piece.held);
             }
         }
     }

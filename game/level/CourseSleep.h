@@ -18,6 +18,8 @@ namespace encore {
 class DataRegistry;
 class LevelGenerator;
 class Node;
+class RoutineScheduler;
+class TemplatePool;
 
 class CourseSleep final : public Component {
 public:
@@ -44,13 +46,19 @@ private:
 
     /// Takes the generator's course when it built a new one.
     void Follow(const LevelGenerator& generator);
-    static void CollectSleepers(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
+    /// The services that tell a part moving alone, looked up once per piece.
+    struct Movers {
+        const TemplatePool* pool = nullptr;
+        const RoutineScheduler* routines = nullptr;
+    };
+    static Movers FindMovers();
+    static void CollectSleepers(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
     /// Lists the parts of the subtree that may sleep and those held awake; true when it holds a
     /// part that moves alone (otherwise nothing is listed: the subtree sleeps whole).
-    static bool CollectAround(Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
+    static bool CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
     /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
     void RecheckHeld(Piece& piece);
-    static bool MovesAlone(const Node& node);
+    static bool MovesAlone(const Movers& movers, const Node& node);
     static bool CarriesVisitor(const Node& node);
     void SetAsleep(Piece& piece, bool asleep);
     Camera* ViewCamera();
