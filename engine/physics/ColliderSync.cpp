@@ -236,6 +236,13 @@ typename Map::node_type TakeEntry(std::vector<typename Map::node_type>& spares, 
     return entry;
 }
 
+/// Makes room in a spare list for `count` entries, so that handing an entry back when something
+/// leaves the world never reaches the heap; it grows only while the world reaches a new size.
+template <class T>
+void RoomForSpares(std::vector<T>& spares, std::size_t count) {
+    if (spares.capacity() < count) spares.reserve(std::max(count, 2 * spares.capacity()));
+}
+
 } // namespace
 
 void PhysicsWorld::Impl::ResetColliderEntry(ColliderState& s) {
@@ -255,6 +262,7 @@ PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
+    RoomForSpares(spareColliders, colliders.size() + spareColliders.size() + 1);
     ColliderMap::node_type entry = TakeColliderEntry(c.Id());
     ColliderState& s = *entry.mapped();
     s.collider = &c;
@@ -293,6 +301,7 @@ NodeTracker& PhysicsWorld::Impl::TrackerOf(Node& node) {
     NodeTracker* t = nullptr;
     if (spareTrackers.empty()) {
         trackers.push_back(std::make_unique<NodeTracker>());
+        RoomForSpares(spareTrackers, trackers.size());
         t = trackers.back().get();
         t->changedList = &changedTrackers;
     } else {
@@ -471,6 +480,8 @@ void PhysicsWorld::Impl::AddBody(RigidBody& rb) {
         Log::Error("RigidBody on node '" + node.Name() + "': the node already has a rigid body; this one is ignored");
         return;
     }
+    RoomForSpares(spareBodies, bodies.size() + parkedBodies.size() + spareBodies.size() + 1);
+    RoomForSpares(spareBodyNodes, bodyByNode.size() + spareBodyNodes.size() + 1);
     const auto parked = rb._parked ? parkedBodies.find(rb.Id()) : parkedBodies.end();
     BodyMap::node_type entry = parked != parkedBodies.end() ? Unpark(parked) : TakeBodyEntry(rb.Id());
     rb._parked = false;
