@@ -53,8 +53,11 @@ protected:
     /// When Destroy reaches the component (at once; memory is released at the end of the frame).
     virtual void OnDestroy() {}
     /// After the node woke from sleep with WakeMode::CatchUp: the game time it slept, for a type
-    /// whose state follows time to move on by it.
-    virtual void OnCatchUp(double seconds) { (void)seconds; }
+    /// whose state follows time to move on by it (a type without one is not asked again).
+    virtual void OnCatchUp(double seconds) {
+        (void)seconds;
+        _withoutPhases |= kCatchUpCall;
+    }
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     /// Another collider started to overlap a trigger on this node (or this node's trigger).
@@ -76,10 +79,12 @@ private:
 
     // Bits of the frame callbacks (the runtime's per-phase lists).
     static constexpr std::uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
+    // And of the catch-up after a sleep.
+    static constexpr std::uint8_t kCatchUpCall = 8;
 
     Node* _node = nullptr;
     std::uint64_t _creationOrder = 0;  ///< the runtime's registration count when it came in
-    std::uint8_t _withoutPhases = 0;   ///< callbacks found not implemented by the type
+    std::uint8_t _withoutPhases = 0;   ///< callbacks found not implemented by the type (the bits above)
     std::uint8_t _listedPhases = 0;    ///< per-phase lists of the runtime this one is in
     std::uint8_t _leavingPhases = 0;   ///< lists it still stands in, fallen asleep in an open sleep batch
     std::uint32_t _lifetimeEpoch = 0;

@@ -108,7 +108,7 @@ void Node::CatchUpWoken(double now) {
     const std::size_t components = _components.size(), children = _children.size();
     for (std::size_t i = 0; i < components && i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if (c->IsActiveAndEnabled()) c->OnCatchUp(seconds);
+        if (!(c->_withoutPhases & Component::kCatchUpCall) && c->IsActiveAndEnabled()) c->OnCatchUp(seconds);
     }
     for (std::size_t i = 0; i < children && i < _children.size(); ++i) _children[i]->CatchUpWoken(now);
 }
