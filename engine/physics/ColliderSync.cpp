@@ -16,6 +16,7 @@ namespace encore {
 using physics_internal::BoxMargin;
 using physics_internal::DimsOf;
 using physics_internal::kReservedChain;
+using physics_internal::kReservedBodyParts;
 using physics_internal::LayerBit;
 using physics_internal::ShapeDims;
 
@@ -220,13 +221,18 @@ namespace {
 
 /// A map entry for something coming into the world: a spare one when there is one, else a new
 /// one; `reset` makes it as new, keeping the capacity of its lists.
+template <class Map>
+typename Map::node_type NewEntry(std::uint64_t id) {
+    Map staging;
+    staging.emplace(id, std::make_unique<typename Map::mapped_type::element_type>());
+    return staging.extract(staging.begin());
+}
+
 template <class Map, class Reset>
 typename Map::node_type TakeEntry(std::vector<typename Map::node_type>& spares, std::uint64_t id, Reset reset) {
     typename Map::node_type entry;
     if (spares.empty()) {
-        Map staging;
-        staging.emplace(id, std::make_unique<typename Map::mapped_type::element_type>());
-        entry = staging.extract(staging.begin());
+        entry = NewEntry<Map>(id);
     } else {
         entry = std::move(spares.back());
         spares.pop_back();
@@ -261,8 +267,38 @@ PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry
     return TakeEntry<ColliderMap>(spareColliders, id, &ResetColliderEntry);
 }
 
+void PhysicsWorld::Impl::MakeSpares(std::size_t colliderCount, std::size_t trackerCount, std::size_t bodyCount) {
+    RoomForSpares(spareColliders, colliders.size() + std::max(spareColliders.size(), colliderCount));
+    while (spareColliders.size() < colliderCount) {
+        spareColliders.push_back(NewEntry<ColliderMap>(0));
+        ResetColliderEntry(*spareColliders.back().mapped());
+    }
+    RoomForSpares(spareTrackers, trackers.size() + trackerCount); // every tracker made may come back
+    while (spareTrackers.size() < trackerCount) {
+        trackers.push_back(std::make_unique<NodeTracker>());
+        NodeTracker& t = *trackers.back();
+        t.changedList = &changedTrackers;
+        t.own.reserve(1);
+        spareTrackers.push_back(&t);
+    }
+    RoomForSpares(spareBodies, bodies.size() + parkedBodies.size() + std::max(spareBodies.size(), bodyCount));
+    RoomForSpares(spareBodyNodes, bodyByNode.size() + std::max(spareBodyNodes.size(), bodyCount));
+    while (spareBodies.size() < bodyCount) {
+        spareBodies.push_back(NewEntry<BodyMap>(0));
+        BodyState& b = *spareBodies.back().mapped();
+        ResetBodyEntry(b, false);
+        b.solids.reserve(kReservedBodyParts);
+        b.followers.reserve(kReservedBodyParts);
+    }
+    while (spareBodyNodes.size() < bodyCount) {
+        BodyByNode staging;
+        staging.emplace(nullptr, nullptr);
+        spareBodyNodes.push_back(staging.extract(staging.begin()));
+    }
+}
+
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
-    RoomForSpares(spareColliders, colliders.size() + spareColliders.size() + 1);
+    RoomForSpares(spareColliders, colliders.size() + spareColliders.size() + (spareColliders.empty() ? 1 : 0));
     ColliderMap::node_type entry = TakeColliderEntry(c.Id());
     ColliderState& s = *entry.mapped();
     s.collider = &c;
@@ -480,8 +516,8 @@ void PhysicsWorld::Impl::AddBody(RigidBody& rb) {
         Log::Error("RigidBody on node '" + node.Name() + "': the node already has a rigid body; this one is ignored");
         return;
     }
-    RoomForSpares(spareBodies, bodies.size() + parkedBodies.size() + spareBodies.size() + 1);
-    RoomForSpares(spareBodyNodes, bodyByNode.size() + spareBodyNodes.size() + 1);
+    RoomForSpares(spareBodies, bodies.size() + parkedBodies.size() + spareBodies.size() + (spareBodies.empty() ? 1 : 0));
+    RoomForSpares(spareBodyNodes, bodyByNode.size() + spareBodyNodes.size() + (spareBodyNodes.empty() ? 1 : 0));
     const auto parked = rb._parked ? parkedBodies.find(rb.Id()) : parkedBodies.end();
     BodyMap::node_type entry = parked != parkedBodies.end() ? Unpark(parked) : TakeBodyEntry(rb.Id());
     rb._parked = false;

@@ -1,11 +1,16 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMemory.h"
+#include "engine/physics/RigidBody.h"
 
 #include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
 
 #include <btBulletDynamicsCommon.h>
+
+#include <unordered_set>
 
 namespace encore {
 
@@ -123,6 +128,24 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 void PhysicsWorld::Step() { _impl->Step(); }
 
 void PhysicsWorld::SyncFromScene() { _impl->Sync(); }
+
+void PhysicsWorld::ReserveForDormant() {
+    std::size_t colliders = 0, bodies = 0;
+    std::unordered_set<Node*> untracked; // nodes that will need a tracker, each counted once
+    _runtime.ForEachComponent<Collider>(
+        [&](Collider& c) {
+            if (c.InWorld()) return;
+            ++colliders;
+            for (Node* n = &c.GetNode(); n && !n->Watch(); n = n->Parent()) untracked.insert(n);
+        },
+        true);
+    _runtime.ForEachComponent<RigidBody>(
+        [&](RigidBody& b) {
+            if (!b._state && !b._parked) ++bodies;
+        },
+        true);
+    _impl->MakeSpares(colliders, untracked.size(), bodies);
+}
 
 std::uint64_t PhysicsWorld::StepCount() const { return _impl->steps; }
 

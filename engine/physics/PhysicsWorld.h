@@ -53,6 +53,12 @@ public:
     /// their own settings changed since the sync before, so an unchanged collider costs nothing.
     std::uint64_t SyncedColliderCount() const;
 
+    /// Makes room now for every collider and body of the scene that is not in the world yet
+    /// (switched off, or in a pool's inactive instance), so that bringing them in later — a
+    /// pooled instance coming into play in a running frame — reaches no heap. A built level
+    /// calls it once.
+    void ReserveForDormant();
+
     // --- queries (see Physics.h) --------------------------------------------------------------
     bool Raycast(const Vec3& origin, const Vec3& direction, float distance, std::uint32_t mask, RaycastHit& hit,
                  bool includeTriggers);

@@ -25,6 +25,8 @@ namespace physics_internal {
 
 // Ancestors a new entry has room for: deeper nodes are rare, so re-placing reaches no heap.
 inline constexpr std::size_t kReservedChain = 16;
+// Room for the solid and riding colliders of a body made ahead of its coming into the world.
+inline constexpr std::size_t kReservedBodyParts = 4;
 // Touching pairs and contact events a step has room for before its lists grow.
 inline constexpr std::size_t kReservedContacts = 256;
 // Bodies the node index has buckets for before it rehashes.
@@ -189,6 +191,10 @@ struct PhysicsWorld::Impl {
     /// A map entry for a collider coming into the world: a spare one when there is one (so a
     /// collider switched off and on again, or a pooled node reactivated, reaches no heap).
     ColliderMap::node_type TakeColliderEntry(std::uint64_t id);
+
+    /// Makes spare entries until there are at least this many colliders', trackers' and
+    /// bodies' (see PhysicsWorld::ReserveForDormant).
+    void MakeSpares(std::size_t colliderCount, std::size_t trackerCount, std::size_t bodyCount);
 
     void AddCollider(Collider& c);
 

@@ -91,6 +91,14 @@ void Runtime::RegisterComponent(Component* c) {
     c->_runtimeIndex = _components.size();
     c->_creationOrder = _registeredComponents++;
     _components.push_back(c);
+    // Any registered component may await its start and join the phase lists later, in a running
+    // frame (a pooled instance coming into play): their room grows here, where making a
+    // component allocates anyway.
+    const auto roomForAll = [this](std::vector<Component*>& list) {
+        if (list.capacity() < _components.size()) list.reserve(2 * _components.size());
+    };
+    roomForAll(_pendingStart);
+    for (PhaseList& list : _phases) roomForAll(list.members);
 }
 
 std::uint8_t Runtime::PhaseBit(int phase) {

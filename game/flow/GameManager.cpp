@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/data/DataRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Analytics.h"
 #include "engine/scene/BuildInfo.h"
@@ -79,6 +80,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnLevelGenerated() {
+    // The pools' instances (fans, fragments) come into the world during the run: their room is
+    // made now, while the level is built, not in a running frame.
+    if (auto* world = Runtime::Get().FindService<PhysicsWorld>()) world->ReserveForDormant();
     InGameEvents::Trigger(GameEventType::StageLoaded);
     ComponentExtensions::ExecWithDelay(*this, 0.5f, [] {
         if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Hide(0.3f);

@@ -17,11 +17,12 @@ struct Walker {
     Node& sensor;
 };
 
-Walker MakeWalker(Scene& scene, std::vector<std::string>& log) {
-    Node& n = scene.CreateNode("walker");
+// `log`, when given, records the walker's contacts.
+Walker MakeWalker(Scene& scene, std::vector<std::string>* log, Node* parent = nullptr) {
+    Node& n = parent ? parent->CreateChild("walker") : scene.CreateNode("walker");
     n.AddComponent<RigidBody>().SetIsKinematic(true);
     n.AddComponent<CapsuleCollider>();
-    n.AddComponent<ContactRecorder>(log);
+    if (log) n.AddComponent<ContactRecorder>(*log);
     Node& sensor = n.CreateChild("sensor");
     sensor.AddComponent<SphereCollider>().SetIsTrigger(true);
     return {n, sensor};
@@ -31,7 +32,7 @@ TEST(PhysicsRecycleTest, SwitchingBodiesAndCollidersOffAndOnReachesNoHeap) {
     test::TestRuntime t;
     std::vector<std::string> log;
     MakeBox(t.scene(), "gate", {0, 0, 10}, {4, 4, 1}, true);
-    Walker w = MakeWalker(t.scene(), log);
+    Walker w = MakeWalker(t.scene(), &log);
     t.Frames(2);
 
     // First round: the world's spare entries and lists grow to what the walker needs.
@@ -61,11 +62,45 @@ TEST(PhysicsRecycleTest, SwitchingBodiesAndCollidersOffAndOnReachesNoHeap) {
     EXPECT_EQ(test::Count(log, "walker.enter:gate"), 2);
 }
 
+// A pool's instances are built switched off and first come into the world in a running frame;
+// room made for them while the level is built means their first entry reaches no heap either.
+TEST(PhysicsRecycleTest, DormantInstancesComeInWithoutTheHeapOnceRoomIsMade) {
+    test::TestRuntime t;
+    MakeBox(t.scene(), "gate", {0, 0, 10}, {4, 4, 1}, true);
+    Node& pool = t.scene().CreateNode("pool");
+    pool.SetActive(false);
+    std::vector<Walker> dormant;
+    for (int i = 0; i < 3; ++i) {
+        dormant.push_back(MakeWalker(t.scene(), nullptr, &pool));
+        dormant.back().node.SetLocalPosition({20.0f * static_cast<float>(i + 1), 0, 0}); // apart
+        dormant.back().node.SetActive(false);
+    }
+    pool.SetActive(true);
+    t.Frames(2);
+    t.runtime.GetService<PhysicsWorld>().ReserveForDormant();
+
+    const std::uint64_t before = test::AllocationCount();
+    for (Walker& w : dormant) {
+        w.node.SetActive(true);
+        t.Frames(1);
+    }
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
+    EXPECT_EQ(t.runtime.GetService<PhysicsWorld>().ColliderCount(), 1u + 2u * dormant.size());
+
+    // The entries made ahead stand for the walkers as any others do: each capsule and sensor
+    // rides on its own walker's body.
+    for (Walker& w : dormant) {
+        const RigidBody* body = w.node.GetComponent<RigidBody>();
+        EXPECT_EQ(w.node.GetComponent<CapsuleCollider>()->AttachedRigidBody(), body);
+        EXPECT_EQ(w.sensor.GetComponent<SphereCollider>()->AttachedRigidBody(), body);
+    }
+}
+
 TEST(PhysicsRecycleTest, AColliderLeavingWithItsBodyBecomesStaticAndComesBack) {
     test::TestRuntime t;
     std::vector<std::string> log;
     MakeBox(t.scene(), "gate", {0, 0, 10}, {4, 4, 1}, true);
-    Walker w = MakeWalker(t.scene(), log);
+    Walker w = MakeWalker(t.scene(), &log);
     auto& body = *w.node.GetComponent<RigidBody>();
     t.Frames(1);
     for (int round = 0; round < 3; ++round) {
