@@ -17,6 +17,7 @@ using physics_internal::BoxMargin;
 using physics_internal::DimsOf;
 using physics_internal::kReservedChain;
 using physics_internal::kReservedBodyParts;
+using physics_internal::kReservedOwn;
 using physics_internal::LayerBit;
 using physics_internal::ShapeDims;
 
@@ -267,7 +268,8 @@ PhysicsWorld::Impl::ColliderMap::node_type PhysicsWorld::Impl::TakeColliderEntry
     return TakeEntry<ColliderMap>(spareColliders, id, &ResetColliderEntry);
 }
 
-void PhysicsWorld::Impl::MakeSpares(std::size_t colliderCount, std::size_t trackerCount, std::size_t bodyCount) {
+void PhysicsWorld::Impl::MakeSpares(std::size_t colliderCount, std::size_t trackerCount, std::size_t bodyCount,
+                                    std::size_t bodyNodeCount) {
     RoomForSpares(spareColliders, colliders.size() + std::max(spareColliders.size(), colliderCount));
     while (spareColliders.size() < colliderCount) {
         spareColliders.push_back(NewEntry<ColliderMap>(0));
@@ -278,11 +280,11 @@ void PhysicsWorld::Impl::MakeSpares(std::size_t colliderCount, std::size_t track
         trackers.push_back(std::make_unique<NodeTracker>());
         NodeTracker& t = *trackers.back();
         t.changedList = &changedTrackers;
-        t.own.reserve(1);
+        t.own.reserve(kReservedOwn);
         spareTrackers.push_back(&t);
     }
     RoomForSpares(spareBodies, bodies.size() + parkedBodies.size() + std::max(spareBodies.size(), bodyCount));
-    RoomForSpares(spareBodyNodes, bodyByNode.size() + std::max(spareBodyNodes.size(), bodyCount));
+    RoomForSpares(spareBodyNodes, bodyByNode.size() + std::max(spareBodyNodes.size(), bodyNodeCount));
     while (spareBodies.size() < bodyCount) {
         spareBodies.push_back(NewEntry<BodyMap>(0));
         BodyState& b = *spareBodies.back().mapped();
@@ -290,7 +292,7 @@ void PhysicsWorld::Impl::MakeSpares(std::size_t colliderCount, std::size_t track
         b.solids.reserve(kReservedBodyParts);
         b.followers.reserve(kReservedBodyParts);
     }
-    while (spareBodyNodes.size() < bodyCount) {
+    while (spareBodyNodes.size() < bodyNodeCount) {
         BodyByNode staging;
         staging.emplace(nullptr, nullptr);
         spareBodyNodes.push_back(staging.extract(staging.begin()));
@@ -339,6 +341,7 @@ NodeTracker& PhysicsWorld::Impl::TrackerOf(Node& node) {
         trackers.push_back(std::make_unique<NodeTracker>());
         RoomForSpares(spareTrackers, trackers.size());
         t = trackers.back().get();
+        t->own.reserve(kReservedOwn);
         t->changedList = &changedTrackers;
     } else {
         t = spareTrackers.back();

@@ -130,7 +130,7 @@ void PhysicsWorld::Step() { _impl->Step(); }
 void PhysicsWorld::SyncFromScene() { _impl->Sync(); }
 
 void PhysicsWorld::ReserveForDormant() {
-    std::size_t colliders = 0, bodies = 0;
+    std::size_t colliders = 0, bodies = 0, parked = 0;
     std::unordered_set<Node*> untracked; // nodes that will need a tracker, each counted once
     _runtime.ForEachComponent<Collider>(
         [&](Collider& c) {
@@ -141,10 +141,11 @@ void PhysicsWorld::ReserveForDormant() {
         true);
     _runtime.ForEachComponent<RigidBody>(
         [&](RigidBody& b) {
-            if (!b._state && !b._parked) ++bodies;
+            if (b._parked) ++parked; // keeps its entry, but needs a place in the index again
+            else if (!b._state) ++bodies;
         },
         true);
-    _impl->MakeSpares(colliders, untracked.size(), bodies);
+    _impl->MakeSpares(colliders, untracked.size(), bodies, bodies + parked);
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return _impl->steps; }

@@ -27,6 +27,8 @@ namespace physics_internal {
 inline constexpr std::size_t kReservedChain = 16;
 // Room for the solid and riding colliders of a body made ahead of its coming into the world.
 inline constexpr std::size_t kReservedBodyParts = 4;
+// Room for the colliders on one node that a new tracker has.
+inline constexpr std::size_t kReservedOwn = 4;
 // Touching pairs and contact events a step has room for before its lists grow.
 inline constexpr std::size_t kReservedContacts = 256;
 // Bodies the node index has buckets for before it rehashes.
@@ -192,9 +194,9 @@ struct PhysicsWorld::Impl {
     /// collider switched off and on again, or a pooled node reactivated, reaches no heap).
     ColliderMap::node_type TakeColliderEntry(std::uint64_t id);
 
-    /// Makes spare entries until there are at least this many colliders', trackers' and
-    /// bodies' (see PhysicsWorld::ReserveForDormant).
-    void MakeSpares(std::size_t colliderCount, std::size_t trackerCount, std::size_t bodyCount);
+    /// Makes spare entries until there are at least this many colliders', trackers', bodies' and
+    /// body index nodes' (see PhysicsWorld::ReserveForDormant).
+    void MakeSpares(std::size_t colliderCount, std::size_t trackerCount, std::size_t bodyCount, std::size_t bodyNodeCount);
 
     void AddCollider(Collider& c);
 
