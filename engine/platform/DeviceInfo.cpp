@@ -81,13 +81,13 @@ int SysfsMaxFrequencyMhz(int processors) {
 
 } // namespace
 
-DeviceInfo::DeviceInfo(Runtime& runtime) : _specs(ReadSystem()) { (void)runtime; }
+DeviceInfo::DeviceInfo(Runtime& runtime) : _facts(ReadSystem()) { (void)runtime; }
 
 void DeviceInfo::SetGraphicsDevice(std::string name, std::string version, int shaderLevel, int memoryMb) {
-    _specs.graphicsDeviceName = std::move(name);
-    _specs.graphicsDeviceVersion = std::move(version);
-    _specs.graphicsShaderLevel = shaderLevel;
-    _specs.graphicsMemoryMb = memoryMb;
+    _facts.graphicsDeviceName = std::move(name);
+    _facts.graphicsDeviceVersion = std::move(version);
+    _facts.graphicsShaderLevel = shaderLevel;
+    _facts.graphicsMemoryMb = memoryMb;
 }
 
 int DeviceInfo::ParseCpuInfo(std::string_view text, std::string* model) {
@@ -111,8 +111,8 @@ int DeviceInfo::ParseMemInfoMb(std::string_view text) {
     return static_cast<int>(std::min(kb / 1024.0, 1.0e9));
 }
 
-DeviceSpecs DeviceInfo::ReadSystem() {
-    DeviceSpecs facts;
+DeviceFacts DeviceInfo::ReadSystem() {
+    DeviceFacts facts;
     facts.platform = PlatformName();
     facts.processorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 #if defined(__linux__)

@@ -12,7 +12,7 @@
 
 namespace encore {
 
-struct DeviceSpecs {
+struct DeviceFacts {
     std::string deviceModel;           ///< the machine's model name ("" when unknown)
     std::string platform;              ///< "Linux", "Android", "Windows", "macOS", "iOS"
     std::string processorType;         ///< processor model name
@@ -33,14 +33,14 @@ public:
     /// Reads the processor and memory figures of this machine.
     explicit DeviceInfo(Runtime& runtime);
 
-    const DeviceSpecs& Facts() const { return _specs; }
+    const DeviceFacts& Facts() const { return _facts; }
     /// Replaces the description (tests; a fake device).
-    void Set(const DeviceSpecs& facts) { _specs = facts; }
+    void Set(const DeviceFacts& facts) { _facts = facts; }
     /// Called by the renderer once its context exists.
     void SetGraphicsDevice(std::string name, std::string version, int shaderLevel, int memoryMb = 0);
 
     /// The figures of the running system.
-    static DeviceSpecs ReadSystem();
+    static DeviceFacts ReadSystem();
     /// The user's languages as the system reports them, most wanted first (may be empty).
     static std::vector<std::string> ReadPreferredLocales();
     /// The highest "cpu MHz" value of /proc/cpuinfo text (0 when none), and its first
@@ -50,7 +50,7 @@ public:
     static int ParseMemInfoMb(std::string_view text);
 
 private:
-    DeviceSpecs _specs;
+    DeviceFacts _facts;
 };
 
 } // namespace encore

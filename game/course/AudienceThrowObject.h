@@ -1,4 +1,4 @@
-// The object a roadside spectator throws at an unknown character: a rigid body whose node's
+// The object a roadside onlooker throws at an unknown character: a rigid body whose node's
 // children are alternative models, one shown per throw.
 #pragma once
 

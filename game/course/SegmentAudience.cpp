@@ -58,7 +58,7 @@ void SegmentAudience::OnStart() {
 void SegmentAudience::OnDestroy() { InGameEvents::Dispose(this); }
 
 Routine SegmentAudience::StartReaction() {
-    // The routine belongs to the corner: the spectator may be gone after any wait.
+    // The routine belongs to the corner: the onlooker may be gone after any wait.
     Ref<SegmentAudience> self(this);
     co_await WaitForSeconds(Random::Range(0.0f, kMaxReactionDelay));
     if (!self) co_return;

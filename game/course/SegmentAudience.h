@@ -1,4 +1,4 @@
-// One spectator beside a corner: shows one of its alternative models, idles in "Default" and,
+// One onlooker beside a corner: shows one of its alternative models, idles in "Default" and,
 // when its corner is entered, reacts to the character's popularity phase with a clip and an
 // effect; an unknown character gets something thrown at it.
 #pragma once
@@ -28,8 +28,8 @@ public:
 
     /// The reaction, as a routine that the corner starts and owns.
     Routine StartReaction();
-    /// Lets the throw object go: re-parented under the spectator (keeping its world pose), with a
-    /// velocity change of 6..20 m/s along the spectator's forward.
+    /// Lets the throw object go: re-parented under the onlooker (keeping its world pose), with a
+    /// velocity change of 6..20 m/s along the onlooker's forward.
     void ThrowObject();
 
     ClipPlayer* Animation() const { return _animation.Get(); }

@@ -26,9 +26,9 @@ AutoQuality* AutoQuality::Live() {
     return runtime ? &runtime->GetService<AutoQuality>() : nullptr;
 }
 
-DeviceSpecs AutoQuality::Specs() const { return _runtime.GetService<DeviceInfo>().Facts(); }
+DeviceFacts AutoQuality::Facts() const { return _runtime.GetService<DeviceInfo>().Facts(); }
 
-AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& facts) {
+AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceFacts& facts) {
     CPURating r;
     r.model = facts.processorType;
     r.coreCount = facts.processorCount;
@@ -43,7 +43,7 @@ AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceSpecs& facts) {
     return r;
 }
 
-AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceSpecs& facts) {
+AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceFacts& facts) {
     GPURating r;
     r.id = facts.graphicsDeviceId;
     r.model = facts.graphicsDeviceName;
@@ -57,7 +57,7 @@ AutoQuality::GPURating AutoQuality::GPURating::From(const DeviceSpecs& facts) {
     return r;
 }
 
-AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceSpecs& facts) {
+AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceFacts& facts) {
     DeviceRating r;
     r.model = facts.deviceModel;
     r.cpu = CPURating::From(facts);
@@ -69,32 +69,32 @@ AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceSpecs& fac
 const AutoQuality::CPURating& AutoQuality::CPURating::CURRENT() {
     AutoQuality* live = Live();
     if (!live) {
-        static const CPURating none = From(DeviceSpecs{});
+        static const CPURating none = From(DeviceFacts{});
         return none;
     }
-    if (!live->_cpu) live->_cpu = From(live->Specs());
+    if (!live->_cpu) live->_cpu = From(live->Facts());
     return *live->_cpu;
 }
 
 const AutoQuality::GPURating& AutoQuality::GPURating::CURRENT() {
     AutoQuality* live = Live();
     if (!live) {
-        static const GPURating none = From(DeviceSpecs{});
+        static const GPURating none = From(DeviceFacts{});
         return none;
     }
-    if (!live->_gpu) live->_gpu = From(live->Specs());
+    if (!live->_gpu) live->_gpu = From(live->Facts());
     return *live->_gpu;
 }
 
 const AutoQuality::DeviceRating& AutoQuality::DeviceRating::CURRENT() {
     AutoQuality* live = Live();
     if (!live) {
-        static const DeviceRating none = From(DeviceSpecs{});
+        static const DeviceRating none = From(DeviceFacts{});
         return none;
     }
     if (!live->_device) {
         DeviceRating r;
-        r.model = live->Specs().deviceModel;
+        r.model = live->Facts().deviceModel;
         r.cpu = CPURating::CURRENT();
         r.gpu = GPURating::CURRENT();
         r.rank = std::min(r.cpu.rank, r.gpu.rank);

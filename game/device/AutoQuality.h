@@ -12,7 +12,7 @@
 
 namespace encore {
 
-struct DeviceSpecs;
+struct DeviceFacts;
 
 class AutoQuality final : public Service {
 public:
@@ -30,7 +30,7 @@ public:
         DeviceRank rank = DeviceRank::VERY_LOW_END;
 
         /// Rates the processor figures of `facts`.
-        static CPURating From(const DeviceSpecs& facts);
+        static CPURating From(const DeviceFacts& facts);
         /// This device's rating (computed on first use; empty figures outside a runtime).
         static const CPURating& CURRENT();
     };
@@ -49,7 +49,7 @@ public:
         DeviceRank rank = DeviceRank::LOW_END;
 
         /// Rates the graphics figures of `facts` (the shader level comes from its GL version).
-        static GPURating From(const DeviceSpecs& facts);
+        static GPURating From(const DeviceFacts& facts);
         /// This device's rating (computed on first use; empty figures outside a runtime).
         static const GPURating& CURRENT();
     };
@@ -61,7 +61,7 @@ public:
         /// The lower of the processor and graphics ranks.
         DeviceRank rank = DeviceRank::VERY_LOW_END;
 
-        static DeviceRating From(const DeviceSpecs& facts);
+        static DeviceRating From(const DeviceFacts& facts);
         /// This device's rating (computed on first use; empty figures outside a runtime).
         static const DeviceRating& CURRENT();
     };
@@ -82,7 +82,7 @@ public:
 private:
     /// The live runtime's service, created on first use; nullptr outside a runtime.
     static AutoQuality* Live();
-    DeviceSpecs Specs() const;
+    DeviceFacts Facts() const;
 
     Runtime& _runtime;
     std::optional<CPURating> _cpu;

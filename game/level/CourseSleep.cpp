@@ -110,7 +110,7 @@ bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Re
     return holdsMover;
 }
 
-// A part held awake for a routine (a spectator's first cheer, say) joins the sleep once the
+// A part held awake for a routine (an onlooker's first cheer, say) joins the sleep once the
 // routine is over.
 void CourseSleep::RecheckHeld(Piece& piece) {
     if (piece.held.empty()) return;

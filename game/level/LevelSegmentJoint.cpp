@@ -46,7 +46,7 @@ void LevelSegmentJoint::OnEnter() {
         if (ParticleSystem* confetti = _confettiEffect.Get()) confetti->Play();
     }
     for (const Ref<SegmentAudience>& audience : _audiences) {
-        if (SegmentAudience* spectator = audience.Get()) StartRoutine(*this, spectator->StartReaction());
+        if (SegmentAudience* onlooker = audience.Get()) StartRoutine(*this, onlooker->StartReaction());
     }
 }
 

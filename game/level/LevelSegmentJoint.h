@@ -25,7 +25,7 @@ public:
     /// Shows the child of the backgrounds whose index is the current biome's value, hides the rest.
     void SetBiomeBackground();
     /// The character entered the enter trigger: disables it, plays confetti for a Rockstar and
-    /// starts every spectator's reaction (routines owned by the joint), in list order.
+    /// starts every onlooker's reaction (routines owned by the joint), in list order.
     void OnEnter() override;
 
     Node* Backgrounds() const { return _backgrounds.Get(); }

@@ -152,7 +152,7 @@ TEST(DeviceInfo, ThisMachineAndAFakeDevice) {
     EXPECT_EQ(info.Facts().graphicsDeviceName, "llvmpipe");
     EXPECT_EQ(info.Facts().graphicsShaderLevel, 32);
 
-    DeviceSpecs phone;
+    DeviceFacts phone;
     phone.platform = "Android";
     phone.processorCount = 8;
     phone.processorFrequencyMhz = 2200;

@@ -1,5 +1,5 @@
 // Course objects besides doors: items, rivals and their patrols, coins, diamonds and spawners,
-// spectators, the fading component, portals and the dead zone.
+// onlookers, the fading component, portals and the dead zone.
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/anim/ClipPlayer.h"
@@ -363,8 +363,8 @@ TEST_F(CourseObjectsTest, VanishWithoutRenderersNeverDestroys) {
     EXPECT_TRUE(ghost);
 }
 
-TEST_F(CourseObjectsTest, SpectatorsReactToThePopularityPhase) {
-    WriteTemplate("TSpectator", CourseJson("Spectator"));
+TEST_F(CourseObjectsTest, TheAudienceReactsToThePopularityPhase) {
+    WriteTemplate("TAudience", CourseJson("SegmentAudience"));
     Start();
     struct Case {
         PopularityPhase phase;
@@ -384,8 +384,8 @@ TEST_F(CourseObjectsTest, SpectatorsReactToThePopularityPhase) {
         for (int round = 0; round < 6; ++round) {
             SCOPED_TRACE(static_cast<int>(c.phase));
             // The template is inactive, so the clip player (added in code) is there when the
-            // spectator is created on activation.
-            Node* node = Spawn("TSpectator");
+            // onlooker is created on activation.
+            Node* node = Spawn("TAudience");
             auto& clips = node->AddComponent<ClipPlayer>();
             for (const char* name : {"Default", "Throw", "Taunt", "Defeat", "SingleWaving", "Cheering", "Waving", "Dancing", "Victory"}) {
                 auto clip = std::make_shared<AnimationClip>();
@@ -394,7 +394,7 @@ TEST_F(CourseObjectsTest, SpectatorsReactToThePopularityPhase) {
                 clips.AddClip(clip);
             }
             node->SetActive(true);
-            auto* spectator = node->GetComponent<SegmentAudience>();
+            auto* onlooker = node->GetComponent<SegmentAudience>();
             int shown = 0;
             for (std::size_t i = 0; i < 3; ++i) shown += node->Find("Models")->Child(i)->ActiveSelf() ? 1 : 0;
             EXPECT_EQ(shown, 1);
@@ -402,7 +402,7 @@ TEST_F(CourseObjectsTest, SpectatorsReactToThePopularityPhase) {
             t.Seconds(0.55); // the idle clip has started
             EXPECT_EQ(clips.CurrentClip(), "Default");
             CharacterPopularity::CurrentPopularityPhase = c.phase;
-            StartRoutine(*spectator, spectator->StartReaction());
+            StartRoutine(*onlooker, onlooker->StartReaction());
             t.Seconds(1.0);
             const std::string clip(clips.CurrentClip());
             seen.insert(clip);
@@ -411,7 +411,7 @@ TEST_F(CourseObjectsTest, SpectatorsReactToThePopularityPhase) {
                 EXPECT_EQ(node->Find(fx)->GetComponent<ParticleSystem>()->IsPlaying(), std::string(fx) == c.effect) << fx;
             }
             if (c.phase == PopularityPhase::Unknown) {
-                Node* thrown = spectator->ThrowObjectComponent()->GetNode().Parent() == node ? &spectator->ThrowObjectComponent()->GetNode() : nullptr;
+                Node* thrown = onlooker->ThrowObjectComponent()->GetNode().Parent() == node ? &onlooker->ThrowObjectComponent()->GetNode() : nullptr;
                 ASSERT_NE(thrown, nullptr);
                 EXPECT_TRUE(thrown->ActiveSelf());
                 EXPECT_FLOAT_EQ(clips.speed, 1.5f);

@@ -23,16 +23,16 @@ namespace {
 
 using R = DeviceRank;
 
-DeviceSpecs Cpu(int cores, int mhz, int ramMb) {
-    DeviceSpecs s;
+DeviceFacts Cpu(int cores, int mhz, int ramMb) {
+    DeviceFacts s;
     s.processorCount = cores;
     s.processorFrequencyMhz = mhz;
     s.systemMemoryMb = ramMb;
     return s;
 }
 
-DeviceSpecs Gpu(bool multiThreaded, const char* glVersion, int ramMb) {
-    DeviceSpecs s;
+DeviceFacts Gpu(bool multiThreaded, const char* glVersion, int ramMb) {
+    DeviceFacts s;
     s.graphicsMultiThreaded = multiThreaded;
     s.graphicsDeviceVersion = glVersion;
     s.graphicsMemoryMb = ramMb;
@@ -85,7 +85,7 @@ TEST(AutoQuality, GraphicsRankIsNeverVeryLow) {
 }
 
 TEST(AutoQuality, DeviceTakesTheLowerRankAndSelectsThatQualityLevel) {
-    DeviceSpecs facts = Cpu(8, 2400, 8000); // processor HIGH_END
+    DeviceFacts facts = Cpu(8, 2400, 8000); // processor HIGH_END
     facts.graphicsDeviceVersion = "OpenGL ES 3.1";
     facts.graphicsMemoryMb = 1000; // graphics 1 + 2 + 0 = 3: MID_END
     {
@@ -120,7 +120,7 @@ TEST(AutoQuality, DeviceTakesTheLowerRankAndSelectsThatQualityLevel) {
 
 TEST(AutoQuality, ThisMachineIsRatedFromItsRealFigures) {
     test::TestRuntime t;
-    const DeviceSpecs& facts = t.runtime.GetService<DeviceInfo>().Facts();
+    const DeviceFacts& facts = t.runtime.GetService<DeviceInfo>().Facts();
     const auto& cpu = AutoQuality::CPURating::CURRENT();
     EXPECT_EQ(cpu.coreCount, facts.processorCount);
     EXPECT_EQ(cpu.frequency, facts.processorFrequencyMhz);
