@@ -290,34 +290,28 @@ void TweenManager::RewindIndex(std::uint32_t index, bool includeDelay) {
     if (includeDelay) r.delayElapsed = 0.0;
 }
 
-int TweenManager::KillAll(const Object& target, bool complete) {
+template <class Act>
+int TweenManager::ForEachRootOn(const Object& target, Act act) {
     const ObjectHandle h = target.Handle();
-    int killed = 0;
+    int acted = 0;
     for (const std::vector<std::uint32_t>* list : {&_roots, &_parked}) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::uint32_t index = (*list)[i];
             const Record& r = Rec(index);
             if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
-            KillIndex(index, complete);
-            ++killed;
+            act(index);
+            ++acted;
         }
     }
-    return killed;
+    return acted;
+}
+
+int TweenManager::KillAll(const Object& target, bool complete) {
+    return ForEachRootOn(target, [&](std::uint32_t index) { KillIndex(index, complete); });
 }
 
 int TweenManager::RewindAll(const Object& target, bool includeDelay) {
-    const ObjectHandle h = target.Handle();
-    int rewound = 0;
-    for (const std::vector<std::uint32_t>* list : {&_roots, &_parked}) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const std::uint32_t index = (*list)[i];
-            const Record& r = Rec(index);
-            if (!r.live || r.nested || !r.hasTarget || r.target != h) continue;
-            RewindIndex(index, includeDelay);
-            ++rewound;
-        }
-    }
-    return rewound;
+    return ForEachRootOn(target, [&](std::uint32_t index) { RewindIndex(index, includeDelay); });
 }
 
 void TweenManager::KillEverything() {

@@ -178,6 +178,10 @@ private:
     Value Read(const Record& r) const;
     void Write(Record& r, Node* node, const Value& v);
     void Start(Record& r);
+    /// Calls `act(index)` for each live top-level tween on `target`, running or parked with
+    /// its sleeping node; returns how many.
+    template <class Act>
+    int ForEachRootOn(const Object& target, Act act);
     void KillIndex(std::uint32_t index, bool complete);
     void RetireChildren(Record& r);
     void CompleteIndex(std::uint32_t index);

@@ -26,7 +26,7 @@ AutoQuality* AutoQuality::Live() {
     return runtime ? &runtime->GetService<AutoQuality>() : nullptr;
 }
 
-DeviceFacts AutoQuality::Facts() const { return _runtime.GetService<DeviceInfo>().Facts(); }
+const DeviceFacts& AutoQuality::Facts() const { return _runtime.GetService<DeviceInfo>().Facts(); }
 
 AutoQuality::CPURating AutoQuality::CPURating::From(const DeviceFacts& facts) {
     CPURating r;
@@ -66,41 +66,36 @@ AutoQuality::DeviceRating AutoQuality::DeviceRating::From(const DeviceFacts& fac
     return r;
 }
 
-const AutoQuality::CPURating& AutoQuality::CPURating::CURRENT() {
+template <class Rating, class Make>
+const Rating& AutoQuality::Rated(std::optional<Rating> AutoQuality::*slot, Make make) {
     AutoQuality* live = Live();
     if (!live) {
-        static const CPURating none = From(DeviceFacts{});
+        static const Rating none = Rating::From(DeviceFacts{});
         return none;
     }
-    if (!live->_cpu) live->_cpu = From(live->Facts());
-    return *live->_cpu;
+    std::optional<Rating>& rating = live->*slot;
+    if (!rating) rating = make(*live);
+    return *rating;
+}
+
+const AutoQuality::CPURating& AutoQuality::CPURating::CURRENT() {
+    return Rated(&AutoQuality::_cpu, [](const AutoQuality& q) { return From(q.Facts()); });
 }
 
 const AutoQuality::GPURating& AutoQuality::GPURating::CURRENT() {
-    AutoQuality* live = Live();
-    if (!live) {
-        static const GPURating none = From(DeviceFacts{});
-        return none;
-    }
-    if (!live->_gpu) live->_gpu = From(live->Facts());
-    return *live->_gpu;
+    return Rated(&AutoQuality::_gpu, [](const AutoQuality& q) { return From(q.Facts()); });
 }
 
 const AutoQuality::DeviceRating& AutoQuality::DeviceRating::CURRENT() {
-    AutoQuality* live = Live();
-    if (!live) {
-        static const DeviceRating none = From(DeviceFacts{});
-        return none;
-    }
-    if (!live->_device) {
+    // Made of the processor and graphics ratings already in force, so the three always agree.
+    return Rated(&AutoQuality::_device, [](const AutoQuality& q) {
         DeviceRating r;
-        r.model = live->Facts().deviceModel;
+        r.model = q.Facts().deviceModel;
         r.cpu = CPURating::CURRENT();
         r.gpu = GPURating::CURRENT();
         r.rank = std::min(r.cpu.rank, r.gpu.rank);
-        live->_device = std::move(r);
-    }
-    return *live->_device;
+        return r;
+    });
 }
 
 DeviceRank AutoQuality::DeviceQuality() {

@@ -82,7 +82,11 @@ public:
 private:
     /// The live runtime's service, created on first use; nullptr outside a runtime.
     static AutoQuality* Live();
-    DeviceFacts Facts() const;
+    const DeviceFacts& Facts() const;
+    /// The live runtime's rating held in `slot`, made by `make` on first use; outside a
+    /// runtime, the rating of no facts at all.
+    template <class Rating, class Make>
+    static const Rating& Rated(std::optional<Rating> AutoQuality::*slot, Make make);
 
     Runtime& _runtime;
     std::optional<CPURating> _cpu;
