@@ -163,6 +163,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         owned->_parent = parent;
         parent->_children.push_back(std::move(owned));
         if (parent->_scene != _scene) SetSceneRecursive(parent->_scene);
+        if (_holdsDestroyed) parent->MarkHoldsDestroyed();
     } else {
         _scene->AdoptRoot(std::move(owned));
     }
@@ -326,8 +327,16 @@ void Node::DestroyRecursive() {
     MarkDestroyed();
 }
 
+void Node::MarkHoldsDestroyed() {
+    Node* n = this;
+    // A marked node's ancestors are marked already (a move to another parent marks the new ones).
+    for (; n && !n->_holdsDestroyed; n = n->_parent) n->_holdsDestroyed = true;
+    if (!n && _scene) _scene->_holdsDestroyed = true;
+}
+
 void Node::RemoveDestroyedChildren(std::vector<std::unique_ptr<Node>>& graveyard,
                                    std::vector<std::unique_ptr<Component>>& graveComponents) {
+    _holdsDestroyed = false;
     for (auto it = _components.begin(); it != _components.end();) {
         if ((*it)->IsDestroyed()) {
             graveComponents.push_back(std::move(*it));
@@ -341,7 +350,7 @@ void Node::RemoveDestroyedChildren(std::vector<std::unique_ptr<Node>>& graveyard
             graveyard.push_back(std::move(*it));
             it = _children.erase(it);
         } else {
-            (*it)->RemoveDestroyedChildren(graveyard, graveComponents);
+            if ((*it)->_holdsDestroyed) (*it)->RemoveDestroyedChildren(graveyard, graveComponents);
             ++it;
         }
     }
@@ -352,6 +361,7 @@ void Destroy(Node* node) {
     Runtime* rt = Runtime::Current();
     const bool sleepInside = rt && rt->_asleepNodes > 0;
     node->DestroyRecursive();
+    node->MarkHoldsDestroyed(); // its parent's (or its scene's) sweep takes it
     if (!rt) return;
     rt->_destroyedThisFrame = true;
     // Services holding paused state of an asleep part of the subtree let it go.
@@ -361,6 +371,7 @@ void Destroy(Node* node) {
 void Destroy(Component* component) {
     if (!component || component->IsDestroyed()) return;
     component->RunDestroy();
+    if (Node* node = component->_node) node->MarkHoldsDestroyed();
     if (Runtime* rt = Runtime::Current()) rt->_destroyedThisFrame = true;
 }
 

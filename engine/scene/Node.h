@@ -201,6 +201,11 @@ private:
     void AfterSleepChange(WakeMode mode);
     void SetSceneRecursive(Scene* scene);
     void DestroyRecursive();
+    /// Marks this node and its ancestors (and the scene, from the root) as holding something
+    /// destroyed, so that the end-of-frame sweep walks only the branches that do.
+    void MarkHoldsDestroyed();
+    /// Removes the destroyed components and children of this node and of the marked branches
+    /// below it; clears the marks it passes.
     void RemoveDestroyedChildren(std::vector<std::unique_ptr<Node>>& graveyard,
                                  std::vector<std::unique_ptr<Component>>& graveComponents);
     std::unique_ptr<Node> DetachChild(Node* child);
@@ -216,6 +221,7 @@ private:
     bool _activeInHierarchy = true;
     bool _asleepSelf = false;
     bool _asleepInHierarchy = false;
+    bool _holdsDestroyed = false; ///< a destroyed component or node is at or below this node
     double _asleepSince = 0.0; ///< game time at which the node last fell asleep
     Scene* _scene = nullptr;
     Node* _parent = nullptr;

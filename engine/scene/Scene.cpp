@@ -32,6 +32,7 @@ void Scene::Clear() {
 void Scene::AdoptRoot(std::unique_ptr<Node> node) {
     node->_parent = nullptr;
     if (node->_scene != this) node->SetSceneRecursive(this);
+    if (node->_holdsDestroyed) _holdsDestroyed = true;
     _roots.push_back(std::move(node));
 }
 
@@ -45,12 +46,14 @@ std::unique_ptr<Node> Scene::DetachRoot(Node* node) {
 
 void Scene::RemoveDestroyed(std::vector<std::unique_ptr<Node>>& graveyard,
                             std::vector<std::unique_ptr<Component>>& graveComponents) {
+    if (!_holdsDestroyed) return;
+    _holdsDestroyed = false;
     for (auto it = _roots.begin(); it != _roots.end();) {
         if ((*it)->IsDestroyed()) {
             graveyard.push_back(std::move(*it));
             it = _roots.erase(it);
         } else {
-            (*it)->RemoveDestroyedChildren(graveyard, graveComponents);
+            if ((*it)->_holdsDestroyed) (*it)->RemoveDestroyedChildren(graveyard, graveComponents);
             ++it;
         }
     }

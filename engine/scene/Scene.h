@@ -37,11 +37,13 @@ private:
 
     void AdoptRoot(std::unique_ptr<Node> node);
     std::unique_ptr<Node> DetachRoot(Node* node);
+    /// Removes what was destroyed, walking only the roots marked as holding something destroyed.
     void RemoveDestroyed(std::vector<std::unique_ptr<Node>>& graveyard,
                          std::vector<std::unique_ptr<Component>>& graveComponents);
 
     std::string _name;
     std::vector<std::unique_ptr<Node>> _roots;
+    bool _holdsDestroyed = false; ///< a destroyed node is somewhere in the scene
 };
 
 } // namespace encore

@@ -79,6 +79,73 @@ TEST_F(LifecycleTest, DestroyStopsCallbacksAtOnceAndFreesAtEndOfFrame) {
     EXPECT_EQ(ObjectTable::LiveCount(), before - 3);
 }
 
+// The end-of-frame sweep walks only the branches that hold something destroyed: what was
+// destroyed deep in a branch nothing else touched, or in a branch moved elsewhere before the
+// frame ended, is still freed, and the untouched branches keep everything.
+TEST_F(LifecycleTest, SweepFreesWhatWasDestroyedWhereverItSits) {
+    static int freed = 0;
+    struct Counted : Component {
+        ~Counted() override { ++freed; }
+    };
+    enum class Act { DeepNode, DeepComponent, DeepNodeThenBranchMoved, DeepComponentThenBranchMadeRoot, TwoBranches };
+    struct Case {
+        Act act;
+        int freed;         // counted components freed at the end of the frame
+        std::size_t onD;   // components left on d (when d stays)
+        std::size_t onF;   // components left on f
+        bool dGone;
+    };
+    for (const Case& k : {Case{Act::DeepNode, 2, 0, 1, true}, Case{Act::DeepComponent, 1, 1, 1, false},
+                          Case{Act::DeepNodeThenBranchMoved, 2, 0, 1, true},
+                          Case{Act::DeepComponentThenBranchMadeRoot, 1, 1, 1, false},
+                          Case{Act::TwoBranches, 2, 1, 0, false}}) {
+        SCOPED_TRACE(static_cast<int>(k.act));
+        // a/b/c/d with two counted components on d, and a second root e/f with one on f.
+        Node& a = t.scene().CreateNode("a");
+        Node& c = a.CreateChild("b").CreateChild("c");
+        Node& d = c.CreateChild("d");
+        Counted& onD = d.AddComponent<Counted>();
+        d.AddComponent<Counted>();
+        Node& e = t.scene().CreateNode("e");
+        Node& f = e.CreateChild("f");
+        Counted& onF = f.AddComponent<Counted>();
+        t.Frames(1);
+        freed = 0;
+        switch (k.act) {
+        case Act::DeepNode: Destroy(&d); break;
+        case Act::DeepComponent: Destroy(&onD); break;
+        case Act::DeepNodeThenBranchMoved:
+            Destroy(&d);
+            c.SetParent(&f);
+            break;
+        case Act::DeepComponentThenBranchMadeRoot:
+            Destroy(&onD);
+            c.SetParent(nullptr);
+            break;
+        case Act::TwoBranches:
+            Destroy(&onD);
+            Destroy(&onF);
+            break;
+        }
+        EXPECT_EQ(freed, 0); // in place until the end of the frame
+        t.Frames(1);
+        EXPECT_EQ(freed, k.freed);
+        EXPECT_EQ(c.ChildCount(), k.dGone ? 0u : 1u);
+        if (!k.dGone) {
+            EXPECT_EQ(d.ComponentCount(), k.onD);
+        }
+        EXPECT_EQ(f.ComponentCount(), k.onF);
+        // Later destroys in the same branches are swept as well.
+        const bool cIsRoot = c.Parent() == nullptr;
+        Destroy(&a);
+        Destroy(&e);
+        if (cIsRoot) Destroy(&c);
+        t.Frames(1);
+        EXPECT_EQ(t.scene().RootCount(), 0u);
+        EXPECT_EQ(freed, 3);
+    }
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
     Node& n = t.scene().CreateNode("n");
     Probe& p = n.AddComponent<Probe>();
