@@ -6,13 +6,8 @@ namespace encore {
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
 struct Table {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is never used: index 0 means "no object"
+    std::vector<ObjectTable::Slot> slots{ObjectTable::Slot{}}; // slot 0 is never used: index 0 means "no object"
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };
@@ -38,6 +33,8 @@ ObjectHandle ObjectTable::Register(Object* object) {
         // The free list never holds more than every slot: with that room, releasing objects in a
         // running frame allocates nothing.
         t.free.reserve(t.slots.capacity());
+        s_slots = t.slots.data();
+        s_slotCount = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].object = object;
     ++t.live;
@@ -54,13 +51,6 @@ void ObjectTable::Release(ObjectHandle handle) {
     if (s.generation == 0) s.generation = 1;
     t.free.push_back(handle.index);
     --t.live;
-}
-
-Object* ObjectTable::Resolve(ObjectHandle handle) {
-    const Table& t = GetTable();
-    if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[handle.index];
-    return s.generation == handle.generation ? s.object : nullptr;
 }
 
 std::size_t ObjectTable::LiveCount() { return GetTable().live; }

@@ -21,12 +21,30 @@ class Object;
 /// Process-wide slot table that resolves handles (main thread only).
 class ObjectTable {
 public:
+    /// One entry: the object in it (nullptr when free) and the generation handles to it carry.
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+
     static ObjectHandle Register(Object* object);
     /// Invalidates the handle: every Ref to it reads empty from now on.
     static void Release(ObjectHandle handle);
-    static Object* Resolve(ObjectHandle handle);
+    /// The object, or nullptr when the handle is empty or its object is gone. Inline: every Ref
+    /// read comes here, many times a frame.
+    static Object* Resolve(ObjectHandle handle) {
+        // Slot 0 never holds an object, and no slot's generation is 0 (an empty handle's).
+        if (handle.index >= s_slotCount) return nullptr;
+        const Slot& s = s_slots[handle.index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     /// Number of live objects (for tests and leak checks).
     static std::size_t LiveCount();
+
+private:
+    // The table's slots as Resolve reads them (set whenever the table grows).
+    static inline const Slot* s_slots = nullptr;
+    static inline std::uint32_t s_slotCount = 0;
 };
 
 class Object {
