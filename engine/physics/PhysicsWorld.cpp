@@ -28,6 +28,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     // Contact lists sized once: a busy step does not grow them while the game runs.
     for (auto* list : {&contacts, &current, &found}) list->reserve(kReservedContacts);
     triggerTouches.reserve(kReservedContacts);
+    overlapHits.reserve(kReservedContacts); // a box query's hits
+    overlapFound.reserve(kReservedContacts);
     events.reserve(kReservedContacts);
     delivering.reserve(kReservedContacts);
     bodyByNode.reserve(kReservedBodies); // no rehash while bodies come and go
@@ -62,7 +64,7 @@ void PhysicsWorld::Impl::CreateSimulation() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<Solver>();
     world = std::make_unique<World>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;

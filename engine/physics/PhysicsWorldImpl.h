@@ -31,6 +31,8 @@ inline constexpr std::size_t kReservedBodyParts = 4;
 inline constexpr std::size_t kReservedOwn = 4;
 // Touching pairs and contact events a step has room for before its lists grow.
 inline constexpr std::size_t kReservedContacts = 256;
+// Contact points the solver has room for before its arrays grow: far more than a course makes.
+inline constexpr int kReservedSolverContacts = 512;
 // Bodies the node index has buckets for before it rehashes.
 inline constexpr std::size_t kReservedBodies = 1024;
 // Changed nodes and colliders to look at that a sync has room for before its lists grow.
@@ -102,6 +104,19 @@ struct PhysicsWorld::Impl {
             impl.FindTriggerTouches(*pairs);
         }
         Impl& impl;
+    };
+
+    /// The solver, with its per-step arrays sized when the world is made: the first step that
+    /// reaches a new number of contact points or bodies does not reach the heap.
+    struct Solver final : btSequentialImpulseConstraintSolver {
+        Solver() {
+            using physics_internal::kReservedSolverContacts;
+            m_tmpSolverBodyPool.reserve(kReservedSolverContacts);
+            m_tmpSolverContactConstraintPool.reserve(kReservedSolverContacts);
+            m_tmpSolverContactFrictionConstraintPool.reserve(2 * kReservedSolverContacts);
+            m_orderTmpConstraintPool.reserve(kReservedSolverContacts);
+            m_orderFrictionConstraintPool.reserve(2 * kReservedSolverContacts);
+        }
     };
 
     /// The dynamics world with a cheaper refresh of bounds: a static or kinematic object whose
@@ -305,7 +320,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<Solver> solver;
     std::unique_ptr<World> world;
     Filter filter;
     std::uint32_t matrix[32];
