@@ -52,7 +52,11 @@ Runtime::~Runtime() {
     _pendingStart.clear();
     _graveNodes.clear();
     _graveComponents.clear();
-    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
+    while (!_serviceOrder.empty()) { // newest first; a service leaves the list before it goes
+        const std::type_index type = _serviceOrder.back().type;
+        _serviceOrder.pop_back();
+        _services.erase(type);
+    }
     g_current = nullptr;
 }
 
@@ -192,19 +196,14 @@ void Runtime::DropLeaving(PhaseList& list, std::uint8_t bit) {
 }
 
 void Runtime::NotifySleepChanged(Node& root, bool asleep, WakeMode mode) {
-    for (const std::type_index& type : _serviceOrder) {
-        auto it = _services.find(type);
-        if (it != _services.end()) it->second->OnSleepChanged(root, asleep, mode);
-    }
+    // Index loop: a service may be made while one hears of the change.
+    for (std::size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i].service->OnSleepChanged(root, asleep, mode);
 }
 
 void Runtime::EndSleepBatch() {
     if (_sleepBatch == 0 || --_sleepBatch > 0) return;
     for (int p = 0; p < 3; ++p) DropLeaving(_phases[p], PhaseBit(p));
-    for (const std::type_index& type : _serviceOrder) {
-        auto it = _services.find(type);
-        if (it != _services.end()) it->second->OnSleepBatchEnd();
-    }
+    for (std::size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i].service->OnSleepBatchEnd();
     // Index loop: a catch-up may start a batch of its own, which lists after these.
     for (std::size_t i = 0; i < _batchWoken.size(); ++i) {
         if (auto* node = static_cast<Node*>(ObjectTable::Resolve(_batchWoken[i]))) node->CatchUpWoken(gameTime);

@@ -129,8 +129,8 @@ public:
         if (T* s = FindService<T>()) return *s;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        _serviceOrder.push_back(std::type_index(typeid(T)));
         _services.emplace(std::type_index(typeid(T)), std::move(owned));
+        _serviceOrder.push_back({std::type_index(typeid(T)), &ref});
         return ref;
     }
 
@@ -223,7 +223,12 @@ private:
     double _fixedAccumulator = 0.0;
     bool _destroyedThisFrame = false;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> _services;
-    std::vector<std::type_index> _serviceOrder;
+    /// The services in creation order, for the calls every one of them hears without a lookup.
+    struct ServiceEntry {
+        std::type_index type;
+        Service* service;
+    };
+    std::vector<ServiceEntry> _serviceOrder;
     std::uint64_t _startWallMs = 0;
     static constexpr std::size_t kGraveRoom = 256;
     std::vector<std::unique_ptr<Node>> _graveNodes;
