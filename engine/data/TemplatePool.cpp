@@ -19,9 +19,22 @@ TemplatePool::Shelf& TemplatePool::ShelfOf(const std::string& name) {
     auto shelf = _shelves.find(name);
     if (shelf == _shelves.end()) shelf = _shelves.emplace(name, Shelf{}).first;
     Shelf& instances = shelf->second;
-    // Instances destroyed with their parent or their scene leave the shelf.
-    std::erase_if(instances, [](const Instance& i) { return !i.node; });
+    // Instances destroyed with their parent or their scene leave the shelf (and the index).
+    if (std::erase_if(instances, [](const Instance& i) { return !i.node; }) > 0) IndexShelves();
     return instances;
+}
+
+void TemplatePool::Keep(Shelf& instances, Node& node) {
+    instances.push_back({Ref<Node>(&node), node.LocalPosition(), node.LocalRotation(), node.LocalScale(), &node});
+    _builtAt.insert(std::upper_bound(_builtAt.begin(), _builtAt.end(), &node, std::less<>()), &node);
+}
+
+void TemplatePool::IndexShelves() {
+    _builtAt.clear();
+    for (const auto& [name, instances] : _shelves) {
+        for (const Instance& i : instances) _builtAt.push_back(i.built);
+    }
+    std::sort(_builtAt.begin(), _builtAt.end(), std::less<>());
 }
 
 Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* position, const Quat* rotation) {
@@ -40,7 +53,7 @@ Node* TemplatePool::Take(const TemplateRef& ref, Node* parent, const Vec3* posit
 
     TemplateLibrary& library = _runtime.GetService<DataService>().Templates();
     Node* node = position ? library.Instantiate(ref, parent, *position, *rotation) : library.Instantiate(ref, parent);
-    if (node) instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale(), node});
+    if (node) Keep(instances, *node);
     return node;
 }
 
@@ -52,7 +65,7 @@ void TemplatePool::Warm(const TemplateRef& ref, std::size_t count) {
     while (instances.size() < count) {
         Node* node = library.Instantiate(ref, nullptr);
         if (!node) return;
-        instances.push_back({Ref<Node>(node), node->LocalPosition(), node->LocalRotation(), node->LocalScale(), node});
+        Keep(instances, *node);
         node->SetActive(false);
     }
 }
@@ -85,6 +98,8 @@ void TemplatePool::Release(Node& node) {
 }
 
 bool TemplatePool::Owns(const Node& node) const {
+    // Most nodes asked about were never built here: the index of build places tells at once.
+    if (!std::binary_search(_builtAt.begin(), _builtAt.end(), &node, std::less<>())) return false;
     for (const auto& [name, instances] : _shelves) {
         for (const Instance& i : instances) {
             if (i.built == &node && i.node.Get() == &node) return true;

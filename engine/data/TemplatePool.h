@@ -64,9 +64,14 @@ private:
     Node* Take(const TemplateRef& ref, Node* parent, const Vec3* position, const Quat* rotation);
     Shelf& ShelfOf(const std::string& name);
     bool ReclaimUnder(Node& node);
+    /// Puts a newly built instance on its shelf and its build place in the index.
+    void Keep(Shelf& instances, Node& node);
+    /// Makes the index again from the shelves (after instances left them).
+    void IndexShelves();
 
     Runtime& _runtime;
     std::map<std::string, Shelf, std::less<>> _shelves; // by template name
+    std::vector<const Node*> _builtAt; ///< every shelved instance's build place, in address order
 };
 
 } // namespace encore
