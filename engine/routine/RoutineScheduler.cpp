@@ -53,6 +53,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         // two): with that room, routines that end and start in a running frame allocate nothing.
         _free.reserve(_slots.capacity());
         _order.reserve(_slots.capacity() + kStaleOrderRoom);
+        _byOwner.reserve(_slots.capacity());
     }
     Slot& slot = _slots[index];
     slot.root = routine.Release();
@@ -66,6 +67,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     slot.root.promise().scheduler = this;
     slot.root.promise().slot = index;
     ++_live;
+    _byOwner.insert(std::lower_bound(_byOwner.begin(), _byOwner.end(), slot.owner, OwnerBefore), Owned{slot.owner, index});
     const RoutineHandle handle{index, slot.generation};
     _order.push_back(Entry{index, slot.generation});
     Resume(index);
@@ -107,8 +109,11 @@ std::size_t RoutineScheduler::RunningCount() const { return _live; }
 bool RoutineScheduler::HasRoutines(const Component& owner) const {
     if (_live == 0) return false;
     const ObjectHandle h = owner.Handle();
-    return std::any_of(_slots.begin(), _slots.end(),
-                       [&](const Slot& slot) { return slot.live && !slot.stopRequested && slot.owner == h && OwnerAlive(slot); });
+    for (auto it = std::lower_bound(_byOwner.begin(), _byOwner.end(), h, OwnerBefore); it != _byOwner.end() && it->owner == h; ++it) {
+        const Slot& slot = _slots[it->slot];
+        if (slot.live && !slot.stopRequested && OwnerAlive(slot)) return true;
+    }
+    return false;
 }
 
 bool RoutineScheduler::Ready(Slot& slot) const {
@@ -169,6 +174,12 @@ void RoutineScheduler::Kill(std::uint32_t index) {
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     --_live;
+    for (auto it = std::lower_bound(_byOwner.begin(), _byOwner.end(), slot.owner, OwnerBefore); it != _byOwner.end() && it->owner == slot.owner; ++it) {
+        if (it->slot == index) {
+            _byOwner.erase(it);
+            break;
+        }
+    }
     _free.push_back(index);
     // Last: the frame's destructors may start or stop routines themselves.
     if (root) root.destroy();

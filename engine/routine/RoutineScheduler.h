@@ -88,6 +88,15 @@ private:
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
     std::vector<Entry> _order; // start order; stale entries are dropped after each update
+    struct Owned {
+        ObjectHandle owner;
+        std::uint32_t slot;
+    };
+    /// The live slots by owner (handle order), so that asking about one owner reads its own.
+    std::vector<Owned> _byOwner;
+    static bool OwnerBefore(const Owned& a, const ObjectHandle& b) {
+        return a.owner.index != b.index ? a.owner.index < b.index : a.owner.generation < b.generation;
+    }
     static constexpr std::size_t kStaleOrderRoom = 16;
     std::size_t _live = 0;
 };
