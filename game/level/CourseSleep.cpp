@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 namespace encore {
 
@@ -62,7 +63,7 @@ bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
         if (c->IsDestroyed()) continue;
-        if (dynamic_cast<const InteractiveCharPatrol*>(c)) return true;
+        if (typeid(*c) == typeid(InteractiveCharPatrol)) return true; // a final type: no cast needed
         if (routines && routines->HasRoutines(*c)) return true;
     }
     return false;
