@@ -80,10 +80,12 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnLevelGenerated() {
-    // The pools' instances (fans, fragments) come into the world during the run: their room is
-    // made now, while the level is built, not in a running frame.
-    if (auto* world = Runtime::Get().FindService<PhysicsWorld>()) world->ReserveForDormant();
     InGameEvents::Trigger(GameEventType::StageLoaded);
+    // The pools' instances (fans, fragments) and the course's switched-off pieces (the onlookers'
+    // throws) come into the world during the run: their room is made now, while the level is
+    // built, not in a running frame. The stage-loaded handlers have put the player in by now, so
+    // the player's bodies do not take the room made for them.
+    if (auto* world = Runtime::Get().FindService<PhysicsWorld>()) world->ReserveForDormant();
     ComponentExtensions::ExecWithDelay(*this, 0.5f, [] {
         if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Hide(0.3f);
     });

@@ -3,6 +3,8 @@
 // loading overlay's timing. Scenes come from small fixture files laid over the shipped assets;
 // the course is built by a test builder that finishes within the call like the real generator.
 #include "engine/data/DataService.h"
+#include "engine/physics/PhysicsData.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AnalyticsRecording.h"
 #include "engine/platform/HapticsRecording.h"
 #include "engine/platform/KeyValueStore.h"
@@ -24,7 +26,9 @@
 #include "game/flow/LoadingWindow.h"
 #include "game/flow/RegisterFlowComponents.h"
 #include "game/input/RegisterInputComponents.h"
+#include "game/level/RegisterLevelComponents.h"
 #include "game/ui/MainSceneReload.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/ShippedAssets.h"
@@ -151,6 +155,44 @@ TEST(GameFlow, FirstLaunchReportsLevelOneAndBuildsTheFirstTutorial) {
     EXPECT_TRUE(f.Manager()->IsTutorialLevel());
     EXPECT_EQ(f.courses, (std::vector{true}));
     EXPECT_EQ(Time::TargetFrameRate(), 60);
+}
+
+// The course's switched-off bodies (an onlooker's throw) first come into the world in a running
+// frame. The room made for them while the level is built must still be there then: the player,
+// put in by the spawn point when the stage is loaded, must not have taken it.
+TEST(GameFlow, TheCoursesSwitchedOffBodiesComeInWithoutTheHeapAfterThePlayerIsIn) {
+    Flow f;
+    RegisterPhysicsData(f.registry);
+    RegisterLevelComponents(f.registry);
+    const json body = json::array({{{"type", "RigidBody"}}, {{"type", "SphereCollider"}}});
+    fs::create_directories(f.overlay / "templates");
+    std::ofstream(f.overlay / "templates" / "Player.json")
+        << json{{"name", "Player"}, {"components", body}}.dump();
+    json scene = json::parse(kMainScene);
+    scene["nodes"].push_back({{"name", "Spawn"},
+                              {"components", json::array({{{"type", "PlayerSpawnPoint"},
+                                                           {"_playerTemplate", "@Player"},
+                                                           {"_creativePlayerTemplate", "@Player"}}})}});
+    json& throws =
+        scene["nodes"].emplace_back(json{{"name", "Throws"}, {"children", json::array()}})["children"];
+    for (int i = 0; i < 3; ++i) {
+        throws.push_back({{"name", "Throw" + std::to_string(i)},
+                          {"active", false},
+                          {"position", {4.0f * static_cast<float>(i + 1), 0, 0}},
+                          {"components", body}});
+    }
+    std::ofstream(f.overlay / "scenes" / "Main.json") << scene.dump();
+    f.Launch();
+    Node* parent = f.t.runtime.ActiveScene().Find("Throws");
+    ASSERT_NE(parent, nullptr);
+    PhysicsWorld& world = f.t.runtime.GetService<PhysicsWorld>();
+    ASSERT_EQ(world.BodyCount(), 1u) << "the player is in, the throws are not";
+
+    const std::uint64_t before = test::AllocationCount();
+    for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+        parent->Child(i)->SetActive(true);
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
+    EXPECT_EQ(world.BodyCount(), 4u);
 }
 
 TEST(GameFlow, FailRetryFailReportsOneStartAndTwoFailures) {
