@@ -138,35 +138,44 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     const Node& node = GetNode();
 
-    // Age and move the live particles.
-    Vec3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
-    if (simulationSpace == ParticleSpace::Local) gravity = node.InverseTransformDirection(gravity);
-    const float keep = std::max(0.0f, 1.0f - drag * dt);
-    for (Particle& p : _particles) {
-        p.age += dt;
-        p.velocity = p.velocity * keep + gravity * dt;
-        p.position += p.velocity * dt;
-        p.rotation += p.angularVelocity * dt;
+    // Age and move the live particles. The node's place in the world is looked up only when
+    // something needs it: a playing effect emits in few of its frames.
+    if (!_particles.empty()) {
+        Vec3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
+        if (simulationSpace == ParticleSpace::Local) gravity = node.InverseTransformDirection(gravity);
+        const float keep = std::max(0.0f, 1.0f - drag * dt);
+        for (Particle& p : _particles) {
+            p.age += dt;
+            p.velocity = p.velocity * keep + gravity * dt;
+            p.position += p.velocity * dt;
+            p.rotation += p.angularVelocity * dt;
+        }
+        std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     // Emit for this step.
     if (_playing) {
-        const Mat4 toWorld = node.LocalToWorld();
-        const Vec3 here = node.Position();
         const float before = _time;
         _time += dt;
         for (const ParticleBurst& b : bursts) {
             if (b.time > 0.0f && b.time > before && b.time <= _time) Emit(b.count);
         }
         _rateAccumulator += rateOverTime * dt;
-        if (rateOverDistance > 0.0f && _hasLastPosition) _distanceAccumulator += math::Distance(here, _lastPosition) * rateOverDistance;
-        _lastPosition = here;
-        _hasLastPosition = true;
+        if (rateOverDistance > 0.0f) {
+            const Vec3 here = node.Position();
+            if (_hasLastPosition) _distanceAccumulator += math::Distance(here, _lastPosition) * rateOverDistance;
+            _lastPosition = here;
+            _hasLastPosition = true;
+        } else {
+            _hasLastPosition = false;
+        }
         int count = static_cast<int>(_rateAccumulator) + static_cast<int>(_distanceAccumulator);
         _rateAccumulator -= std::floor(_rateAccumulator);
         _distanceAccumulator -= std::floor(_distanceAccumulator);
-        for (int i = 0; i < count; ++i) EmitOne(toWorld);
+        if (count > 0) {
+            const Mat4 toWorld = node.LocalToWorld();
+            for (int i = 0; i < count; ++i) EmitOne(toWorld);
+        }
         if (_time >= duration) {
             if (looping) {
                 _time = std::fmod(_time, std::max(duration, 1e-3f));

@@ -68,7 +68,7 @@ public:
 
     // --- emission ----------------------------------------------------------------------------
     float rateOverTime = 10.0f;    ///< particles per second
-    float rateOverDistance = 0.0f; ///< particles per unit the node moves (trails)
+    float rateOverDistance = 0.0f; ///< particles per unit the node moves (trails), over the frames it is above 0
     std::vector<ParticleBurst> bursts;
 
     // --- shape -------------------------------------------------------------------------------
