@@ -204,11 +204,17 @@ void PhysicsWorld::Impl::Place(ColliderState& s) {
     }
     s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
     AddObject(s.object.get(), s.layer);
+    if (!owner && s.node->AsleepInHierarchy()) NoteSleepChanged(s);
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
+    world->RemoveObject(s.object.get());
+    s.parked = false;
 }
 
 void PhysicsWorld::Impl::Unplace(ColliderState& s) {
     if (s.object) {
-        world->removeCollisionObject(s.object.get());
+        RemoveOwnObject(s);
         s.object.reset();
         if (s.owner) std::erase(s.owner->followers, &s);
     } else if (s.owner) {
@@ -318,6 +324,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     Unplace(*it->second);
     Untrack(*it->second);
     it->second->dirty = false; // its place in the list of colliders to look at is skipped
+    it->second->sleepChanged = false;
     DropContactsOf(c.Id());
     c._state = nullptr;
     spareColliders.push_back(colliders.extract(it));
@@ -378,6 +385,49 @@ void PhysicsWorld::Impl::MarkDirty(ColliderState& s) {
     if (s.dirty) return;
     s.dirty = true;
     dirtyColliders.push_back(&s);
+}
+
+void PhysicsWorld::Impl::NoteSleepChanged(ColliderState& s) {
+    if (s.sleepChanged) return;
+    s.sleepChanged = true;
+    sleepChanged.push_back(&s);
+}
+
+void PhysicsWorld::Impl::NoteSleepChanged(Node& root) {
+    // Nodes without a tracker have no collider below them.
+    NodeWatch* watch = root.Watch();
+    if (!watch) return;
+    trackerWalk.push_back(static_cast<NodeTracker*>(watch));
+    while (!trackerWalk.empty()) {
+        NodeTracker* t = trackerWalk.back();
+        trackerWalk.pop_back();
+        for (ColliderState* s : t->own) {
+            if (!s->owner && s->object) NoteSleepChanged(*s);
+        }
+        if (!t->node) continue;
+        for (std::size_t i = 0, n = t->node->ChildCount(); i < n; ++i) {
+            if (NodeWatch* w = t->node->Child(i)->Watch()) trackerWalk.push_back(static_cast<NodeTracker*>(w));
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SettleSleep() {
+    bool parked = false;
+    for (ColliderState* s : sleepChanged) {
+        if (!s->sleepChanged) continue; // removed since it was noted, or a repeat
+        s->sleepChanged = false;
+        const bool asleep = !s->owner && s->object && s->node->AsleepInHierarchy();
+        if (asleep == s->parked) continue;
+        s->parked = asleep;
+        if (asleep) {
+            World::Park(s->object.get());
+            parked = true;
+        } else {
+            world->Unpark(s->object.get());
+        }
+    }
+    sleepChanged.clear();
+    if (parked) world->DropParked();
 }
 
 void PhysicsWorld::Impl::CollectChanged() {
@@ -701,8 +751,9 @@ void PhysicsWorld::Impl::Sync() {
         readdAll = false;
         for (auto& [id, s] : colliders) {
             if (s->object && !s->owner) {
-                world->removeCollisionObject(s->object.get());
+                RemoveOwnObject(*s);
                 AddObject(s->object.get(), s->layer);
+                if (s->node->AsleepInHierarchy()) NoteSleepChanged(*s);
             }
         }
         for (auto& [id, b] : bodies) ResetBody(*b);
@@ -710,6 +761,7 @@ void PhysicsWorld::Impl::Sync() {
     SyncBodies();
     SyncColliders();
     SyncFollowers();
+    SettleSleep();
 }
 
 } // namespace encore

@@ -74,6 +74,8 @@ struct ColliderState {
     std::uint32_t shapeVersion = 0;
     bool trigger = false;
     bool dirty = false; ///< in the world's list of colliders to look at in the next sync
+    bool sleepChanged = false; ///< in the world's list of colliders whose node's sleep changed
+    bool parked = false; ///< static on an asleep node: out of the simulation's per-object loops
     int layer = 0;
 };
 

@@ -36,6 +36,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     changedTrackers.reserve(kReservedChanges);
     trackerWalk.reserve(kReservedChanges);
     dirtyColliders.reserve(kReservedChanges);
+    sleepChanged.reserve(kReservedChanges);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -46,7 +47,7 @@ PhysicsWorld::Impl::~Impl() {
         if (t->node) t->node->SetWatch(nullptr);
     }
     for (auto& [id, s] : colliders) {
-        if (s->object) world->removeCollisionObject(s->object.get());
+        if (s->object) world->RemoveObject(s->object.get());
     }
     for (auto& [id, b] : bodies) {
         if (b->inWorld) world->removeRigidBody(b->rigid.get());
@@ -129,6 +130,8 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 
 void PhysicsWorld::Step() { _impl->Step(); }
 
+void PhysicsWorld::OnSleepChanged(Node& root, bool, WakeMode) { _impl->NoteSleepChanged(root); }
+
 void PhysicsWorld::SyncFromScene() { _impl->Sync(); }
 
 void PhysicsWorld::ReserveForDormant() {
@@ -157,6 +160,11 @@ std::uint64_t PhysicsWorld::SyncedColliderCount() const { return _impl->syncedCo
 std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
 
 std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+
+std::size_t PhysicsWorld::SteppedObjectCount() const {
+    _impl->SettleSleep();
+    return static_cast<std::size_t>(_impl->world->getNumCollisionObjects());
+}
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider._state) return;

@@ -44,6 +44,9 @@ public:
     /// One physics step of kFixedStep: sync from the scene, simulate, write back, deliver
     /// contacts. The runtime's fixed-step hook calls it; tests may too.
     void Step();
+    /// The static colliders of an asleep subtree leave the per-object work of every step (they
+    /// still meet bodies and queries as before); they come back when it wakes.
+    void OnSleepChanged(Node& root, bool asleep, WakeMode mode) override;
     /// Brings the simulation in line with the scene (poses, shapes, layers) without stepping.
     /// Queries do this themselves.
     void SyncFromScene();
@@ -73,6 +76,9 @@ public:
     /// Number of colliders and bodies in the world.
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    /// Simulation objects the per-object work of a step visits: the bodies and the colliders
+    /// with an object of their own, but for the static colliders of asleep subtrees.
+    std::size_t SteppedObjectCount() const;
 
 private:
     friend class Collider;

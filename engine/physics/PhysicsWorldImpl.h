@@ -142,6 +142,39 @@ struct PhysicsWorld::Impl {
             }
             updateSingleAabb(o);
         }
+        /// Takes a static object out of the loops the world runs over all its objects every
+        /// step; the broad phase keeps it, so its pairs and the queries that meet it stay as
+        /// they are. DropParked closes the gaps: until then the object keeps its place.
+        static void Park(btCollisionObject* o) { o->setWorldArrayIndex(-1); }
+        /// Removes the parked objects from the list, keeping the order of the others (the
+        /// bodies' order decides the order of the solver's islands).
+        void DropParked() {
+            int kept = 0;
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* o = m_collisionObjects[i];
+                if (o->getWorldArrayIndex() < 0) continue;
+                o->setWorldArrayIndex(kept);
+                m_collisionObjects[kept++] = o;
+            }
+            m_collisionObjects.resizeNoInitialize(kept);
+        }
+        /// Puts a parked object back into the list (at its end: the order of static objects
+        /// decides nothing).
+        void Unpark(btCollisionObject* o) {
+            o->setWorldArrayIndex(m_collisionObjects.size());
+            m_collisionObjects.push_back(o);
+        }
+        /// Takes an object out of the simulation, parked or not.
+        void RemoveObject(btCollisionObject* o) {
+            if (o->getWorldArrayIndex() >= 0) {
+                removeCollisionObject(o);
+                return;
+            }
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher1);
+            getBroadphase()->destroyProxy(proxy, m_dispatcher1);
+            o->setBroadphaseHandle(nullptr);
+        }
     };
 
     /// A collider pair of a trigger found touching in the step's narrow phase (or not tested:
@@ -232,6 +265,18 @@ struct PhysicsWorld::Impl {
     void Untrack(ColliderState& s);
 
     void MarkDirty(ColliderState& s);
+
+    /// Notes the static colliders of a subtree whose sleep changed, for SettleSleep.
+    void NoteSleepChanged(Node& root);
+
+    void NoteSleepChanged(ColliderState& s);
+
+    /// Parks the static colliders noted whose node is asleep now and unparks the others: an
+    /// asleep piece's static colliders cost the step's per-object loops nothing.
+    void SettleSleep();
+
+    /// Takes a collider's own object out of the simulation.
+    void RemoveOwnObject(ColliderState& s);
 
     /// Turns the nodes changed since the last sync into colliders to look at: those on each
     /// changed node and below it.
@@ -338,6 +383,7 @@ struct PhysicsWorld::Impl {
     std::vector<NodeTracker*> changedTrackers; // nodes changed since the last sync
     std::vector<NodeTracker*> trackerWalk;     // CollectChanged's stack
     std::vector<ColliderState*> dirtyColliders; // colliders to look at in the next sync
+    std::vector<ColliderState*> sleepChanged;   // colliders whose node's sleep changed since
     std::vector<ColliderState*> partsScratch; // RemoveBody's list of the colliders to re-place
     std::vector<Contact> contacts; // touching pairs after the last step, key order
     std::vector<Contact> current;
