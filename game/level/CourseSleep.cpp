@@ -25,6 +25,9 @@ namespace {
 constexpr float kPieceReach = 6.0f;
 // Frames between two looks at an asleep piece's held parts.
 constexpr std::uint64_t kRecheckFrames = 8;
+// Metres taken off a piece's distance beyond the wake reach before it is trusted: more than the
+// rounding of the distances and of the summed camera travel.
+constexpr double kTravelSlack = 0.5;
 
 void Extend(const Node& node, Vec3& low, Vec3& high) {
     if (node.IsDestroyed()) return;
@@ -45,7 +48,8 @@ std::size_t NodesUnder(const Node& node) {
 void CourseSleep::Register(DataRegistry& registry) {
     registry.Component<CourseSleep>("CourseSleep")
         .Field("_sleepFarPieces", &CourseSleep::_sleepFarPieces)
-        .Field("_wakeMargin", &CourseSleep::_wakeMargin);
+        .Field("_wakeMargin", &CourseSleep::_wakeMargin)
+        .Field("_sleepBand", &CourseSleep::_sleepBand);
 }
 
 std::size_t CourseSleep::AsleepPieces() const {
@@ -197,6 +201,29 @@ Camera* CourseSleep::ViewCamera() {
     return camera;
 }
 
+struct CourseSleep::View {
+    Vec3 at{0.0f};
+    Vec3 ahead{0.0f};
+    bool level = false;
+    float visible = 0.0f;
+    Vec3 sides[4];
+    bool framed = false;
+};
+
+void CourseSleep::Judge(Piece& piece, const View& view) {
+    const Vec3 to = piece.centre - view.at;
+    const float margin = piece.asleep ? _wakeMargin : _wakeMargin + std::max(_sleepBand, 0.0f);
+    const float distance = glm::length(to);
+    const float beyondWake = distance - piece.radius - (view.visible + _wakeMargin);
+    if (beyondWake > 0.0f) piece.beyondUntil = _travel + static_cast<double>(beyondWake) - kTravelSlack;
+    const bool beyond = distance - piece.radius > view.visible + margin;
+    const bool behind = view.level && glm::dot(to, view.ahead) + piece.radius < -margin;
+    bool aside = false;
+    for (int i = 0; view.framed && !aside && i < 4; ++i) aside = glm::dot(to, view.sides[i]) + piece.radius < -margin;
+    const bool asleep = beyond || behind || aside;
+    if (asleep != piece.asleep) SetAsleep(piece, asleep);
+}
+
 void CourseSleep::OnLateUpdate() {
     if (const LevelGenerator* generator = GetNode().GetComponent<LevelGenerator>()) Follow(*generator);
     if (_pieces.empty()) return;
@@ -206,15 +233,16 @@ void CourseSleep::OnLateUpdate() {
         return;
     }
     const Node& eye = camera->GetNode();
-    const Vec3 at = eye.Position();
+    View view;
+    view.at = eye.Position();
     Vec3 ahead = eye.Forward();
     ahead.y = 0.0f;
     const float aheadLength = glm::length(ahead);
-    const bool level = aheadLength > 1e-3f;
-    if (level) ahead /= aheadLength;
+    view.level = aheadLength > 1e-3f;
+    if (view.level) view.ahead = ahead / aheadLength;
     // Fog does not end the view: what stands beyond its end is still drawn, in the fog colour,
     // against the sky.
-    const float visible = camera->farClipPlane;
+    view.visible = camera->farClipPlane;
     // One asleep piece every few frames has its held parts looked at again.
     if (Runtime::Get().frameCount % kRecheckFrames == 0) {
         if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;
@@ -222,25 +250,29 @@ void CourseSleep::OnLateUpdate() {
     }
     // The four sides of the view (inward normals): a piece wholly outside one of them by more
     // than the margin is not shown either.
-    Vec3 sides[4];
     const float aspect = ScreenAspect();
-    const bool framed = aspect > 0.0f && camera->fieldOfView > 0.0f && camera->fieldOfView < 180.0f;
-    if (framed) {
+    view.framed = aspect > 0.0f && camera->fieldOfView > 0.0f && camera->fieldOfView < 180.0f;
+    if (view.framed) {
         const float tanUp = std::tan(glm::radians(camera->fieldOfView * 0.5f));
         const float tanSide = tanUp * aspect;
         const Vec3 forward = eye.Forward(), right = eye.Right(), up = eye.Up();
-        sides[0] = glm::normalize(forward * tanSide - right);
-        sides[1] = glm::normalize(forward * tanSide + right);
-        sides[2] = glm::normalize(forward * tanUp - up);
-        sides[3] = glm::normalize(forward * tanUp + up);
+        view.sides[0] = glm::normalize(forward * tanSide - right);
+        view.sides[1] = glm::normalize(forward * tanSide + right);
+        view.sides[2] = glm::normalize(forward * tanUp - up);
+        view.sides[3] = glm::normalize(forward * tanUp + up);
+    }
+    // Most of a long course lies far beyond the reach: such a piece is looked at again only once
+    // the camera has moved as far as it lay beyond, so a frame costs what lies near the camera.
+    _travel += static_cast<double>(glm::length(view.at - _lastEye));
+    _lastEye = view.at;
+    const float reach = view.visible + _wakeMargin;
+    if (reach != _lastReach) {
+        for (Piece& piece : _pieces) piece.beyondUntil = -1.0;
+        _lastReach = reach;
     }
     for (Piece& piece : _pieces) {
-        const Vec3 to = piece.centre - at;
-        const bool beyond = glm::length(to) - piece.radius > visible + _wakeMargin;
-        const bool behind = level && glm::dot(to, ahead) + piece.radius < -_wakeMargin;
-        bool aside = false;
-        for (int i = 0; framed && !aside && i < 4; ++i) aside = glm::dot(to, sides[i]) + piece.radius < -_wakeMargin;
-        SetAsleep(piece, beyond || behind || aside);
+        if (piece.asleep && _travel < piece.beyondUntil) continue;
+        Judge(piece, view);
     }
 }
 

@@ -1,7 +1,8 @@
 // Puts the course pieces the camera cannot show to sleep and wakes them before it can: a piece
-// sleeps while it lies wholly beyond the camera's visible distance, wholly behind the camera, or
-// wholly outside a side of its view, by more than a margin. It wakes catching up, so it is then
-// exactly as if it had never slept.
+// wakes once it comes within a margin of the camera's visible distance, of the plane behind the
+// camera and of each side of its view, and sleeps again only once it lies wholly outside one of
+// them by a wider margin, so a piece at the edge does not flip from frame to frame. It wakes
+// catching up, so it is then exactly as if it had never slept.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -42,6 +43,8 @@ private:
         std::vector<Ref<Node>> sleepers; ///< the subtrees put to sleep with the piece
         std::vector<Ref<Node>> held;     ///< parts kept awake while it sleeps, looked at again
         bool asleep = false;
+        /// Camera travel (see _travel) up to which the piece surely stays beyond the wake reach.
+        double beyondUntil = -1.0;
     };
 
     /// Takes the generator's course when it built a new one.
@@ -61,6 +64,9 @@ private:
     static bool MovesAlone(const Movers& movers, const Node& node);
     static bool CarriesVisitor(const Node& node);
     void SetAsleep(Piece& piece, bool asleep);
+    /// Puts the piece to sleep or wakes it for the camera at `at` (see the header comment).
+    struct View;
+    void Judge(Piece& piece, const View& view);
     Camera* ViewCamera();
     /// Width over height of the screen the camera shows; 0 when unknown.
     static float ScreenAspect();
@@ -69,12 +75,19 @@ private:
     bool _sleepFarPieces = true;
     /// Metres added to the visible distance, and allowed behind the camera, before a piece sleeps.
     float _wakeMargin = 40.0f;
+    /// Metres further out than the wake margin an awake piece must lie before it sleeps again.
+    float _sleepBand = 20.0f;
 
     std::vector<Piece> _pieces;
     std::vector<Ref<Node>> _recheck; ///< scratch list of held parts
     std::size_t _recheckPiece = 0;   ///< the asleep piece whose held parts are looked at next
     Ref<Node> _firstPiece; ///< tells a new course from the one followed
     Ref<Camera> _camera;
+    /// Metres the camera has moved, summed over the frames: a piece that lay a distance beyond
+    /// the wake reach cannot come within it before the camera has moved as far.
+    double _travel = 0.0;
+    Vec3 _lastEye{0.0f};
+    float _lastReach = -1.0f; ///< the wake reach the pieces' bounds were taken for
 };
 
 } // namespace encore

@@ -1,5 +1,6 @@
 // The course sleep controller on a course of long test pieces seen by a short-sighted camera:
-// which pieces sleep as the camera moves along, what stays awake inside an asleep piece (a part
+// which pieces sleep as the camera moves along (none in view, none flipping at the edge of the
+// reach), what stays awake inside an asleep piece (a part
 // with a routine under way until it ends, whatever holds the runner, a pooled instance), and its
 // switch.
 #include "tests/game/course/CourseFixture.h"
@@ -88,6 +89,72 @@ TEST_F(CourseSleepTest, PiecesBeyondTheFarPlaneOrBehindTheCameraSleepAndWakeAsIt
     LookFrom(6);
     EXPECT_EQ(Asleep(), "zzzzz...zzz");
     EXPECT_FALSE(pieces[0]->AsleepInHierarchy()) << "a piece's root stays awake; its parts sleep";
+}
+
+// The camera swaying back and forth over the edge of the wake reach: the piece at the edge wakes
+// once and stays awake until it lies the sleep band further out.
+TEST_F(CourseSleepTest, APieceAtTheEdgeOfTheReachDoesNotFlipAsTheCameraSways) {
+    Build();
+    LookFrom(0);
+    const Vec3 back = -pieces[0]->Forward();
+    const Vec3 start = eye->Position();
+    // Backwards a metre a frame until a piece changes: the camera is then at an edge.
+    std::string before = Asleep();
+    float edge = -1.0f;
+    for (float d = 1.0f; d < 100.0f && edge < 0.0f; d += 1.0f) {
+        eye->SetPosition(start + back * d);
+        t.Frames(1);
+        if (Asleep() != before) edge = d;
+    }
+    ASSERT_GT(edge, 0.0f) << "no piece changed as the camera backed away";
+    int changes = 0;
+    before = Asleep();
+    for (int frame = 0; frame < 20; ++frame) {
+        eye->SetPosition(start + back * (edge + (frame % 2 == 0 ? -1.5f : 0.0f)));
+        t.Frames(1);
+        if (Asleep() != before) ++changes;
+        before = Asleep();
+    }
+    EXPECT_LE(changes, 1) << "a piece at the edge flipped as the camera swayed";
+    // Far enough out it sleeps again, and it wakes on the way back.
+    eye->SetPosition(start + back * (edge + 40.0f));
+    t.Frames(1);
+    const std::string farOut = Asleep();
+    eye->SetPosition(start);
+    t.Frames(1);
+    EXPECT_EQ(Asleep(), "..zzzzzzzzz");
+    EXPECT_NE(farOut, Asleep());
+}
+
+// Along the whole course, a metre at a time, and back to the start in one jump: whatever lies
+// ahead of the camera within its visible distance is awake in every frame.
+TEST_F(CourseSleepTest, EveryPartInViewIsAwakeInEveryFrame) {
+    Build();
+    const auto checkView = [&](const std::string& where) {
+        const Vec3 at = eye->Position(), forward = eye->Forward();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (const char* name : {"In", "Out", "PartA", "PartB"}) {
+                const Node* part = pieces[i]->Find(name);
+                const Vec3 to = part->Position() - at;
+                if (glm::length(to) > 50.0f || glm::dot(to, forward) < 0.0f) continue;
+                ASSERT_FALSE(part->AsleepInHierarchy()) << name << " of piece " << i << " is in view asleep, " << where;
+            }
+        }
+    };
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        const Vec3 from = pieces[i]->GetComponent<LevelSegment>()->EntrancePoint()->Position();
+        const Vec3 to = pieces[i]->GetComponent<LevelSegment>()->ExitPoint()->Position();
+        const int steps = static_cast<int>(glm::length(to - from));
+        for (int step = 0; step < steps; ++step) {
+            eye->SetPositionAndRotation(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)), pieces[i]->Rotation());
+            t.Frames(1);
+            checkView("piece " + std::to_string(i) + " step " + std::to_string(step));
+        }
+    }
+    EXPECT_GT(sleep->AsleepPieces(), 0u);
+    LookFrom(0);
+    checkView("back at the start");
+    EXPECT_EQ(Asleep(), "..zzzzzzzzz");
 }
 
 TEST_F(CourseSleepTest, APartWithARoutineStaysAwakeUntilTheRoutineIsOver) {
