@@ -702,7 +702,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
     if (!s.owner) {
         s.object->setWorldTransform(ColliderWorld(s));
         s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-        world->RefreshAabb(s.object.get());
+        if (s.trigger) {
+            world->RefreshLooseAabb(s.object.get());
+        } else {
+            world->RefreshAabb(s.object.get());
+        }
         return;
     }
     s.relative = RelativeToOwner(s);

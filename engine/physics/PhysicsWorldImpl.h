@@ -33,6 +33,8 @@ inline constexpr std::size_t kReservedOwn = 4;
 inline constexpr std::size_t kReservedContacts = 256;
 // Contact points the solver has room for before its arrays grow: far more than a course makes.
 inline constexpr int kReservedSolverContacts = 512;
+// Metres a moving static trigger's broad-phase bounds reach beyond its volume.
+inline constexpr btScalar kLooseTriggerMargin = 0.5f;
 // Bodies the node index has buckets for before it rehashes.
 inline constexpr std::size_t kReservedBodies = 1024;
 // Changed nodes and colliders to look at that a sync has room for before its lists grow.
@@ -141,6 +143,28 @@ struct PhysicsWorld::Impl {
                 if (low - threshold == proxy->m_aabbMin && high + threshold == proxy->m_aabbMax) return;
             }
             updateSingleAabb(o);
+        }
+        /// The bounds of a static trigger that moves (a patrol's hit volume), kept loose: grown
+        /// by kLooseTriggerMargin and renewed only when the volume leaves them, not at every
+        /// step it moves. Such a trigger pairs only with bodies and each of its pairs is tested
+        /// for overlap on its own, so looser bounds change no contact, and a query tests the
+        /// shape itself.
+        void RefreshLooseAabb(btCollisionObject* o) {
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            btVector3 low, high;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+            const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+            low -= threshold;
+            high += threshold;
+            const btVector3& held0 = proxy->m_aabbMin;
+            const btVector3& held1 = proxy->m_aabbMax;
+            if (held0.x() <= low.x() && held0.y() <= low.y() && held0.z() <= low.z() && high.x() <= held1.x() &&
+                high.y() <= held1.y() && high.z() <= held1.z()) {
+                return;
+            }
+            using physics_internal::kLooseTriggerMargin;
+            const btVector3 loose(kLooseTriggerMargin, kLooseTriggerMargin, kLooseTriggerMargin);
+            m_broadphasePairCache->setAabb(proxy, low - loose, high + loose, m_dispatcher1);
         }
         /// Takes a static object out of the loops the world runs over all its objects every
         /// step; the broad phase keeps it, so its pairs and the queries that meet it stay as

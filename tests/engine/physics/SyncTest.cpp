@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace encore {
 namespace {
 
@@ -137,6 +140,50 @@ TEST(PhysicsSync, OnlyWhatChangedIsLookedAt) {
     course.SetLocalPosition({0, 0, -5}); // the whole course
     world.Step();
     EXPECT_EQ(looked(), 50u);
+}
+
+// A static trigger that walks (a patrol's hit volume, no body) past two standing runners, a
+// hair's breadth of 0.02 m per step: every step its pair with each runner is in exactly while
+// their volumes overlap, and rays find it exactly where its volume is, though the broad phase
+// is told of its moves only now and then.
+TEST(PhysicsSync, AWalkingStaticTriggerMeetsBodiesAndRaysByItsVolume) {
+    test::TestRuntime t;
+    std::vector<std::string> log;
+    Node& walker = MakeBox(t.scene(), "walker", {-3.011f, 1, 0}, {1, 2, 1}, true);
+    walker.AddComponent<test::ContactRecorder>(log);
+    const float runnerX[] = {0.0f, 2.5f};
+    for (int i = 0; i < 2; ++i) {
+        Node& runner = t.scene().CreateNode("runner" + std::to_string(i));
+        runner.SetLocalPosition({runnerX[i], 1, 0});
+        runner.AddComponent<RigidBody>().SetIsKinematic(true);
+        runner.AddComponent<SphereCollider>().SetRadius(0.4f);
+    }
+    PhysicsWorld& world = t.runtime.GetService<PhysicsWorld>();
+    bool in[2] = {false, false};
+    int crossings = 0;
+    for (int step = 0; step < 400; ++step) {
+        walker.SetLocalPosition(walker.LocalPosition() + Vec3{0.02f, 0, 0});
+        const float x = walker.Position().x;
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({x + 0.45f, 5, 0.3f}, {0, -1, 0}, 10, Physics::kAllLayers, hit, true)) << step;
+        EXPECT_FALSE(Physics::Raycast({x + 0.6f, 5, 1.2f}, {0, -1, 0}, 10, Physics::kAllLayers, hit, true)) << step;
+        log.clear();
+        world.Step();
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "runner" + std::to_string(i);
+            if (Count(log, "walker.enter:" + name)) {
+                in[i] = true;
+                ++crossings;
+            }
+            if (Count(log, "walker.exit:" + name)) in[i] = false;
+            const float gap = std::fabs(x - runnerX[i]) - 0.9f; // half the box plus the radius
+            if (std::fabs(gap) > 0.005f) {
+                EXPECT_EQ(in[i], gap < 0) << name << " at step " << step;
+            }
+        }
+    }
+    EXPECT_EQ(crossings, 2);
+    EXPECT_FALSE(in[0] || in[1]);
 }
 
 } // namespace
