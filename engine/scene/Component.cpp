@@ -43,7 +43,7 @@ void Component::RunEnable() {
 void Component::RunDisable() {
     if (!_enableCalled) return;
     _enableCalled = false;
-    if (Runtime* rt = Runtime::Current()) rt->UnlistFromPhases(this);
+    if (Runtime* rt = Runtime::Current()) rt->UnlistSoon(this);
     OnDisable();
 }
 

@@ -30,7 +30,10 @@ void Node::SetLayer(int layer) {
 void Node::SetActive(bool active) {
     if (IsDestroyed() || _activeSelf == active) return;
     _activeSelf = active;
+    Runtime* rt = active ? nullptr : Runtime::Current();
+    if (rt) rt->BeginSwitchOff();
     UpdateActiveInHierarchy(_parent ? _parent->ActiveInHierarchy() : true);
+    if (rt) rt->EndSwitchOff();
 }
 
 void Node::UpdateActiveInHierarchy(bool parentActive) {
@@ -78,7 +81,7 @@ bool Node::UpdateAsleepInHierarchy(bool parentAsleep, double now) {
             Component* c = owned.get();
             if (c->IsDestroyed()) continue;
             if (asleep) {
-                rt->UnlistAsleep(c);
+                rt->UnlistSoon(c);
             } else if (c->_enableCalled) {
                 rt->ListForPhases(c);
             }

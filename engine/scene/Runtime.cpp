@@ -147,8 +147,8 @@ void Runtime::UnlistFromPhases(Component* c) {
     }
 }
 
-void Runtime::UnlistAsleep(Component* c) {
-    if (_sleepBatch == 0) {
+void Runtime::UnlistSoon(Component* c) {
+    if (_sleepBatch == 0 && _switchOff == 0) {
         UnlistFromPhases(c);
         return;
     }
@@ -200,9 +200,18 @@ void Runtime::NotifySleepChanged(Node& root, bool asleep, WakeMode mode) {
     for (std::size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i].service->OnSleepChanged(root, asleep, mode);
 }
 
+void Runtime::DropAllLeaving() {
+    for (int p = 0; p < 3; ++p) DropLeaving(_phases[p], PhaseBit(p));
+}
+
+void Runtime::EndSwitchOff() {
+    if (_switchOff == 0 || --_switchOff > 0 || _sleepBatch > 0) return;
+    DropAllLeaving();
+}
+
 void Runtime::EndSleepBatch() {
     if (_sleepBatch == 0 || --_sleepBatch > 0) return;
-    for (int p = 0; p < 3; ++p) DropLeaving(_phases[p], PhaseBit(p));
+    if (_switchOff == 0) DropAllLeaving();
     for (std::size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i].service->OnSleepBatchEnd();
     // Index loop: a catch-up may start a batch of its own, which lists after these.
     for (std::size_t i = 0; i < _batchWoken.size(); ++i) {

@@ -174,9 +174,15 @@ private:
     /// leaves them.
     void ListForPhases(Component* c);
     void UnlistFromPhases(Component* c);
-    /// Unlists a component whose node fell asleep; inside a sleep batch it only marks it, and
-    /// the batch's end takes every marked one out of each list in one pass.
-    void UnlistAsleep(Component* c);
+    /// Unlists a component whose node fell asleep or that was disabled; inside a sleep batch or
+    /// a node's switch-off it only marks it, and the end of the outermost of them takes every
+    /// marked one out of each list in one pass.
+    void UnlistSoon(Component* c);
+    /// A node's switch-off (Node::SetActive) in progress: its subtree's components leave the
+    /// lists together at the end instead of one shift of each list per component.
+    void BeginSwitchOff() { ++_switchOff; }
+    void EndSwitchOff();
+    void DropAllLeaving();
     void NotifySleepChanged(Node& root, bool asleep, WakeMode mode);
     /// Calls one frame callback on its list: started, active and enabled components that existed
     /// when the pass began, in creation order.
@@ -204,11 +210,12 @@ private:
         std::vector<Component*> leaving; ///< marked to leave when the open sleep batch ends
     };
     PhaseList _phases[3];
-    /// Takes out of `list` the components marked leaving it (see UnlistAsleep).
+    /// Takes out of `list` the components marked leaving it (see UnlistSoon).
     static void DropLeaving(PhaseList& list, std::uint8_t bit);
     std::vector<Component*> _pendingStart;
     std::size_t _asleepNodes = 0; ///< nodes asleep of their own (Node::SetAsleep)
     int _sleepBatch = 0;          ///< open sleep batches
+    int _switchOff = 0;           ///< node switch-offs under way
     std::vector<ObjectHandle> _batchWoken; ///< nodes woken catching up in the open batch
     static constexpr std::size_t kBatchWokenRoom = 256;
     struct Hook {
