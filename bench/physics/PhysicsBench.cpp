@@ -4,9 +4,15 @@
 //   BM_PhysicsStep   one PhysicsWorld::Step, contact delivery included
 //   BM_PhysicsFrame  a running frame's physics: the step, then each runner's ground queries (a
 //                    sphere cast, a ray and a box overlap), as the characters ask them
-// Counters: heap allocations per step or frame (none once the world is warm) and colliders
-// looked at per step or frame (only those that moved: the runners).
+//   BM_PhysicsCourse/N  a running frame's physics on a course of N pieces (6 and 48), each with
+//                    its floor, props, pick-up triggers and a patrol's walking hit volume; one
+//                    runner and two balls play on the first pieces, every piece beyond the
+//                    sixth sleeps but for its patrol, which walks on (as in the game).
+// Counters: heap allocations per step or frame (none once the world is warm), colliders
+// looked at per step or frame (only those that moved: the runners, the patrols' volumes) and
+// the objects the step's per-object work visits.
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -85,6 +91,7 @@ void Measure(benchmark::State& state, PhysicsWorld& world, Frame frame) {
     state.counters["allocs"] = per(test::AllocationCount() - allocs);
     state.counters["synced"] = per(world.SyncedColliderCount() - synced);
     state.counters["colliders"] = static_cast<double>(world.ColliderCount());
+    state.counters["stepped"] = static_cast<double>(world.SteppedObjectCount());
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
@@ -113,6 +120,80 @@ void BM_PhysicsFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A course of `pieces` pieces 20 m long along +Z; returns the patrols' walking hit volumes.
+std::vector<Node*> BuildPieces(Runtime& runtime, int pieces) {
+    Scene& scene = runtime.ActiveScene();
+    std::vector<Node*> patrols;
+    for (int p = 0; p < pieces; ++p) {
+        Node& piece = scene.CreateNode("piece");
+        piece.SetLocalPosition({0, 0, 20.0f * static_cast<float>(p)});
+        Node& floor = piece.CreateChild("floor");
+        floor.SetLayer(8);
+        floor.SetLocalPosition({0, -0.5f, 10});
+        floor.AddComponent<BoxCollider>().SetSize({10, 1, 20});
+        for (int i = 0; i < 8; ++i) {
+            Node& prop = piece.CreateChild("prop");
+            prop.SetLocalPosition({i % 2 == 0 ? -4.0f : 4.0f, 1, 2.5f * static_cast<float>(i)});
+            prop.AddComponent<BoxCollider>().SetSize({0.5f, 2, 0.5f});
+        }
+        for (int i = 0; i < 12; ++i) {
+            Node& pick = piece.CreateChild("pick");
+            pick.SetLocalPosition({static_cast<float>(i % 3) - 1.0f, 1, 1.5f * static_cast<float>(i)});
+            auto& box = pick.AddComponent<BoxCollider>();
+            box.SetSize({0.6f, 0.6f, 0.6f});
+            box.SetIsTrigger(true);
+        }
+        Node& patrol = piece.CreateChild("patrol");
+        patrol.SetLocalPosition({0, 1, 10});
+        auto& hit = patrol.AddComponent<CapsuleCollider>();
+        hit.SetRadius(0.4f);
+        hit.SetHeight(1.8f);
+        hit.SetIsTrigger(true);
+        patrols.push_back(&patrol);
+        if (p < 6) continue;
+        for (std::size_t i = 0; i < piece.ChildCount(); ++i) {
+            if (piece.Child(i) != &patrol) piece.Child(i)->SetAsleep(true);
+        }
+    }
+    return patrols;
+}
+
+void BM_PhysicsCourse(benchmark::State& state) {
+    Runtime runtime;
+    runtime.SetHeadless(true);
+    const std::vector<Node*> patrols = BuildPieces(runtime, static_cast<int>(state.range(0)));
+    Scene& scene = runtime.ActiveScene();
+    Node& runner = scene.CreateNode("runner");
+    runner.SetLocalPosition({0, 1, 0});
+    runner.AddComponent<RigidBody>().SetIsKinematic(true);
+    runner.AddComponent<CapsuleCollider>().SetRadius(0.4f);
+    for (int i = 0; i < 2; ++i) {
+        Node& ball = scene.CreateNode("ball");
+        ball.SetLocalPosition({static_cast<float>(i) - 0.5f, 3, 30.0f + 20.0f * static_cast<float>(i)});
+        ball.AddComponent<RigidBody>();
+        ball.AddComponent<SphereCollider>().SetRadius(0.3f);
+    }
+    PhysicsWorld& world = runtime.GetService<PhysicsWorld>();
+    std::vector<Collider*> overlaps;
+    overlaps.reserve(64);
+    std::uint64_t step = 0;
+    Measure(state, world, [&] {
+        // The patrols walk across their piece and back.
+        const float x = static_cast<float>(static_cast<int>(step % 400) - 200) * 0.02f;
+        for (Node* p : patrols) p->SetLocalPosition({x < 0 ? -x - 2.0f : x - 2.0f, 1, 10});
+        Vec3 r = runner.LocalPosition();
+        r.z = r.z > 110.0f ? 0.0f : r.z + 0.2f; // 10 m/s over the awake pieces
+        runner.SetLocalPosition(r);
+        ++step;
+        world.Step();
+        RaycastHit hit;
+        benchmark::DoNotOptimize(world.SphereCast(r, 0.3f, {0, -1, 0}, 1.0f, Physics::LayerBit(8), hit, false));
+        world.OverlapBox(r, {0.4f, 0.9f, 0.4f}, Quat(1.0f, 0.0f, 0.0f, 0.0f), Physics::kAllLayers, true, overlaps);
+        benchmark::DoNotOptimize(overlaps.data());
+    });
+}
+BENCHMARK(BM_PhysicsCourse)->Arg(6)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace encore

@@ -156,10 +156,14 @@ struct PhysicsWorld::Impl {
             const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
             low -= threshold;
             high += threshold;
-            const btVector3& held0 = proxy->m_aabbMin;
-            const btVector3& held1 = proxy->m_aabbMax;
+            const btVector3 held0 = proxy->m_aabbMin;
+            const btVector3 held1 = proxy->m_aabbMax;
             if (held0.x() <= low.x() && held0.y() <= low.y() && held0.z() <= low.z() && high.x() <= held1.x() &&
                 high.y() <= held1.y() && high.z() <= held1.z()) {
+                // Told again of the bounds it holds (no search for pairs), the broad phase keeps
+                // the trigger with its moving objects: settled among the still ones, it would
+                // come back out at its next renewal and have their tree rebalanced each time.
+                m_broadphasePairCache->setAabb(proxy, held0, held1, m_dispatcher1);
                 return;
             }
             using physics_internal::kLooseTriggerMargin;
