@@ -201,13 +201,15 @@ Camera* CourseSleep::ViewCamera() {
     return camera;
 }
 
+// What the camera shows this frame: its place, its visible distance and the planes (inward
+// normals) a piece must not lie wholly outside of: the one behind the camera, when it looks
+// along the ground at all, and the four sides of its view, when the screen is known.
 struct CourseSleep::View {
     Vec3 at{0.0f};
-    Vec3 ahead{0.0f};
-    bool level = false;
     float visible = 0.0f;
-    Vec3 sides[4];
-    bool framed = false;
+    Vec3 planes[5];
+    int planeCount = 0;
+    int shape = 0; ///< which planes there are: the behind plane (1), the sides (2)
 };
 
 void CourseSleep::Judge(Piece& piece, const View& view) {
@@ -216,12 +218,28 @@ void CourseSleep::Judge(Piece& piece, const View& view) {
     const float distance = glm::length(to);
     const float beyondWake = distance - piece.radius - (view.visible + _wakeMargin);
     if (beyondWake > 0.0f) piece.beyondUntil = _travel + static_cast<double>(beyondWake) - kTravelSlack;
-    const bool beyond = distance - piece.radius > view.visible + margin;
-    const bool behind = view.level && glm::dot(to, view.ahead) + piece.radius < -margin;
-    bool aside = false;
-    for (int i = 0; view.framed && !aside && i < 4; ++i) aside = glm::dot(to, view.sides[i]) + piece.radius < -margin;
-    const bool asleep = beyond || behind || aside;
-    if (asleep != piece.asleep) SetAsleep(piece, asleep);
+    bool outside = distance - piece.radius > view.visible + margin;
+    float planeSlack = 0.0f; // the most a plane has the piece outside it beyond the wake margin
+    for (int i = 0; i < view.planeCount; ++i) {
+        const float along = glm::dot(to, view.planes[i]) + piece.radius;
+        outside = outside || along < -margin;
+        planeSlack = std::max(planeSlack, -along - _wakeMargin);
+    }
+    piece.planeSlack = static_cast<double>(planeSlack) - kTravelSlack;
+    piece.planeDistance = static_cast<double>(distance);
+    piece.planeTravel = _travel;
+    piece.planeTurn = _turn;
+    if (outside != piece.asleep) SetAsleep(piece, outside);
+}
+
+// An asleep piece outside the wake reach, or outside a plane of the view by `planeSlack` beyond
+// the wake margin, stays so until the camera has moved as far, or turned its planes (summed
+// change of their normals) by as much over the piece's distance.
+bool CourseSleep::SurelyAsleep(const Piece& piece) const {
+    if (!piece.asleep) return false;
+    if (_travel < piece.beyondUntil) return true;
+    const double moved = _travel - piece.planeTravel, turned = _turn - piece.planeTurn;
+    return moved + piece.planeDistance * turned < piece.planeSlack;
 }
 
 void CourseSleep::OnLateUpdate() {
@@ -233,13 +251,17 @@ void CourseSleep::OnLateUpdate() {
         return;
     }
     const Node& eye = camera->GetNode();
+    const Quat rotation = eye.Rotation();
+    const Vec3 forward = rotation * math::kForward;
     View view;
     view.at = eye.Position();
-    Vec3 ahead = eye.Forward();
+    Vec3 ahead = forward;
     ahead.y = 0.0f;
     const float aheadLength = glm::length(ahead);
-    view.level = aheadLength > 1e-3f;
-    if (view.level) view.ahead = ahead / aheadLength;
+    if (aheadLength > 1e-3f) {
+        view.planes[view.planeCount++] = ahead / aheadLength;
+        view.shape |= 1;
+    }
     // Fog does not end the view: what stands beyond its end is still drawn, in the fog colour,
     // against the sky.
     view.visible = camera->farClipPlane;
@@ -248,31 +270,40 @@ void CourseSleep::OnLateUpdate() {
         if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;
         if (Piece& piece = _pieces[_recheckPiece++]; piece.asleep) RecheckHeld(piece);
     }
-    // The four sides of the view (inward normals): a piece wholly outside one of them by more
-    // than the margin is not shown either.
+    // The four sides of the view: a piece wholly outside one of them by more than the margin is
+    // not shown either.
     const float aspect = ScreenAspect();
-    view.framed = aspect > 0.0f && camera->fieldOfView > 0.0f && camera->fieldOfView < 180.0f;
-    if (view.framed) {
+    if (aspect > 0.0f && camera->fieldOfView > 0.0f && camera->fieldOfView < 180.0f) {
         const float tanUp = std::tan(glm::radians(camera->fieldOfView * 0.5f));
         const float tanSide = tanUp * aspect;
-        const Vec3 forward = eye.Forward(), right = eye.Right(), up = eye.Up();
-        view.sides[0] = glm::normalize(forward * tanSide - right);
-        view.sides[1] = glm::normalize(forward * tanSide + right);
-        view.sides[2] = glm::normalize(forward * tanUp - up);
-        view.sides[3] = glm::normalize(forward * tanUp + up);
+        const Vec3 right = rotation * math::kRight, up = rotation * math::kUp;
+        view.planes[view.planeCount++] = glm::normalize(forward * tanSide - right);
+        view.planes[view.planeCount++] = glm::normalize(forward * tanSide + right);
+        view.planes[view.planeCount++] = glm::normalize(forward * tanUp - up);
+        view.planes[view.planeCount++] = glm::normalize(forward * tanUp + up);
+        view.shape |= 2;
     }
-    // Most of a long course lies far beyond the reach: such a piece is looked at again only once
-    // the camera has moved as far as it lay beyond, so a frame costs what lies near the camera.
+    // Most of a long course lies far beyond the reach or wholly outside a plane of the view: such
+    // a piece is looked at again only once the camera has moved or turned enough to bring it
+    // within, so a frame costs what lies near the view.
     _travel += static_cast<double>(glm::length(view.at - _lastEye));
     _lastEye = view.at;
+    float turn = 0.0f;
+    for (int i = 0; i < view.planeCount; ++i) turn = std::max(turn, glm::length(view.planes[i] - _lastPlanes[i]));
+    _turn += static_cast<double>(turn);
+    std::copy(std::begin(view.planes), std::end(view.planes), std::begin(_lastPlanes));
     const float reach = view.visible + _wakeMargin;
-    if (reach != _lastReach) {
-        for (Piece& piece : _pieces) piece.beyondUntil = -1.0;
+    if (reach != _lastReach || _wakeMargin != _lastMargin || view.shape != _lastShape) {
+        for (Piece& piece : _pieces) {
+            piece.beyondUntil = -1.0;
+            piece.planeSlack = -1.0;
+        }
         _lastReach = reach;
+        _lastMargin = _wakeMargin;
+        _lastShape = view.shape;
     }
     for (Piece& piece : _pieces) {
-        if (piece.asleep && _travel < piece.beyondUntil) continue;
-        Judge(piece, view);
+        if (!SurelyAsleep(piece)) Judge(piece, view);
     }
 }
 

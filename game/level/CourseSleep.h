@@ -45,6 +45,12 @@ private:
         bool asleep = false;
         /// Camera travel (see _travel) up to which the piece surely stays beyond the wake reach.
         double beyondUntil = -1.0;
+        /// When last judged: metres it lay outside a plane of the view beyond the wake margin
+        /// (less a rounding allowance), its distance, and the camera's travel and turn then.
+        double planeSlack = -1.0;
+        double planeDistance = 0.0;
+        double planeTravel = 0.0;
+        double planeTurn = 0.0;
     };
 
     /// Takes the generator's course when it built a new one.
@@ -67,6 +73,8 @@ private:
     /// Puts the piece to sleep or wakes it for the camera at `at` (see the header comment).
     struct View;
     void Judge(Piece& piece, const View& view);
+    /// True when the asleep piece cannot have come within the wake reach since it was judged.
+    bool SurelyAsleep(const Piece& piece) const;
     Camera* ViewCamera();
     /// Width over height of the screen the camera shows; 0 when unknown.
     static float ScreenAspect();
@@ -87,7 +95,13 @@ private:
     /// the wake reach cannot come within it before the camera has moved as far.
     double _travel = 0.0;
     Vec3 _lastEye{0.0f};
+    /// How far the view's planes have turned: the largest change of a plane's normal, summed over
+    /// the frames. A point d metres away moves by at most d times that across a plane.
+    double _turn = 0.0;
+    Vec3 _lastPlanes[5] = {};
     float _lastReach = -1.0f; ///< the wake reach the pieces' bounds were taken for
+    float _lastMargin = -1.0f;
+    int _lastShape = -1; ///< which planes the view had (View::shape)
 };
 
 } // namespace encore

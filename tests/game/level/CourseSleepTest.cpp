@@ -6,6 +6,7 @@
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/data/TemplatePool.h"
+#include "engine/platform/RawInput.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/RoutineWaits.h"
@@ -14,7 +15,9 @@
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelSegment.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace encore::test {
@@ -126,36 +129,66 @@ TEST_F(CourseSleepTest, APieceAtTheEdgeOfTheReachDoesNotFlipAsTheCameraSways) {
     EXPECT_NE(farOut, Asleep());
 }
 
-// Along the whole course, a metre at a time, and back to the start in one jump: whatever lies
-// ahead of the camera within its visible distance is awake in every frame.
-TEST_F(CourseSleepTest, EveryPartInViewIsAwakeInEveryFrame) {
+// Along the whole course, a metre at a time, and back to the start in one jump: whatever the
+// camera can show (within its visible distance, in front, and inside the sides of its view when
+// the screen is known) is awake in every frame, the camera looking along the course or swaying
+// from side to side as it goes, or backing up the course from its end.
+struct ViewCase {
+    const char* name;
+    Vec2 screen; // 0: unknown, no side planes
+    float swayDegrees;
+    bool backingUp; // from the end to the start, still looking ahead along each piece
+};
+
+class CourseSleepViewTest : public CourseSleepTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(CourseSleepViewTest, EveryPartInViewIsAwakeInEveryFrame) {
+    const ViewCase& c = GetParam();
     Build();
+    t.runtime.GetService<RawInput>().SetScreenSize(c.screen);
+    Camera& camera = *eye->GetComponent<Camera>();
+    const float aspect = c.screen.y > 0.0f ? c.screen.x / c.screen.y : 0.0f;
+    const float tanUp = std::tan(glm::radians(camera.fieldOfView * 0.5f)), tanSide = tanUp * aspect;
     const auto checkView = [&](const std::string& where) {
-        const Vec3 at = eye->Position(), forward = eye->Forward();
+        const Vec3 at = eye->Position(), forward = eye->Forward(), right = eye->Right(), up = eye->Up();
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             for (const char* name : {"In", "Out", "PartA", "PartB"}) {
                 const Node* part = pieces[i]->Find(name);
                 const Vec3 to = part->Position() - at;
-                if (glm::length(to) > 50.0f || glm::dot(to, forward) < 0.0f) continue;
+                const float z = glm::dot(to, forward);
+                if (glm::length(to) > camera.farClipPlane || z < 0.0f) continue;
+                if (aspect > 0.0f && (std::abs(glm::dot(to, right)) > z * tanSide || std::abs(glm::dot(to, up)) > z * tanUp)) continue;
                 ASSERT_FALSE(part->AsleepInHierarchy()) << name << " of piece " << i << " is in view asleep, " << where;
             }
         }
     };
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-        const Vec3 from = pieces[i]->GetComponent<LevelSegment>()->EntrancePoint()->Position();
-        const Vec3 to = pieces[i]->GetComponent<LevelSegment>()->ExitPoint()->Position();
+    int frame = 0;
+    for (std::size_t n = 0; n + 1 < pieces.size(); ++n) {
+        const std::size_t i = c.backingUp ? pieces.size() - 2 - n : n;
+        Vec3 from = pieces[i]->GetComponent<LevelSegment>()->EntrancePoint()->Position();
+        Vec3 to = pieces[i]->GetComponent<LevelSegment>()->ExitPoint()->Position();
+        if (c.backingUp) std::swap(from, to);
         const int steps = static_cast<int>(glm::length(to - from));
-        for (int step = 0; step < steps; ++step) {
-            eye->SetPositionAndRotation(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)), pieces[i]->Rotation());
+        for (int step = 0; step < steps; ++step, ++frame) {
+            const float yaw = c.swayDegrees * std::sin(static_cast<float>(frame) * 0.05f);
+            eye->SetPositionAndRotation(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)),
+                                        pieces[i]->Rotation() * glm::angleAxis(glm::radians(yaw), math::kUp));
             t.Frames(1);
             checkView("piece " + std::to_string(i) + " step " + std::to_string(step));
+            if (HasFatalFailure()) return;
         }
     }
     EXPECT_GT(sleep->AsleepPieces(), 0u);
     LookFrom(0);
     checkView("back at the start");
-    EXPECT_EQ(Asleep(), "..zzzzzzzzz");
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, CourseSleepViewTest,
+                         ::testing::Values(ViewCase{"UnframedStraight", {0, 0}, 0.0f, false}, ViewCase{"FramedStraight", {540, 960}, 0.0f, false},
+                                           ViewCase{"FramedSwaying", {540, 960}, 50.0f, false},
+                                           ViewCase{"UnframedBackingUp", {0, 0}, 0.0f, true},
+                                           ViewCase{"FramedBackingUp", {540, 960}, 0.0f, true}),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CourseSleepTest, APartWithARoutineStaysAwakeUntilTheRoutineIsOver) {
     Build();
