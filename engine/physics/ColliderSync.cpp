@@ -142,6 +142,12 @@ std::uint64_t PhysicsWorld::Impl::Stamp(const ColliderState& s) {
     return sum;
 }
 
+std::uint64_t PhysicsWorld::Impl::ChainStamp(const Node* node) {
+    std::uint64_t sum = 0;
+    for (const Node* n = node; n; n = n->Parent()) sum += n->PoseVersion();
+    return sum;
+}
+
 btTransform PhysicsWorld::Impl::ColliderWorld(const ColliderState& s) {
     return btTransform(ToBt(s.node->Rotation()), ToBt(s.node->TransformPoint(s.collider->Center())));
 }
@@ -662,6 +668,10 @@ void PhysicsWorld::Impl::SyncBodies() {
         if (b.kinematic) {
             // A body whose node did not move since the last sync stays as it is: its bounds
             // would come out the same (the step refreshes the bounds of moving bodies anyway).
+            // Pose versions unchanged up the chain tell it without working the pose out.
+            const std::uint64_t stamp = ChainStamp(b.node);
+            if (!chainChanged && stamp == b.poseStamp) continue;
+            b.poseStamp = stamp;
             const btTransform pose = NodeWorldTransform(*b.node);
             if (pose == r.getWorldTransform()) continue;
             b.motion.pose = pose;

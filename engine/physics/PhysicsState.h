@@ -100,6 +100,7 @@ struct BodyState {
     std::vector<ColliderState*> followers; ///< id order
     std::vector<Node*> chain;              ///< ancestors when the pose was last taken or written
     std::uint64_t writtenVersion = ~0ull;  ///< node pose version after the last write-back
+    std::uint64_t poseStamp = ~0ull;       ///< kinematic: pose versions up the chain when last taken
     btVector3 velocityBeforeStep{0, 0, 0};
     bool kinematic = false;
     bool inWorld = false;

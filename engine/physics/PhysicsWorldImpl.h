@@ -249,6 +249,9 @@ struct PhysicsWorld::Impl {
     /// ancestors up to (not including) its owner's node, or up to the root when static.
     static std::uint64_t Stamp(const ColliderState& s);
 
+    /// Sum of the pose versions of a node and all its ancestors: unchanged, so is its world pose.
+    static std::uint64_t ChainStamp(const Node* node);
+
     static btTransform ColliderWorld(const ColliderState& s);
 
     static btTransform RelativeToOwner(const ColliderState& s);

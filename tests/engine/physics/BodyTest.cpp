@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 namespace encore {
 namespace {
 
@@ -164,6 +167,40 @@ TEST_F(BodyTest, SwitchingKinematicAtRunTime) {
     t.Seconds(0.5);
     EXPECT_FLOAT_EQ(n.Position().y, 10.0f);
     EXPECT_FLOAT_EQ(body.Position().y, 10.0f);
+}
+
+// A kinematic body three levels down follows every change up its chain at the next step, and
+// stays put (to the bit) while nothing changes.
+TEST_F(BodyTest, AKinematicBodyFollowsEveryChangeUpItsChain) {
+    Node& carrier = t.scene().CreateNode("carrier");
+    Node& holder = carrier.CreateChild("holder");
+    Node& n = holder.CreateChild("character");
+    n.SetLocalPosition({0, 1, 0});
+    auto& body = n.AddComponent<RigidBody>();
+    body.SetIsKinematic(true);
+    n.AddComponent<SphereCollider>().SetRadius(0.3f);
+    Node& elsewhere = t.scene().CreateNode("elsewhere");
+    elsewhere.SetLocalPosition({0, 0, -7});
+    PhysicsWorld& world = t.runtime.GetService<PhysicsWorld>();
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { carrier.SetLocalPosition({3, 0, 0}); },
+        [&] { holder.SetLocalEulerAngles({0, 0, 90}); },
+        [&] { carrier.SetLocalScale(Vec3{2.0f}); },
+        [&] { n.SetLocalPosition({0, 2, 1}); },
+        [&] { holder.SetParent(&elsewhere, false); },
+        [&] { elsewhere.SetLocalPosition({0, 4, -7}); },
+        [] {},
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        world.Step();
+        const Vec3 want = n.Position();
+        EXPECT_NEAR(glm::length(body.Position() - want), 0.0f, 1e-5f) << "change " << i;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(want + Vec3{0, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers, hit)) << "change " << i;
+        EXPECT_EQ(hit.rigidBody, &body) << "change " << i;
+    }
 }
 
 } // namespace
