@@ -9,7 +9,7 @@ namespace encore {
 float AnimationClip::WrapTime(float time) const {
     if (!(length > 0.0f) || !std::isfinite(time)) return 0.0f;
     if (loop) {
-        float wrapped = std::fmod(time, length);
+        float wrapped = math::Remainder(time, length);
         if (wrapped < 0.0f) wrapped += length;
         return wrapped;
     }

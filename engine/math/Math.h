@@ -49,6 +49,17 @@ float InverseLerp(float a, float b, float v);
 float DeltaAngle(float fromDeg, float toDeg);
 /// An angle in degrees wrapped into [0, 360).
 float WrapDegrees(float deg);
+/// std::fmod(x, y), bit for bit (the remainder is exact); for 0 <= x < y * 2^28 it is worked out
+/// inline in doubles instead of by the library's slow exact loop.
+inline float Remainder(float x, float y) {
+    if (!(x >= 0.0f && y > 0.0f && x < y * 268435456.0f)) return std::fmod(x, y);
+    // The quotient of two floats below 2^28 lies at least 2^-25 from any whole number it is
+    // not, far more than a double's rounding moves it, so its truncation is the exact whole part;
+    // that times y fits a double's 53 bits, and x minus it is the remainder, exactly.
+    const double dy = y;
+    const double whole = static_cast<double>(static_cast<std::int64_t>(static_cast<double>(x) / dy));
+    return static_cast<float>(static_cast<double>(x) - whole * dy);
+}
 
 float Length(const Vec3& v);
 float Distance(const Vec3& a, const Vec3& b);

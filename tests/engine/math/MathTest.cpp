@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace encore {
 namespace {
 
@@ -32,6 +38,34 @@ TEST(Math, EulerRoundTripsThroughZxyOrder) {
                             math::AngleAxis(e.z, math::kForward);
         EXPECT_NEAR(math::Angle(q, manual), 0.0f, 1e-2f);
         EXPECT_NEAR(math::Angle(math::Euler(math::ToEuler(q)), q), 0.0f, 5e-2f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+// Remainder is std::fmod bit for bit: on clip times summed frame by frame, on exact and nearly
+// exact multiples, and on what falls back to the library (negative, huge, not finite).
+TEST(Math, RemainderIsFmodBitForBit) {
+    std::vector<std::pair<float, float>> cases;
+    for (float length : {0.4f, 0.5f, 0.6f, 0.8f, 1.0f, 1.0f / 3.0f, 0.1f, 7.25f}) {
+        float t = 0.0f;
+        for (int frame = 0; frame < 20000; ++frame, t += 1.0f / 60.0f) cases.emplace_back(t, length);
+        for (int k : {1, 2, 3, 10, 1000, 123457}) {
+            const float multiple = static_cast<float>(k) * length;
+            cases.emplace_back(multiple, length);
+            cases.emplace_back(std::nextafter(multiple, 0.0f), length);
+            cases.emplace_back(std::nextafter(multiple, 1e30f), length);
+        }
+    }
+    for (float x : {-0.0f, -1.5f, -7.0f, 3e9f, 1e30f, INFINITY, NAN}) cases.emplace_back(x, 0.8f);
+    cases.emplace_back(1.0f, 0.0f);
+    cases.emplace_back(1.0f, -0.8f);
+    cases.emplace_back(1.0f, NAN);
+    for (const auto& [x, y] : cases) {
+        const float expected = std::fmod(x, y), got = math::Remainder(x, y);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got)) << x << " % " << y;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << x << " % " << y;
+        }
     }
 }
 
