@@ -2,7 +2,9 @@
 
 #include "engine/scene/Node.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace encore {
 
@@ -61,17 +63,50 @@ Vec3 EvaluateCurve(const ClipCurve& curve, float time, const Vec3& fallback) {
     return math::LerpUnclamped(a.value, b.value, u);
 }
 
+std::size_t ClipBinding::SourceOf(const AnimationClip& clip, std::size_t c) {
+    const ClipCurve& curve = clip.curves[c];
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    for (std::size_t e = 0; e < c; ++e) {
+        const ClipCurve& earlier = clip.curves[e];
+        if (earlier.property != curve.property || earlier.keys.size() != curve.keys.size()) continue;
+        bool equal = true;
+        for (std::size_t k = 0; k < curve.keys.size() && equal; ++k) {
+            const ClipKeyframe &a = earlier.keys[k], &b = curve.keys[k];
+            equal = same(a.time, b.time) && same(a.value.x, b.value.x) && same(a.value.y, b.value.y) &&
+                    same(a.value.z, b.value.z);
+        }
+        if (equal) return e;
+    }
+    return c;
+}
+
 void ClipBinding::Bind(const AnimationClip& clip, Node& root) {
     _clip = &clip;
     _targets.clear();
     for (std::size_t c = 0; c < clip.curves.size(); ++c) {
         const ClipCurve& curve = clip.curves[c];
+        const std::size_t first = _targets.size();
         if (curve.path.empty()) {
-            _targets.push_back({c, Ref<Node>(&root)});
+            _targets.push_back({c, c, 0, Ref<Node>(&root)});
         } else {
             BindPath(root, curve.path, c);
         }
+        if (_targets.size() == first) continue;
+        const std::size_t source = SourceOf(clip, c);
+        for (std::size_t i = first; i < _targets.size(); ++i) {
+            Target& target = _targets[i];
+            target.source = source;
+            target.sourceTarget = i;
+            for (std::size_t j = 0; j < first; ++j) {
+                if (_targets[j].source == source) {
+                    target.sourceTarget = j;
+                    break;
+                }
+            }
+            if (target.sourceTarget == i && i > first) target.sourceTarget = first; // a "*" path's other nodes
+        }
     }
+    _applies = 0;
 }
 
 void ClipBinding::Reserve(const AnimationClip& clip, Node& root) {
@@ -88,7 +123,7 @@ void ClipBinding::BindPath(Node& from, std::string_view path, std::size_t curve)
         Node* child = from.Child(i);
         if (!child || child->IsDestroyed() || (segment != "*" && child->Name() != segment)) continue;
         if (rest.empty()) {
-            _targets.push_back({curve, Ref<Node>(child)});
+            _targets.push_back({curve, curve, 0, Ref<Node>(child)});
         } else {
             BindPath(*child, rest, curve);
         }
@@ -105,22 +140,25 @@ void ClipBinding::Apply(float time, float weight) const {
     if (!_clip || !(weight > 0.0f)) return;
     weight = math::Clamp01(weight);
     const float t = _clip->WrapTime(time);
-    // Bindings are in curve order: a curve is evaluated once for all the nodes it drives.
-    std::size_t evaluated = _clip->curves.size();
-    Vec3 value{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A curve is evaluated once for all the nodes it drives, and once for all the curves with
+    // its keys: the first target of those keeps the value for the others.
+    if (++_applies == 0) ++_applies;
     for (const Target& target : _targets) {
         Node* node = target.node.Get();
         if (target.curve >= _clip->curves.size()) continue;
         const ClipCurve& curve = _clip->curves[target.curve];
         if (!node || curve.keys.empty()) continue;
-        if (target.curve != evaluated) {
-            evaluated = target.curve;
-            value = EvaluateCurve(curve, t, {});
+        const Target* evaluated = &_targets[target.sourceTarget];
+        if (evaluated->evaluatedIn != _applies) {
+            evaluated = &target;
+            target.evaluatedIn = _applies;
+            target.value = EvaluateCurve(curve, t, {});
             // Euler keys interpolate as angles, so 0 -> 360 is a full turn and 0 -> 180 a half
             // turn in the written direction (rotations alone could not tell them apart).
-            if (curve.property == ClipProperty::Rotation) rotation = math::Euler(value);
+            if (curve.property == ClipProperty::Rotation) target.rotation = math::Euler(target.value);
         }
+        const Vec3& value = evaluated->value;
+        const Quat& rotation = evaluated->rotation;
         switch (curve.property) {
         case ClipProperty::Position: node->SetLocalPosition(math::Lerp(node->LocalPosition(), value, weight)); break;
         case ClipProperty::Scale: node->SetLocalScale(math::Lerp(node->LocalScale(), value, weight)); break;

@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,13 +65,24 @@ public:
 
 private:
     struct Target {
-        std::size_t curve; // index into the clip's curves
+        std::size_t curve;        // index into the clip's curves
+        std::size_t source;       // the first curve with the same property and keys
+        std::size_t sourceTarget; // the first target whose curve has that source (itself at most)
         Ref<Node> node;
+        // The curve's value as last evaluated, and the Apply it was evaluated in: the targets
+        // after it that share its keys read it instead of evaluating their own.
+        mutable std::uint32_t evaluatedIn = 0;
+        mutable Vec3 value{0.0f};
+        mutable Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void BindPath(Node& from, std::string_view path, std::size_t curve);
+    /// The first of the clip's curves that moves the same property through the same keys as
+    /// curve `c` (the same move given to several models): `c` itself when none before it does.
+    static std::size_t SourceOf(const AnimationClip& clip, std::size_t c);
 
     const AnimationClip* _clip = nullptr;
     std::vector<Target> _targets; // in curve order; storage reused when rebound
+    mutable std::uint32_t _applies = 0; // Apply calls since the binding was made (never 0 after one)
 };
 
 } // namespace encore

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace encore {
 namespace {
@@ -90,6 +94,61 @@ TEST(ClipBinding, AStarSegmentDrivesThatPathUnderEveryChild) {
     binding.Apply(0.5f, 1.0f);
     for (Node* arm : arms) EXPECT_NEAR(arm->LocalEulerAngles().z, 45.0f, 1e-2f);
     EXPECT_NEAR(other.LocalEulerAngles().z, 0.0f, 1e-4f);
+}
+
+// Curves moving the same property through the same keys on several models are evaluated once
+// for all of them; every model still ends in the pose its own curve gives, bit for bit, also
+// beside keys that differ only in the last bit, and past the few values kept while applying.
+TEST(ClipBinding, CurvesSharingTheirKeysPoseEachModelAsItsOwnCurveWould) {
+    const std::vector<ClipKeyframe> turn{{0.0f, {0, 0, 0}}, {0.4f, {10, 90, -5}}, {1.0f, {0, 360, 0}}};
+    std::vector<ClipKeyframe> nudged = turn;
+    nudged[1].time = std::nextafter(0.4f, 1.0f);
+    const std::vector<ClipKeyframe> bob{{0.0f, {0, 0, 0}}, {0.5f, {0, 1, 0}}, {1.0f, {0, 0, 0}}};
+    AnimationClip clip;
+    clip.name = "Crowd";
+    clip.length = 1.0f;
+    clip.loop = true;
+    for (int fan = 0; fan < 12; ++fan) {
+        const std::string path = "Fan" + std::to_string(fan);
+        std::vector<ClipKeyframe> own = bob;
+        own[1].value.y += static_cast<float>(fan / 3); // four kinds of bob, each on three fans
+        clip.curves.push_back({path, ClipProperty::Rotation, fan % 4 == 3 ? nudged : turn});
+        clip.curves.push_back({path, ClipProperty::Position, own});
+        clip.curves.push_back({path, ClipProperty::Scale, own}); // same keys, another property
+    }
+    test::TestRuntime t;
+    Node& together = t.scene().CreateNode("together");
+    Node& alone = t.scene().CreateNode("alone");
+    for (int fan = 0; fan < 12; ++fan) {
+        together.CreateChild("Fan" + std::to_string(fan));
+        alone.CreateChild("Fan" + std::to_string(fan));
+    }
+    ClipBinding all;
+    all.Bind(clip, together);
+    for (float time : {0.1f, 0.45f, 1.7f}) {
+        all.Apply(time, 1.0f);
+        for (const ClipCurve& curve : clip.curves) {
+            AnimationClip single = clip;
+            single.curves = {curve};
+            ClipBinding one;
+            one.Bind(single, alone);
+            one.Apply(time, 1.0f);
+        }
+        for (std::size_t i = 0; i < together.ChildCount(); ++i) {
+            const Node& a = *together.Child(i);
+            const Node& b = *alone.Child(i);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LocalRotation()[k]), std::bit_cast<std::uint32_t>(b.LocalRotation()[k]))
+                    << a.Name() << " at " << time;
+            }
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LocalPosition()[k]), std::bit_cast<std::uint32_t>(b.LocalPosition()[k]))
+                    << a.Name() << " at " << time;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LocalScale()[k]), std::bit_cast<std::uint32_t>(b.LocalScale()[k]))
+                    << a.Name() << " at " << time;
+            }
+        }
+    }
 }
 
 } // namespace
