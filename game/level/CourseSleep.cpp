@@ -56,8 +56,14 @@ std::size_t CourseSleep::AsleepPieces() const {
     return static_cast<std::size_t>(std::count_if(_pieces.begin(), _pieces.end(), [](const Piece& p) { return p.asleep; }));
 }
 
-// A part that acts on its own time keeps going while its piece sleeps: a patrol (where a rival
-// stands when the runner arrives must not depend on the camera), and anything with a routine
+// A patrol that walks its loop (one switched off only stands and plays its idle clip, which
+// catches up like any other). A final type: told without a cast.
+bool CourseSleep::Walks(const Component& c) {
+    return typeid(c) == typeid(InteractiveCharPatrol) && static_cast<const InteractiveCharPatrol&>(c).EnablePatrol();
+}
+
+// A part that acts on its own time keeps going while its piece sleeps: a walking patrol (where a
+// rival stands when the runner arrives must not depend on the camera), and anything with a routine
 // under way (a routine cannot catch up: it would resume late, and one that draws from the shared
 // random generator would shift every later draw of the run). A pooled instance (a pick's sparkle)
 // too: asleep it would never finish and go back to the pool, and the pool would build new ones.
@@ -67,7 +73,7 @@ bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
         if (c->IsDestroyed()) continue;
-        if (typeid(*c) == typeid(InteractiveCharPatrol)) return true; // a final type: no cast needed
+        if (Walks(*c)) return true;
         if (routines && routines->HasRoutines(*c)) return true;
     }
     return false;
@@ -97,7 +103,9 @@ void CourseSleep::CollectSleepers(const Movers& movers, Node& node, std::vector<
 bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
     if (node.IsDestroyed()) return false;
     if (MovesAlone(movers, node)) {
-        if (!node.GetComponent<InteractiveCharPatrol>()) held.emplace_back(&node); // a patrol never ends
+        bool walks = false;
+        for (std::size_t i = 0; i < node.ComponentCount() && !walks; ++i) walks = !node.ComponentAt(i)->IsDestroyed() && Walks(*node.ComponentAt(i));
+        if (!walks) held.emplace_back(&node); // a patrol never ends
         return true;
     }
     const std::size_t mark = out.size();

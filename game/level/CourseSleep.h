@@ -68,6 +68,7 @@ private:
     /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
     void RecheckHeld(Piece& piece);
     static bool MovesAlone(const Movers& movers, const Node& node);
+    static bool Walks(const Component& c);
     static bool CarriesVisitor(const Node& node);
     void SetAsleep(Piece& piece, bool asleep);
     /// Puts the piece to sleep or wakes it for the camera at `at` (see the header comment).

@@ -1,8 +1,7 @@
 // The course sleep controller on a course of long test pieces seen by a short-sighted camera:
 // which pieces sleep as the camera moves along (none in view, none flipping at the edge of the
-// reach), what stays awake inside an asleep piece (a part
-// with a routine under way until it ends, whatever holds the runner, a pooled instance), and its
-// switch.
+// reach), what stays awake inside an asleep piece (a part with a routine under way until it
+// ends, a walking patrol, whatever holds the runner, a pooled instance), and its switch.
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/data/TemplatePool.h"
@@ -200,6 +199,27 @@ TEST_F(CourseSleepTest, APartWithARoutineStaysAwakeUntilTheRoutineIsOver) {
     t.Seconds(0.5);
     t.Frames(8 * static_cast<int>(pieces.size())); // every asleep piece is looked at again
     EXPECT_TRUE(busy->AsleepInHierarchy());
+}
+
+// A rival walking its patrol loop must stand where the camera did not decide when the runner
+// arrives; one with its patrol switched off only stands, and sleeps with its piece.
+TEST_F(CourseSleepTest, AWalkingPatrolStaysAwakeAndAStandingOneSleeps) {
+    for (const bool walking : {true, false}) {
+        json patrol = CourseJson("Patrol");
+        patrol["components"][0]["_enablePatrol"] = walking;
+        WriteTemplate(walking ? "TWalking" : "TStanding", patrol);
+    }
+    Build();
+    for (const bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "walking" : "standing");
+        Node* rival = Spawn(walking ? "TWalking" : "TStanding", pieces[8]->Find("PartB"));
+        LookFrom(0);
+        EXPECT_TRUE(pieces[8]->Find("PartA")->AsleepInHierarchy());
+        EXPECT_EQ(rival->AsleepInHierarchy(), !walking);
+        LookFrom(8); // awake again, for the next case to fall asleep anew
+        Destroy(rival);
+        t.Frames(1);
+    }
 }
 
 TEST_F(CourseSleepTest, ThePartHoldingTheRunnerStaysAwake) {
