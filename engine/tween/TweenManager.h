@@ -263,6 +263,12 @@ private:
     bool _resumeWoken = false; // some node woke otherwise since then (or a subtree went away asleep)
     static constexpr std::size_t kCatchUpRoots = 64;
     std::vector<std::uint32_t> _moving, _merged; // scratch lists, capacity kept
+    /// The rotation of Euler degrees, worked out again only when the degrees differ (bit for bit)
+    /// from the last ones asked: tweens started together (a course's coins) turn in step, and
+    /// they come one after another in the update.
+    Quat EulerOf(const Vec3& degrees);
+    Vec3 _eulerIn{0.0f};
+    Quat _eulerOut = math::Euler(Vec3{0.0f});
 };
 
 } // namespace encore

@@ -5,7 +5,9 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace encore {
@@ -266,6 +268,15 @@ Vec3 TweenManager::PathPoint(const Record& r, double u) const {
     return math::LerpUnclamped(pts[i - 1], pts[i], static_cast<float>(f));
 }
 
+Quat TweenManager::EulerOf(const Vec3& degrees) {
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    if (!same(degrees.x, _eulerIn.x) || !same(degrees.y, _eulerIn.y) || !same(degrees.z, _eulerIn.z)) {
+        _eulerIn = degrees;
+        _eulerOut = math::Euler(degrees);
+    }
+    return _eulerOut;
+}
+
 void TweenManager::Apply(Record& r, Node* node, double eased, int increments) {
     const double e = eased + increments;
     switch (r.valueKind) {
@@ -282,7 +293,7 @@ void TweenManager::Apply(Record& r, Node* node, double eased, int increments) {
         Write(r, node, Pack(glm::slerp(ToQuat(r.from), ToQuat(r.to), static_cast<float>(eased))));
         break;
     case TweenValueKind::RotationFull:
-        Write(r, node, Pack(math::Euler(ToVec3(r.from + (r.to - r.from) * e))));
+        Write(r, node, Pack(EulerOf(ToVec3(r.from + (r.to - r.from) * e))));
         break;
     case TweenValueKind::Jump: {
         Value v = r.from + (r.to - r.from) * eased;
