@@ -52,15 +52,21 @@ Runtime::~Runtime() {
     _pendingStart.clear();
     _graveNodes.clear();
     _graveComponents.clear();
-    while (!_serviceOrder.empty()) { // newest first; a service leaves the list before it goes
-        const std::type_index type = _serviceOrder.back().type;
+    while (!_serviceOrder.empty()) { // newest first; a service leaves the lists before it goes
+        const ServiceEntry entry = _serviceOrder.back();
         _serviceOrder.pop_back();
-        _services.erase(type);
+        _serviceSlots[entry.slot] = nullptr;
+        _services.erase(entry.type);
     }
     g_current = nullptr;
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+std::size_t Runtime::NewServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
 
 Runtime& Runtime::Get() { return *g_current; }
 

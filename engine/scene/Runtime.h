@@ -118,10 +118,11 @@ public:
     void SendApplicationQuit();
 
     // --- services ----------------------------------------------------------------------------
+    /// The service of type T, or nullptr: one read of the slot its type was given, no lookup.
     template <class T>
     T* FindService() const {
-        auto it = _services.find(std::type_index(typeid(T)));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < _serviceSlots.size() ? static_cast<T*>(_serviceSlots[slot]) : nullptr;
     }
     /// The service of type T, created (T(Runtime&)) on first use.
     template <class T>
@@ -130,7 +131,10 @@ public:
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         _services.emplace(std::type_index(typeid(T)), std::move(owned));
-        _serviceOrder.push_back({std::type_index(typeid(T)), &ref});
+        const std::size_t slot = ServiceSlot<T>();
+        _serviceOrder.push_back({std::type_index(typeid(T)), &ref, slot});
+        if (_serviceSlots.size() <= slot) _serviceSlots.resize(slot + 1, nullptr);
+        _serviceSlots[slot] = &ref;
         return ref;
     }
 
@@ -234,8 +238,17 @@ private:
     struct ServiceEntry {
         std::type_index type;
         Service* service;
+        std::size_t slot;
     };
     std::vector<ServiceEntry> _serviceOrder;
+    /// Every service type gets a slot, the same in every runtime, the first time it is asked for.
+    static std::size_t NewServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NewServiceSlot();
+        return slot;
+    }
+    std::vector<Service*> _serviceSlots; ///< by slot; nullptr where the runtime has none
     std::uint64_t _startWallMs = 0;
     static constexpr std::size_t kGraveRoom = 256;
     std::vector<std::unique_ptr<Node>> _graveNodes;
