@@ -156,19 +156,38 @@ struct PhysicsWorld::Impl {
             const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
             low -= threshold;
             high += threshold;
-            const btVector3 held0 = proxy->m_aabbMin;
-            const btVector3 held1 = proxy->m_aabbMax;
+            const btVector3& held0 = proxy->m_aabbMin;
+            const btVector3& held1 = proxy->m_aabbMax;
             if (held0.x() <= low.x() && held0.y() <= low.y() && held0.z() <= low.z() && high.x() <= held1.x() &&
-                high.y() <= held1.y() && high.z() <= held1.z()) {
-                // Told again of the bounds it holds (no search for pairs), the broad phase keeps
-                // the trigger with its moving objects: settled among the still ones, it would
-                // come back out at its next renewal and have their tree rebalanced each time.
-                m_broadphasePairCache->setAabb(proxy, held0, held1, m_dispatcher1);
+                high.y() <= held1.y() && high.z() <= held1.z() && KeepMoving(static_cast<btDbvtProxy*>(proxy))) {
                 return;
             }
             using physics_internal::kLooseTriggerMargin;
             const btVector3 loose(kLooseTriggerMargin, kLooseTriggerMargin, kLooseTriggerMargin);
             m_broadphasePairCache->setAabb(proxy, low - loose, high + loose, m_dispatcher1);
+        }
+        /// Keeps a proxy whose bounds stay as they are among the broad phase's moving ones, as
+        /// telling it of the same bounds again would (to the head of the current stage, with no
+        /// search for pairs): settled among the still ones, a moving trigger would come back out
+        /// at its next renewal and have their tree rebalanced each time. False when it has
+        /// settled already: then only a renewal brings it back.
+        bool KeepMoving(btDbvtProxy* proxy) {
+            auto& bp = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
+            if (proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+            btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+            if (proxy->links[0]) {
+                proxy->links[0]->links[1] = proxy->links[1];
+            } else {
+                from = proxy->links[1];
+            }
+            if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+            btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+            proxy->links[0] = nullptr;
+            proxy->links[1] = to;
+            if (to) to->links[0] = proxy;
+            to = proxy;
+            proxy->stage = bp.m_stageCurrent;
+            return true;
         }
         /// Takes a static object out of the loops the world runs over all its objects every
         /// step; the broad phase keeps it, so its pairs and the queries that meet it stay as

@@ -143,9 +143,9 @@ TEST(PhysicsSync, OnlyWhatChangedIsLookedAt) {
 }
 
 // A static trigger that walks (a patrol's hit volume, no body) past two standing runners, a
-// hair's breadth of 0.02 m per step: every step its pair with each runner is in exactly while
-// their volumes overlap, and rays find it exactly where its volume is, though the broad phase
-// is told of its moves only now and then.
+// hair's breadth of 0.02 m per step, with a halt on the way: every step its pair with each
+// runner is in exactly while their volumes overlap, and rays find it exactly where its volume
+// is, though the broad phase is told of its moves only now and then.
 TEST(PhysicsSync, AWalkingStaticTriggerMeetsBodiesAndRaysByItsVolume) {
     test::TestRuntime t;
     std::vector<std::string> log;
@@ -162,7 +162,8 @@ TEST(PhysicsSync, AWalkingStaticTriggerMeetsBodiesAndRaysByItsVolume) {
     bool in[2] = {false, false};
     int crossings = 0;
     for (int step = 0; step < 400; ++step) {
-        walker.SetLocalPosition(walker.LocalPosition() + Vec3{0.02f, 0, 0});
+        // It stands still a few steps on the way, long enough to settle among the still ones.
+        if (step < 140 || step >= 146) walker.SetLocalPosition(walker.LocalPosition() + Vec3{0.02f, 0, 0});
         const float x = walker.Position().x;
         RaycastHit hit;
         EXPECT_TRUE(Physics::Raycast({x + 0.45f, 5, 0.3f}, {0, -1, 0}, 10, Physics::kAllLayers, hit, true)) << step;
