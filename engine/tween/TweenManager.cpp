@@ -164,18 +164,31 @@ void TweenManager::Update() {
             continue;
         }
         if (!r.playing || r.complete) continue;
-        Advance(index, r.unscaled ? _runtime.unscaledDeltaTime : _runtime.deltaTime);
+        const double dt = r.unscaled ? _runtime.unscaledDeltaTime : _runtime.deltaTime;
+        if (moving) {
+            // Past its delay, a value tween goes straight to its new time (as Advance and Goto
+            // take it there).
+            const bool wasBusy = r.busy;
+            r.busy = true;
+            GotoValue(index, r.elapsed + (dt >= 0.0 ? dt : 0.0));
+            r.busy = wasBusy;
+        } else {
+            Advance(index, dt);
+        }
         if (r.live && (r.targetLost || (r.complete && r.autoKill))) KillIndex(index, false);
     }
     _updating = false;
-    std::erase_if(_roots, [this](std::uint32_t index) {
-        Record& r = Rec(index);
-        if (!r.live) {
-            if (!r.nested) Release(index);
-            return true;
-        }
-        return r.nested;
-    });
+    if (_sweepRoots) {
+        _sweepRoots = false;
+        std::erase_if(_roots, [this](std::uint32_t index) {
+            Record& r = Rec(index);
+            if (!r.live) {
+                if (!r.nested) Release(index);
+                return true;
+            }
+            return r.nested;
+        });
+    }
     if (!_parked.empty()) {
         const float scaled = _runtime.deltaTime, unscaled = _runtime.unscaledDeltaTime;
         if (!_missed.empty() && _missed.back().scaled == scaled && _missed.back().unscaled == unscaled) {
@@ -233,6 +246,7 @@ void TweenManager::KillIndex(std::uint32_t index, bool complete) {
     r.live = false;
     if (++r.generation == 0) r.generation = 1;
     --_liveRoots;
+    _sweepRoots = true;
     if (r.parked) _unparkPending = true; // released with the records put back
     RetireChildren(r);
     // Callbacks are released with the record after the pass (one may be running right now).

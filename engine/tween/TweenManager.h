@@ -244,6 +244,7 @@ private:
     std::vector<std::uint32_t> _retired; // killed this pass, released after it
     std::size_t _liveRoots = 0;
     bool _updating = false;
+    bool _sweepRoots = false; // _roots may hold killed or nested records (dropped after the pass)
     // Sleep: records set aside (creation order), the frame times of every tweens phase since the
     // oldest of them was set aside (runs of equal times), and the changes not applied yet.
     struct PhaseTimes {

@@ -38,6 +38,7 @@ void TweenManager::AddChild(std::uint32_t sequence, double start, Tween tween) {
         child->loops = 1;
     }
     child->nested = true;
+    _sweepRoots = true; // it leaves the top-level list
     // A callback record never counted as a live top-level tween (see Allocate).
     if (child->kind != Kind::Callback) --_liveRoots;
     if (!seq.hasTarget && child->hasTarget) {

@@ -106,6 +106,7 @@ void TweenManager::ApplyUnpark() {
             if (r.live && !r.nested && WokeWithCatchUp(r, SleepNode(r))) CatchUp(index);
         }
         MergeInto(_roots, _moving);
+        _sweepRoots = true; // the killed and nested ones among them are released or dropped
         if (_parked.empty()) _missed.clear();
     }
     _catchUpRoots.clear();
