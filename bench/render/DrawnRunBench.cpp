@@ -1,14 +1,17 @@
-// Drawn frames of the game while the runner runs: the shipped game played by the greedy policy
-// (as `encore watch` does) in an offscreen 540 x 960 window, at quality levels 2 and 3. Each
-// timed iteration is one running frame, stepped and drawn to the end (glFinish counts the
-// software rasteriser's work too); the frames between a run's end and the next run's start are
-// stepped outside the timing. Reports frames per second, the draw counts of the last frame and
-// the heap allocations per running frame: all of them ("allocs/frame"), those made while the
-// frame is drawn (the scene and the interface: "draw allocs/frame") and, of those, the ones the
-// GL driver asks for itself ("driver allocs/frame"; a software rasteriser's vertex pipeline
-// allocates for each draw). Run it with LP_NUM_THREADS=1 pinned to one core for the single-core
-// figure. Budgets: 60 frames per second at the default level (2) and 30 at level 3; no
-// allocation of Encore's own while a steady frame is drawn (draw less driver allocations: 0).
+// Drawn frames of the game: the shipped game played by the greedy policy (as `encore watch`
+// does) in an offscreen 540 x 960 window, at quality levels 2 and 3, in three stretches of a
+// run: the course (from a run's start, after its first frames, to the goal or a fall), the
+// finale (from the goal over the bonus panels and the stage to the dive's end) and the result
+// window (from the dive's end, the window fading in over the stage, to the next level's start).
+// Each timed iteration is one frame of the stretch, stepped and drawn to the end (glFinish
+// counts the software rasteriser's work too); the frames outside the stretch are stepped outside
+// the timing. Reports frames per second, the draw counts of the last timed frame and the heap
+// allocations per timed frame: all of them ("allocs/frame"), those made while the frame is drawn
+// (the scene and the interface: "draw allocs/frame") and, of those, the ones the GL driver asks
+// for itself ("driver allocs/frame"; a software rasteriser's vertex pipeline allocates for each
+// draw). Run it with LP_NUM_THREADS=1 pinned to one core for the single-core figure. Budgets in
+// every stretch: 60 frames per second at the default level (2) and 30 at level 3; no allocation
+// of Encore's own while a steady course frame is drawn (draw less driver allocations: 0).
 #include "app/DataRegistration.h"
 #include "app/sim/SimSession.h"
 #include "engine/platform/DeviceInfo.h"
@@ -31,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <link.h>
 #include <unistd.h>
@@ -64,18 +68,22 @@ std::pair<std::uintptr_t, std::uintptr_t> DriverCode() {
     return range;
 }
 
-// Frames after a run's start before its frames count (the start's one-off work is over).
+// Frames after a run's start before its course frames count (the start's one-off work is over).
 constexpr std::uint64_t kSettleFrames = 120;
 
-// The game in its window, with marks around the drawing of each frame and the runs' starts
-// and ends read from the event bus.
+/// The stretches of a run a benchmark times.
+enum class Stretch { Course, Finale, Result };
+
+// The game in its window, with marks around the drawing of each frame and the stretch of the
+// run it is in read from the event bus.
 struct DrawnGame {
     std::unique_ptr<encore::Window> window;
     fs::path dataDir;
     std::unique_ptr<SimSession> session;
     std::string error;
     encore::InGameEvents::Observer sessionObserver;
-    bool running = false;
+    /// The stretch the game is in; none between a fall or the next level's start and a run's start.
+    std::optional<Stretch> stretch;
     std::uint64_t startFrame = 0;
     /// Allocations while the last frame was drawn, and the GL driver's among them.
     std::uint64_t drawStart = 0, drawAllocs = 0, driverStart = 0, driverAllocs = 0;
@@ -138,24 +146,28 @@ struct DrawnGame {
         fs::remove_all(dataDir, ec);
     }
 
-    bool Running() const { return running && session->Frame() >= startFrame + kSettleFrames; }
+    bool In(Stretch wanted) const {
+        return stretch == wanted && (wanted != Stretch::Course || session->Frame() >= startFrame + kSettleFrames);
+    }
 
     void Observe(std::string_view channel, std::string_view event, std::int32_t value) {
         if (sessionObserver) sessionObserver(channel, event, value);
         if (channel != encore::InGameEvents::ChannelName<encore::GameEventType>()) return;
         switch (static_cast<encore::GameEventType>(value)) {
         case encore::GameEventType::LevelStart:
-            running = true;
+            stretch = Stretch::Course;
             startFrame = session->Frame();
             break;
+        case encore::GameEventType::PlayerReachGoal: stretch = Stretch::Finale; break;
+        case encore::GameEventType::NeedsShowResult: stretch = Stretch::Result; break;
         case encore::GameEventType::PlayerDeath:
-        case encore::GameEventType::PlayerReachGoal: running = false; break;
+        case encore::GameEventType::RestartMainScene: stretch.reset(); break;
         default: break;
         }
     }
 };
 
-void BM_DrawnRunningFrame(benchmark::State& state) {
+void DrawnFrames(benchmark::State& state, Stretch stretch) {
     encore::Log::SetQuiet(true);
     DrawnGame game(static_cast<int>(state.range(0)));
     if (!game.session) {
@@ -164,9 +176,9 @@ void BM_DrawnRunningFrame(benchmark::State& state) {
     }
     std::uint64_t frameAllocs = 0, drawAllocs = 0, driverAllocs = 0;
     for (auto _ : state) {
-        if (!game.Running()) {
+        if (!game.In(stretch)) {
             state.PauseTiming();
-            while (!game.Running()) game.session->Step();
+            while (!game.In(stretch)) game.session->Step();
             state.ResumeTiming();
         }
         const std::uint64_t before = encore::test::AllocationCount();
@@ -185,7 +197,12 @@ void BM_DrawnRunningFrame(benchmark::State& state) {
     state.counters["instances"] = drawn.instances;
     state.counters["particles"] = drawn.particles;
 }
-BENCHMARK(BM_DrawnRunningFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+void BM_DrawnCourseFrame(benchmark::State& state) { DrawnFrames(state, Stretch::Course); }
+void BM_DrawnFinaleFrame(benchmark::State& state) { DrawnFrames(state, Stretch::Finale); }
+void BM_DrawnResultFrame(benchmark::State& state) { DrawnFrames(state, Stretch::Result); }
+BENCHMARK(BM_DrawnCourseFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_DrawnFinaleFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_DrawnResultFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 } // namespace
 
