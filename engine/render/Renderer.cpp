@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace encore {
@@ -55,6 +57,8 @@ struct DrawState {
     const Texture* texture = nullptr;
     bool operator==(const DrawState&) const = default;
     bool Blends() const { return !(src == 1 && dst == 0); }
+    /// An order of states, so a batch's items with one state stay together when sorted.
+    auto Key() const { return std::tuple(src, dst, zWrite, alphaTest, premultiply, unlit, receiveShadows, cutoff); }
 };
 
 /// What a lit program variant computes, one bit each; the bits are the variant's index.
@@ -143,6 +147,7 @@ struct Item {
     bool castShadows = false;
     Vec3 centre{0.0f}; ///< world bounding sphere
     float radius = 0.0f;
+    bool surrounds = false; ///< the bounding sphere holds the camera (a ground, a backdrop)
     // Billboard items (particles, text): a range of the billboard buffer.
     bool billboard = false;
     bool additive = false;
@@ -626,6 +631,7 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
         it.centre = centre;
         it.radius = radius;
+        it.surrounds = glm::length(centre - pass.cameraPosition) < radius;
         std::copy_n(glm::value_ptr(model), 16, it.instance.model);
         const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
         std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
@@ -724,8 +730,13 @@ void Renderer::Impl::SortItems() {
         }
         return a.order < b.order;
     });
-    // Opaque batches front to back, each by its nearest item: hidden pixels fail the depth test
-    // before they are shaded. A batch stays together (one instanced draw).
+    // Opaque batches front to back, each by its nearest item, and a batch's items front to back
+    // within each state: hidden pixels fail the depth test before they are shaded. A batch stays
+    // together (one instanced draw per state). An item around the camera (a ground, a backdrop)
+    // may lie behind anything on screen: it counts as the farthest, so what stands on it is drawn
+    // first and its hidden pixels are never shaded.
+    constexpr float kFarthest = std::numeric_limits<float>::max();
+    const auto depthOf = [](const Item& it) { return it.surrounds ? kFarthest : it.distance; };
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         if (items[i].queue >= kBackToFrontQueue || items[i].billboard) {
@@ -733,21 +744,23 @@ void Renderer::Impl::SortItems() {
             i = j;
             continue;
         }
-        float nearest = items[i].distance;
+        float nearest = depthOf(items[i]);
         while (j < items.size() && items[j].queue == items[i].queue && items[j].mesh == items[i].mesh &&
                items[j].state.texture == items[i].state.texture && !items[j].billboard) {
-            nearest = std::min(nearest, items[j++].distance);
+            nearest = std::min(nearest, depthOf(items[j++]));
         }
         for (std::size_t k = i; k < j; ++k) items[k].groupDistance = nearest;
         i = j;
     }
     for (std::size_t k = 0; k < items.size(); ++k) items[k].order = static_cast<std::uint32_t>(k);
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::sort(items.begin(), items.end(), [&depthOf](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue < kBackToFrontQueue) { // back to front ones are in order already
             if (a.groupDistance != b.groupDistance) return a.groupDistance < b.groupDistance;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.state.texture != b.state.texture) return a.state.texture < b.state.texture;
+            if (!a.billboard && !b.billboard && !(a.state == b.state)) return a.state.Key() < b.state.Key();
+            if (!a.billboard && !b.billboard && !a.state.Blends() && depthOf(a) != depthOf(b)) return depthOf(a) < depthOf(b);
         }
         return a.order < b.order;
     });
