@@ -41,6 +41,14 @@ public:
     std::string Translate(std::string_view term);
     /// True when the current language has a text for `term`.
     bool HasTerm(std::string_view term) const;
+    /// Calls `visit(std::string_view text)` for every text of the current language.
+    template <class Visit> void ForEachText(Visit&& visit) {
+        EnsureLoaded();
+        const auto language = _terms.find(_current);
+        if (language == _terms.end()) return;
+        for (const auto& [term, text] : language->second)
+            visit(std::string_view(text));
+    }
     /// The enabled language a system locale ("de_DE.UTF-8", "es-MX", "en") answers; empty when
     /// the manifest names none for its language code.
     std::string LanguageOfLocale(std::string_view locale);

@@ -7,6 +7,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include <string>
+#include <string_view>
 
 namespace encore {
 
@@ -14,11 +15,20 @@ class DataRegistry;
 
 class TextLabel : public Graphic {
 public:
-    TextLabel() { SetBlocksPointerHits(false); }
+    TextLabel() {
+        SetBlocksPointerHits(false);
+        // Room for a short text from the start: a pooled pop-up's or a banner's first layout,
+        // which happens in the running frame that shows it, reaches no heap.
+        _chars.reserve(kReservedChars);
+        _layout.glyphs.reserve(kReservedChars);
+    }
     std::string_view TypeName() const override { return "TextLabel"; }
 
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    /// Replaces the text in place, in the label's own storage: a text rewritten every few frames
+    /// (a meter's reading) reaches no heap once the label has held one as long.
+    void AssignText(std::string_view text) { _text.assign(text); }
     /// Canvas units.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = std::max(size, 1.0f); }

@@ -1,12 +1,12 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/data/DataService.h"
+#include "engine/platform/Localization.h"
 #include "engine/platform/RawInput.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/UiFont.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/RectTransform.h"
@@ -14,8 +14,10 @@
 #include "engine/ui/SpriteAssetFiles.h"
 #include "engine/ui/SpriteAtlasCache.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/UiFont.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/Utf8.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -66,6 +68,19 @@ bool UiSystem::LoadFont(std::string_view name, int pixels) {
     if (!font) return false;
     _font = std::make_unique<UiFont>(std::move(font), _atlas);
     return true;
+}
+
+void UiSystem::PrepareGlyphs(std::string_view utf8) {
+    if (!_font) return;
+    for (std::size_t at = 0; at < utf8.size();)
+        _font->Glyph(utf8::Next(utf8, at));
+}
+
+void UiSystem::PrepareLanguageGlyphs(Localization& localization) {
+    if (!_font) return;
+    for (char32_t c = U' '; c < U'\x7f'; ++c)
+        _font->Glyph(c);
+    localization.ForEachText([this](std::string_view text) { PrepareGlyphs(text); });
 }
 
 void UiSystem::SetWorldCamera(const Mat4& viewProjection, const Quat& rotation) {

@@ -25,6 +25,7 @@ class AssetFolders;
 class Canvas;
 class Component;
 class Graphic;
+class Localization;
 class RectTransform;
 class Selectable;
 class TextInput;
@@ -64,6 +65,14 @@ public:
     /// Takes a renderer font (by name, at `pixels` per em for its pictures) for text labels;
     /// false (logged by the font) when it cannot be found.
     bool LoadFont(std::string_view name = "DejaVuSans-Bold", int pixels = 48);
+    /// Makes the font's glyph of every character of `utf8` ready now (rasterised and in the
+    /// atlas), so that text showing them later draws without first-use work; nothing without a
+    /// font.
+    void PrepareGlyphs(std::string_view utf8);
+    /// Prepares (as PrepareGlyphs) every glyph the interface can show in the current language:
+    /// printable ASCII (numbers, signs, untranslated words) and the characters of every text of
+    /// the language. A built level calls it, so that no running frame meets a new glyph.
+    void PrepareLanguageGlyphs(Localization& localization);
 
     /// The camera world-space canvases are seen through: view-projection and rotation. Until
     /// this is called they are seen through the main camera as it stands when the interface is

@@ -114,7 +114,7 @@ void DebugGeneralView::OnUpdate() {
     _shownReadings = meter.Readings();
     const Renderer* renderer = Runtime::Get().FindService<Renderer>();
     const std::string_view text = FormatFrameStats(meter.Last(), renderer ? renderer->Stats().drawCalls : -1);
-    if (label->Text() != text) label->SetText(std::string(text));
+    if (label->Text() != text) label->AssignText(text);
 }
 
 std::string_view DebugGeneralView::FormatFrameStats(const FrameReading& reading, int drawCalls) {

@@ -4,8 +4,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Localization.h"
 #include "engine/scene/BuildInfo.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UiSystem.h"
 #include "game/config/GameSetting.h"
 #include "game/config/SaveDataManager.h"
 #include "game/core/ComponentExtensions.h"
@@ -86,6 +88,11 @@ void GameManager::OnLevelGenerated() {
     // built, not in a running frame. The stage-loaded handlers have put the player in by now, so
     // the player's bodies do not take the room made for them.
     if (auto* world = Runtime::Get().FindService<PhysicsWorld>()) world->ReserveForDormant();
+    // The counters, pop-ups and banners of the run find their glyphs ready: none is drawn into
+    // the atlas in a running frame.
+    if (auto* ui = Runtime::Get().FindService<UiSystem>(); ui && ui->Font()) {
+        ui->PrepareLanguageGlyphs(Runtime::Get().GetService<Localization>());
+    }
     ComponentExtensions::ExecWithDelay(*this, 0.5f, [] {
         if (LoadingWindow* loading = LoadingWindow::Instance()) loading->Hide(0.3f);
     });

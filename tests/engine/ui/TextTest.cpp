@@ -1,10 +1,13 @@
 // Text: colour markup, UTF-8 decoding, line breaking, alignment and best fit.
 #include "UiFixture.h"
 
+#include "engine/platform/Localization.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/Utf8.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace encore::test {
 namespace {
@@ -121,6 +124,66 @@ TEST(TextLabelWidget, ColoursComeFromMarkupAndFadeWithTheLabel) {
     EXPECT_EQ(mesh.vertices.size(), 27u * 4u);
     // Labels do not catch the pointer unless asked to.
     EXPECT_FALSE(f.ui.IsPointerOverUI({540, 960}));
+}
+
+// A pooled pop-up is laid out for the first time in the running frame that shows it, and a meter
+// rewrites its reading every few frames: neither reaches the heap once the interface has been
+// drawn with texts as long.
+TEST(TextLabelWidget, AFirstShownPopupAndAReadingRewrittenInPlaceAllocateNothing) {
+    UiFixture f;
+    const auto label = [&](const char* name, float y, const char* text) -> TextLabel& {
+        RectTransform& r =
+            f.Rect(*f.root, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {1000, 100});
+        auto& l = r.GetNode().AddComponent<TextLabel>();
+        l.SetText(text);
+        return l;
+    };
+    TextLabel& shown = label("Shown", 300, "+10");
+    TextLabel& pooled = label("Pooled", 300, "+10");
+    pooled.GetNode().SetActive(false);
+    TextLabel& meter = label("Meter", -300, "59.9 fps   16.70 ms mean   18.02 ms worst");
+    UiMesh mesh;
+    f.ui.BuildMesh(mesh);
+    shown.GetNode().SetActive(false);
+
+    const std::uint64_t before = AllocationCount();
+    pooled.GetNode().SetActive(true);
+    meter.AssignText("60.1 fps   16.64 ms mean   17.95 ms worst");
+    f.ui.BuildMesh(mesh);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(pooled.LastLayout().glyphs.size(), 3u);
+    EXPECT_EQ(meter.Text(), "60.1 fps   16.64 ms mean   17.95 ms worst");
+}
+
+// With the glyphs of the language in use made ready (as a built level does), none of its texts
+// nor any number shown in a running frame puts a new glyph into the atlas.
+TEST(TextLabelWidget, ALanguagesPreparedGlyphsCoverEveryTextAndNumberItShows) {
+    for (const char* language : {"English", "German", "Spanish"}) {
+        SCOPED_TRACE(language);
+        UiFixture f;
+        ASSERT_TRUE(f.ui.LoadFont());
+        Localization& localization = f.t.runtime.GetService<Localization>();
+        ASSERT_TRUE(localization.Load(ShippedAssets() / "localization"));
+        ASSERT_TRUE(localization.SetCurrentLanguage(language));
+        RectTransform& r =
+            f.Rect(*f.root, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 400});
+        auto& label = r.GetNode().AddComponent<TextLabel>();
+        f.ui.PrepareLanguageGlyphs(localization);
+        const std::uint64_t prepared = f.ui.Atlas().Version();
+        UiMesh mesh;
+        int texts = 0;
+        localization.ForEachText([&](std::string_view text) {
+            label.AssignText(text);
+            f.ui.BuildMesh(mesh);
+            ++texts;
+        });
+        for (const char* number : {"+1234567890", "-5%", "x2", "3/4", "1.5", "9,999"}) {
+            label.AssignText(number);
+            f.ui.BuildMesh(mesh);
+        }
+        EXPECT_GT(texts, 10);
+        EXPECT_EQ(f.ui.Atlas().Version(), prepared);
+    }
 }
 
 TEST(TextLabelWidget, ShadowAndOutlineAreCopiesBehindTheGlyphsInTheirOwnColour) {
