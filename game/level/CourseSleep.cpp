@@ -215,7 +215,7 @@ Camera* CourseSleep::ViewCamera() {
 struct CourseSleep::View {
     Vec3 at{0.0f};
     float visible = 0.0f;
-    Vec3 planes[5];
+    Vec3 planes[5] = {};
     int planeCount = 0;
     int shape = 0; ///< which planes there are: the behind plane (1), the sides (2)
 };
