@@ -89,12 +89,6 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return Normalized(glm::quat_cast(m));
 }
 
-Quat Normalized(const Quat& q) {
-    const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-    if (len < kEpsilon) return kIdentity;
-    return Quat{q.w / len, q.x / len, q.y / len, q.z / len};
-}
-
 Quat Inverse(const Quat& q) { return glm::inverse(q); }
 
 Quat Slerp(const Quat& a, const Quat& b, float t) {

@@ -90,7 +90,13 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 /// Angle in degrees between two rotations, in [0, 180].
 float Angle(const Quat& a, const Quat& b);
 Quat Inverse(const Quat& q);
-Quat Normalized(const Quat& q);
+/// q scaled to unit length, or the identity when q is (almost) zero. Inline: every rotation set
+/// on a node passes here.
+inline Quat Normalized(const Quat& q) {
+    const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    if (len < kEpsilon) return kIdentity;
+    return Quat{q.w / len, q.x / len, q.y / len, q.z / len};
+}
 /// The rotation that turns direction from onto direction to.
 Quat FromToRotation(const Vec3& from, const Vec3& to);
 
