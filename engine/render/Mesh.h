@@ -26,6 +26,10 @@ public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices; ///< triangles; cross(b - a, c - a) points out of the surface
+    /// The same shape with fewer triangles, drawn instead while the mesh's bounding sphere is at
+    /// most `coarseBelowPixels` pixels in radius on screen (a crowd's far-off heads); none when null.
+    std::shared_ptr<Mesh> coarse;
+    float coarseBelowPixels = 0.0f;
 
     // --- primitives (centred on the origin, coloured white unless told) ---------------------------
     /// Box of the given full size.

@@ -36,9 +36,19 @@ const std::map<std::string_view, std::function<Mesh()>>& BuiltInBuilders() {
     return builders;
 }
 
+// The round built-in shapes keep a coarse copy for when they are small on screen: while the
+// bounding sphere spans at most 16 pixels the round outline is at most 9 pixels in radius, which
+// 12 sides in place of 24 follow to a third of a pixel.
+constexpr float kCoarseBelowPixels = 16.0f;
+
 MeshPtr BuiltIn(std::string_view name) {
     auto it = BuiltInBuilders().find(name);
-    return it == BuiltInBuilders().end() ? nullptr : std::make_shared<Mesh>(it->second());
+    if (it == BuiltInBuilders().end()) return nullptr;
+    auto mesh = std::make_shared<Mesh>(it->second());
+    if (name == "Sphere") mesh->coarse = std::make_shared<Mesh>(Mesh::Sphere(0.5f, 12, 8));
+    if (name == "Capsule") mesh->coarse = std::make_shared<Mesh>(Mesh::Capsule(0.5f, 2.0f, 12));
+    if (mesh->coarse) mesh->coarseBelowPixels = kCoarseBelowPixels;
+    return mesh;
 }
 
 } // namespace

@@ -601,6 +601,18 @@ PassInfo Renderer::Impl::BeginPass(const FrameInfo& f, Camera& camera) const {
     return pass;
 }
 
+namespace {
+
+/// Pixels on the pass's target that a sphere of `radius` at view depth `depth` spans from its
+/// centre, up or down; unbounded when the centre is not in front of the camera.
+float ScreenRadius(const PassInfo& pass, float radius, float depth) {
+    const float pixelsPerUnit = pass.projection[1][1] * static_cast<float>(pass.height) * 0.5f;
+    if (pass.projection[2][3] == 0.0f) return radius * pixelsPerUnit; // orthographic
+    return depth > 0.0f ? radius * pixelsPerUnit / depth : std::numeric_limits<float>::max();
+}
+
+} // namespace
+
 void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
     const Frustum frustum(pass.viewProjection);
     items.clear();
@@ -626,7 +638,11 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         Item it;
         it.queue = m.RenderQueue();
         it.distance = glm::dot(centre - pass.cameraPosition, pass.forward);
-        it.mesh = r->mesh.get();
+        // Far enough to be small on screen: the mesh's coarse copy, when it has one.
+        const MeshPtr& drawn = r->mesh->coarse && ScreenRadius(pass, radius, it.distance) <= r->mesh->coarseBelowPixels
+                                   ? r->mesh->coarse
+                                   : r->mesh;
+        it.mesh = drawn.get();
         it.state = StateOf(m, r->receiveShadows);
         it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
         it.centre = centre;
@@ -639,7 +655,7 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         const float tint[4] = {c.r, c.g, c.b, c.a}, emission[4] = {e.r, e.g, e.b, e.a};
         std::copy_n(tint, 4, it.instance.tint);
         std::copy_n(emission, 4, it.instance.emission);
-        frameMeshes.push_back(r->mesh);
+        frameMeshes.push_back(drawn);
         if (TexturePtr t = m.GetTexture()) frameTextures.push_back(std::move(t));
         if (!visible) it.queue = -1; // shadow caster only
         items.push_back(it);

@@ -337,6 +337,26 @@ TEST_F(RenderGl, ManyRenderersOfOneMeshAndMaterialBatchIntoOneDraw) {
     EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
+TEST_F(RenderGl, AMeshSmallOnScreenDrawsItsCoarseCopy) {
+    // The copies differ in vertex colour only, so the pixel tells which one was drawn.
+    auto mesh = std::make_shared<Mesh>(Mesh::Box(Vec3{1.0f}, colors::kWhite));
+    mesh->coarse = std::make_shared<Mesh>(Mesh::Box(Vec3{1.0f}, colors::kRed));
+    mesh->coarseBelowPixels = 20.0f;
+    Node& node = t.scene().CreateNode("Box");
+    node.SetLocalScale(Vec3{10.0f});
+    node.AddComponent<MeshRenderer>(mesh, Unlit(colors::kWhite));
+    struct Case {
+        float depth;
+        Color seen;
+    };
+    // 160 pixels high at 60 degrees: the bounding sphere (8.7) spans 60 pixels at 20, 8 at 150.
+    for (const Case& c : {Case{20.0f, colors::kWhite}, Case{150.0f, colors::kRed}}) {
+        node.SetPosition({0, 0, c.depth});
+        Render();
+        ExpectColor(Pixel(kW / 2, kH / 2), c.seen);
+    }
+}
+
 TEST_F(RenderGl, ParticleEffectsShareOneDraw) {
     for (int e = 0; e < 6; ++e) {
         Node& fx = t.scene().CreateNode("Fx");
