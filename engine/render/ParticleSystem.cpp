@@ -24,13 +24,19 @@ void ParticleSystem::OnCreate() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Time::DeltaTime()); }
+bool ParticleSystem::Idle() const {
+    return !_playing && _particles.empty() && (stopAction == ParticleStopAction::None || _finishHandled);
+}
+
+void ParticleSystem::OnUpdate() {
+    if (!Idle()) Simulate(Time::DeltaTime());
+}
 
 // Only the end of a long sleep shows: one cycle and one longest life after any moment, every
 // particle from before it is gone and the emission has gone round once. So the cycle clock skips
 // the earlier part and the effect is simulated, in short steps, through that last stretch only.
 void ParticleSystem::OnCatchUp(double seconds) {
-    if (!(seconds > 0.0)) return;
+    if (!(seconds > 0.0) || Idle()) return;
     const double stretch = std::max(0.0f, duration) + std::max({0.0f, startLifetime.x, startLifetime.y});
     const double simulated = std::min(seconds, stretch);
     if (_playing && looping && duration > 0.0f && seconds > simulated) {

@@ -126,6 +126,9 @@ protected:
     void OnCatchUp(double seconds) override;
 
 private:
+    /// Not playing, no particle alive and nothing left to do at the end: a step changes nothing
+    /// (most effects of a course wait so for their moment).
+    bool Idle() const;
     void EmitOne(const Mat4& toWorld);
 
     std::vector<Particle> _particles;
