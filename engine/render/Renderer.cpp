@@ -230,6 +230,8 @@ struct Renderer::Impl {
     static constexpr std::uint64_t kLitFailed = ~std::uint64_t{0};
     std::uint64_t passSerial = 0;
     GLuint vao = 0, instanceVbo = 0, billboardVbo = 0, billboardVao = 0;
+    /// The instance buffer's store and how much of it the runs since it was made have filled.
+    GLsizeiptr instanceCapacity = 0, instanceUsed = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
@@ -292,6 +294,10 @@ struct Renderer::Impl {
     std::size_t DrawBillboardRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program);
     /// One instanced draw of consecutive items from `i` with the same queue, mesh and state.
     std::size_t DrawMeshRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program);
+    /// Writes `instances` into the bound instance buffer after what earlier runs wrote there and
+    /// returns where they start. The store is made anew only when it is full, never for each
+    /// run: a software rasteriser builds a buffer from scratch, on the heap, for every store.
+    std::uintptr_t StreamInstances(const std::vector<Instance>& instances);
     /// The scaled or multisampled scene onto the screen.
     void ResolveToScreen(const FrameInfo& f);
     /// Forgets GPU copies of meshes that no longer exist and of textures unused for ten seconds.
@@ -835,11 +841,12 @@ void Renderer::Impl::ShadowPass(FrameInfo& f, PassInfo& pass) {
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
             for (int a = 1; a < 4; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+            const std::uintptr_t base = StreamInstances(instances);
             for (int a = 0; a < 4; ++a) {
                 glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
-                glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
+                glVertexAttribPointer(
+                    static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                    reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * a));
                 glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
             }
             for (int a = 8; a < 13; ++a) glDisableVertexAttribArray(static_cast<GLuint>(a));
@@ -1022,6 +1029,22 @@ bool Renderer::Impl::UseLit(FrameInfo& f, const PassInfo& pass, const DrawState&
     return true;
 }
 
+std::uintptr_t Renderer::Impl::StreamInstances(const std::vector<Instance>& instances) {
+    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
+    if (instanceUsed + bytes > instanceCapacity) {
+        // A new store, the old one staying with the draws that read it (no run waits for an
+        // earlier one): twice what the runs since the last one asked for, so a store lasts a
+        // frame or more and stops growing.
+        instanceCapacity = std::max(instanceCapacity, 2 * (instanceUsed + bytes));
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+        instanceUsed = 0;
+    }
+    const GLsizeiptr at = instanceUsed;
+    glBufferSubData(GL_ARRAY_BUFFER, at, bytes, instances.data());
+    instanceUsed += bytes;
+    return static_cast<std::uintptr_t>(at);
+}
+
 std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std::size_t i, GLuint& program) {
     const Item& first = items[i];
     std::size_t j = i + 1;
@@ -1060,24 +1083,28 @@ std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std:
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    const std::uintptr_t base = StreamInstances(instances);
     const auto istride = static_cast<GLsizei>(sizeof(Instance));
     for (int a = 0; a < 4; ++a) {
         glEnableVertexAttribArray(static_cast<GLuint>(4 + a));
-        glVertexAttribPointer(static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, istride,
-                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * a));
+        glVertexAttribPointer(
+            static_cast<GLuint>(4 + a), 4, GL_FLOAT, GL_FALSE, istride,
+            reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * a));
         glVertexAttribDivisor(static_cast<GLuint>(4 + a), 1);
     }
     glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, tint)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, tint)));
     glVertexAttribDivisor(8, 1);
     glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, emission)));
     glVertexAttribDivisor(9, 1);
     for (int a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(static_cast<GLuint>(10 + a));
-        glVertexAttribPointer(static_cast<GLuint>(10 + a), 3, GL_FLOAT, GL_FALSE, istride,
-                              reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * a));
+        glVertexAttribPointer(
+            static_cast<GLuint>(10 + a), 3, GL_FLOAT, GL_FALSE, istride,
+            reinterpret_cast<void*>(base + offsetof(Instance, normal) + sizeof(float) * 3 * a));
         glVertexAttribDivisor(static_cast<GLuint>(10 + a), 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
