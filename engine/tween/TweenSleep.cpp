@@ -159,6 +159,11 @@ void TweenManager::CatchUp(std::uint32_t index) {
                 if (r.delayElapsed + kTimeEpsilon < r.delay) continue;
                 t += std::max(0.0, r.delayElapsed - r.delay);
                 r.delayElapsed = r.delay;
+            } else if (loops < 0) {
+                // Past its delay a tween without end only adds up the run's frame times.
+                for (; k < pass; ++k) t += dt;
+                moved = true;
+                break;
             } else {
                 t += dt;
             }

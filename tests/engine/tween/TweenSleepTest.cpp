@@ -39,6 +39,13 @@ const PoseCase kPoseCases[] = {
     {"YoyoFloat",
      [](Node& n) { return TweenLocalMoveY(n, 1.5f, 0.9f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo); }, 3,
      117},
+    {"DelayedSpinWithoutEnd",
+     [](Node& n) {
+         return TweenLocalRotate(n, Vec3(0.0f, 360.0f, 0.0f), 0.7f, RotateMode::FullWay)
+             .SetDelay(0.3f)
+             .SetLoops(-1, LoopType::Incremental);
+     },
+     5, 150, 0.7f},
     {"DelayEndsWhileAsleep", [](Node& n) { return TweenMove(n, Vec3(4.0f, 0.0f, 2.0f), 2.0f).SetDelay(0.5f); }, 10, 40},
     {"StartsAsleep", [](Node& n) { return TweenScale(n, 3.0f, 1.0f); }, 0, 33},
     {"SlowMotionAsleep", [](Node& n) { return TweenMove(n, Vec3(9.0f, 1.0f, 0.0f), 3.0f); }, 7, 61, 0.3f},
