@@ -7,9 +7,10 @@
 // until death or the goal line): "run allocs/frame" over all those frames, split into frames in
 // which the event bus delivered something ("event-frame") and frames in which it did not
 // ("quiet-frame"). "allocs/frame" counts every frame, level builds and windows included.
-// "run frames/s" is the frame rate over those running frames alone, each timed by itself: items
-// per second take the whole session (level builds, windows and the runs' first two seconds
-// included), this figure the cost of a frame while the runner runs.
+// "run frames/s" is the frame rate over those running frames alone, in this thread's processor
+// time (as items per second are) from the first to the last frame of each stretch of running:
+// items per second take the whole session (level builds, windows and the runs' first two
+// seconds included), this figure the cost of a frame while the runner runs.
 // Allocations are every heap allocation, the libraries' mallocs included. Budgets: at least
 // 25,000 simulated frames per second at 6 segments and 20,000 at 24 on one core; no allocation
 // per running frame.
@@ -23,9 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -108,9 +109,17 @@ public:
         _session = &session;
         _delivered = false;
         const std::uint64_t before = encore::test::AllocationCount();
-        const Clock::time_point start = running ? Clock::now() : Clock::time_point{};
+        // The clock is read only where a stretch of running frames starts or ends.
+        if (running != _inStretch) {
+            const double now = ThreadSeconds();
+            if (running) {
+                _stretchStart = now;
+            } else {
+                _runSeconds += now - _stretchStart;
+            }
+            _inStretch = running;
+        }
         session.Step();
-        if (running) _runSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         const std::uint64_t allocs = encore::test::AllocationCount() - before;
         if (!running) return;
         (_delivered ? _eventFrames : _quietFrames) += 1;
@@ -122,14 +131,19 @@ public:
             return static_cast<double>(allocs) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
         };
         state.counters["run frames"] = static_cast<double>(_quietFrames + _eventFrames);
-        state.counters["run frames/s"] = _runSeconds > 0.0 ? static_cast<double>(_quietFrames + _eventFrames) / _runSeconds : 0.0;
+        const double seconds = _runSeconds + (_inStretch ? ThreadSeconds() - _stretchStart : 0.0);
+        state.counters["run frames/s"] = seconds > 0.0 ? static_cast<double>(_quietFrames + _eventFrames) / seconds : 0.0;
         state.counters["run allocs/frame"] = per(_quietAllocs + _eventAllocs, _quietFrames + _eventFrames);
         state.counters["quiet-frame allocs"] = per(_quietAllocs, _quietFrames);
         state.counters["event-frame allocs"] = per(_eventAllocs, _eventFrames);
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
+    static double ThreadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
     static constexpr std::uint64_t kSettleFrames = 120;
 
     void Observe(std::string_view channel, std::string_view event, std::int32_t value) {
@@ -153,7 +167,9 @@ private:
     bool _delivered = false;
     std::uint64_t _startFrame = 0;
     std::uint64_t _quietFrames = 0, _eventFrames = 0, _quietAllocs = 0, _eventAllocs = 0;
-    double _runSeconds = 0.0; // spent in the running frames' steps
+    bool _inStretch = false;   // the last frame stepped was a running one
+    double _stretchStart = 0.0; // thread time when the current stretch began
+    double _runSeconds = 0.0;   // thread time of the stretches ended
 };
 
 void RunFrames(benchmark::State& state, PolicyKind policy, int segments) {
