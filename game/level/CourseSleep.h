@@ -85,7 +85,7 @@ private:
     /// Metres added to the visible distance, and allowed behind the camera, before a piece sleeps.
     float _wakeMargin = 40.0f;
     /// Metres further out than the wake margin an awake piece must lie before it sleeps again.
-    float _sleepBand = 20.0f;
+    float _sleepBand = 4.0f;
 
     std::vector<Piece> _pieces;
     std::vector<Ref<Node>> _recheck; ///< scratch list of held parts
