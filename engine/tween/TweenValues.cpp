@@ -113,7 +113,10 @@ void TweenManager::GotoValue(std::uint32_t index, double t) {
         loop = std::max(loops, 1) - 1;
     } else if (r.duration > 0.0) {
         const double loops01 = t / r.duration;
-        const double whole = std::floor(loops01);
+        // Above zero and below 2^52 a truncation is the floor, in fewer steps.
+        const double whole = loops01 > 0.0 && loops01 < 4503599627370496.0
+                                 ? static_cast<double>(static_cast<std::int64_t>(loops01))
+                                 : std::floor(loops01);
         loop = static_cast<int>(whole);
         progress = loops01 - whole;
     }
