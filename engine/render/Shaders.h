@@ -155,19 +155,20 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
-    // One triangle that covers the screen, at the far plane.
+    // One triangle that covers the screen, at the far plane. The far plane's world point (in
+    // homogeneous form) is linear across the screen: made here, it reaches each pixel exact.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
 uniform vec3 uEquatorColor;
@@ -176,8 +177,7 @@ uniform float uSpread;
 uniform float uExponent;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
     float elevation = asin(clamp(dir.y, -1.0, 1.0));
     float t = clamp(abs(elevation) / uSpread, 0.0, 1.0);
     t = pow(t, uExponent);
