@@ -2,7 +2,6 @@
 
 #include "engine/scene/Node.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -65,15 +64,13 @@ Vec3 EvaluateCurve(const ClipCurve& curve, float time, const Vec3& fallback) {
 
 std::size_t ClipBinding::SourceOf(const AnimationClip& clip, std::size_t c) {
     const ClipCurve& curve = clip.curves[c];
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
     for (std::size_t e = 0; e < c; ++e) {
         const ClipCurve& earlier = clip.curves[e];
         if (earlier.property != curve.property || earlier.keys.size() != curve.keys.size()) continue;
         bool equal = true;
         for (std::size_t k = 0; k < curve.keys.size() && equal; ++k) {
             const ClipKeyframe &a = earlier.keys[k], &b = curve.keys[k];
-            equal = same(a.time, b.time) && same(a.value.x, b.value.x) && same(a.value.y, b.value.y) &&
-                    same(a.value.z, b.value.z);
+            equal = math::SameBits(a.time, b.time) && math::SameBits(a.value, b.value);
         }
         if (equal) return e;
     }

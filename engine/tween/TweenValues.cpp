@@ -5,7 +5,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -272,8 +271,7 @@ Vec3 TweenManager::PathPoint(const Record& r, double u) const {
 }
 
 Quat TweenManager::EulerOf(const Vec3& degrees) {
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
-    if (!same(degrees.x, _eulerIn.x) || !same(degrees.y, _eulerIn.y) || !same(degrees.z, _eulerIn.z)) {
+    if (!math::SameBits(degrees, _eulerIn)) {
         _eulerIn = degrees;
         _eulerOut = math::Euler(degrees);
     }
