@@ -96,20 +96,49 @@ void CourseScanner::Rescan(Runtime& runtime, const Node* near, float keep) {
     if (runtime.RegisteredComponents() != _knownAt) {
         runtime.FindComponents(_colliders, true);
         _known.assign(_colliders.begin(), _colliders.end());
+        _placed.assign(_known.size(), Placed{});
         _knownAt = runtime.RegisteredComponents();
     }
     _targets.reserve(_known.capacity());
     const Vec3 origin = near ? near->Position() : Vec3(0.0f);
-    for (const Ref<Collider>& known : _known) {
-        Collider* collider = known.Get();
+    for (std::size_t i = 0; i < _known.size(); ++i) {
+        Collider* collider = _known[i].Get();
         if (!collider || !collider->GetNode().ActiveInHierarchy()) continue;
-        const bool kept = !near || glm::length(collider->GetNode().TransformPoint(collider->Center()) - origin) <= keep;
+        const bool kept = !near || glm::length(WorldCentre(*collider, _placed[i]) - origin) <= keep;
         if (!kept && _foundAny) continue; // a far one only tells whether there is anything at all
         const float worth = WorthOf(collider->GetNode());
         if (worth == 0.0f) continue;
         _foundAny = true;
         if (kept) _targets.push_back({Ref<Collider>(collider), worth});
     }
+}
+
+Vec3 CourseScanner::WorldCentre(const Collider& collider, Placed& placed) {
+    const Node& node = collider.GetNode();
+    const Vec3& local = collider.Center();
+    if (placed.depth > 0 && math::SameBits(local, placed.local)) {
+        bool same = true;
+        int k = 0;
+        const Node* n = &node;
+        for (; n && k < placed.depth; n = n->Parent(), ++k) {
+            if (placed.nodes[k] != n || placed.versions[k] != n->PoseVersion()) {
+                same = false;
+                break;
+            }
+        }
+        if (same && !n && k == placed.depth) return placed.world;
+    }
+    placed.local = local;
+    placed.world = node.TransformPoint(local);
+    placed.depth = 0;
+    int k = 0;
+    for (const Node* n = &node; n; n = n->Parent(), ++k) {
+        if (k == kPlacedDepth) return placed.world; // too deep to keep
+        placed.nodes[k] = n;
+        placed.versions[k] = n->PoseVersion();
+    }
+    placed.depth = k;
+    return placed.world;
 }
 
 void CourseScanner::Observe(const Node& runner, float range, std::vector<CourseThing>& out) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/sim/AutoplayPolicy.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Object.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ public:
         _targets.clear();
         _foundAny = false;
         _known.clear();
+        _placed.clear();
         _knownAt = ~std::uint64_t{0};
     }
     /// Positions of the gathered things within `range` units of the runner, in its frame.
@@ -51,6 +53,19 @@ private:
     bool _foundAny = false;
     std::vector<Collider*> _colliders; // the scene's colliders, active or not (storage reused)
     std::vector<Ref<Collider>> _known; // the same, kept until a component comes in
+    // A known collider's world centre as last worked out, with the nodes from its own up to the
+    // root and their pose versions then: while none of them moved (and the centre is the same),
+    // the rescan reuses it, bit for bit what working it out again would give.
+    static constexpr int kPlacedDepth = 8; // deeper chains are worked out every time
+    struct Placed {
+        Vec3 local{0.0f};
+        Vec3 world{0.0f};
+        int depth = 0; // nodes in the chain; 0: nothing kept
+        const Node* nodes[kPlacedDepth] = {};
+        std::uint64_t versions[kPlacedDepth] = {};
+    };
+    std::vector<Placed> _placed; // one per known collider
+    Vec3 WorldCentre(const Collider& collider, Placed& placed);
     std::uint64_t _knownAt = ~std::uint64_t{0}; // the runtime's registration count when gathered
 };
 

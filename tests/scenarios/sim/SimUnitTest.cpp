@@ -121,6 +121,65 @@ TEST(CourseScanner, ValuesTheCourseAndSeesItInTheRunnersFrame) {
     EXPECT_EQ(scanner.TargetCount(), 4u);
 }
 
+// A rescan keeps only what lies near the runner; every kind of move of a collider, of its
+// centre or of any node above it must show in the next rescan.
+TEST(CourseScanner, RescanSeesEveryMoveOfAColliderOrItsParents) {
+    struct MoveCase {
+        const char* name;
+        void (*move)(Node& grand, Node& parent, Node& own, BoxCollider& box, Node& far);
+    };
+    const MoveCase cases[] = {
+        {"own node", [](Node&, Node&, Node& own, BoxCollider&, Node&) { own.SetLocalPosition({0.0f, 0.0f, 200.0f}); }},
+        {"parent turned", [](Node&, Node& parent, Node&, BoxCollider&, Node&) { parent.SetEulerAngles({0.0f, 180.0f, 0.0f}); }},
+        {"grandparent moved", [](Node& grand, Node&, Node&, BoxCollider&, Node&) { grand.SetPosition({0.0f, 0.0f, 300.0f}); }},
+        {"grandparent scaled", [](Node& grand, Node&, Node&, BoxCollider&, Node&) { grand.SetLocalScale(Vec3{20.0f}); }},
+        {"centre moved", [](Node&, Node&, Node&, BoxCollider& box, Node&) { box.SetCenter({0.0f, 0.0f, 100.0f}); }},
+        {"moved to a far parent", [](Node&, Node&, Node& own, BoxCollider&, Node& far) { own.SetParent(&far, false); }},
+        {"its parent moved to a far one", [](Node&, Node& parent, Node&, BoxCollider&, Node& far) { parent.SetParent(&far, false); }},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestRuntime t;
+        Scene& scene = t.scene();
+        Node& runner = scene.CreateNode("Runner");
+        Node& far = scene.CreateNode("Far");
+        far.SetPosition({0.0f, 0.0f, 500.0f});
+        Node& grand = scene.CreateNode("Grand");
+        grand.SetPosition({0.0f, 0.0f, -25.0f});
+        Node& parent = scene.CreateNode("Parent");
+        parent.SetParent(&grand, false);
+        Node& own = scene.CreateNode("Gift");
+        own.SetParent(&parent, false);
+        own.SetLocalPosition({0.0f, 0.0f, 30.0f}); // 5 from the runner
+        own.SetTag(std::string(TagName::GoodItem));
+        BoxCollider& box = own.AddComponent<BoxCollider>();
+        // A gift nine nodes down (deeper than the scanner keeps) moves with the top one.
+        Node* deep = &scene.CreateNode("Top");
+        Node& top = *deep;
+        for (int i = 0; i < 8; ++i) {
+            Node& below = scene.CreateNode("Link");
+            below.SetParent(deep, false);
+            deep = &below;
+        }
+        deep->SetTag(std::string(TagName::GoodItem));
+        deep->AddComponent<BoxCollider>();
+
+        CourseScanner scanner;
+        scanner.Rescan(t.runtime, &runner, 50.0f);
+        scanner.Rescan(t.runtime, &runner, 50.0f); // the second one reads what the first kept
+        EXPECT_EQ(scanner.TargetCount(), 2u);
+        c.move(grand, parent, own, box, far);
+        top.SetPosition({0.0f, 0.0f, -80.0f});
+        scanner.Rescan(t.runtime, &runner, 50.0f);
+        EXPECT_EQ(scanner.TargetCount(), 0u);
+        EXPECT_TRUE(scanner.FoundAny());
+        // Back in reach: what came back is kept again.
+        top.SetPosition({0.0f, 0.0f, 0.0f});
+        scanner.Rescan(t.runtime, &runner, 50.0f);
+        EXPECT_EQ(scanner.TargetCount(), 1u);
+    }
+}
+
 TEST(RandomPolicy, RepeatsForASeedAndStaysOnTheCourse) {
     const auto path = [](std::uint64_t seed) {
         AutoplayPolicy policy(PolicyKind::Random, seed);
