@@ -641,8 +641,12 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& rb) {
         Place(*s);
     }
     rb._state = nullptr;
-    // Kept for this component: switched on again, it takes back its simulation objects.
+    // Kept for this component: switched on again, it takes back its simulation objects, and
+    // room for the parts it may come back with (a pooled throw shows one of several models, none
+    // of them on while the level was built), so that coming back in a run reaches no heap.
     rb._parked = true;
+    b.solids.reserve(kReservedBodyParts);
+    b.followers.reserve(kReservedBodyParts);
     parkedBodies.insert(bodies.extract(it));
 }
 

@@ -96,6 +96,39 @@ TEST(PhysicsRecycleTest, DormantInstancesComeInWithoutTheHeapOnceRoomIsMade) {
     }
 }
 
+// A pooled throw is built switched off with none of its models on, and comes back in a run with
+// the one picked: its parked body has room for the parts it comes back with.
+TEST(PhysicsRecycleTest, AParkedBodyComingBackWithAPartItNeverHadReachesNoHeap) {
+    test::TestRuntime t;
+    struct Throw {
+        Node* node;
+        Node* model;
+    };
+    std::vector<Throw> throws;
+    for (int i = 0; i < 2; ++i) {
+        Node& node = t.scene().CreateNode("thrown");
+        node.SetLocalPosition({20.0f * static_cast<float>(i), 0, 0}); // apart
+        node.AddComponent<RigidBody>().SetIsKinematic(true);
+        Node& model = node.CreateChild("model");
+        model.SetActive(false); // built off: its collider has never been in the world
+        model.AddComponent<BoxCollider>();
+        throws.push_back({&node, &model});
+    }
+    t.Frames(1);
+    for (const Throw& th : throws) th.node->SetActive(false);
+    t.Frames(1);
+    t.runtime.GetService<PhysicsWorld>().ReserveForDormant();
+    // The first throw makes the world's own lists as long as a throw needs them.
+    for (Node* n : {throws[0].model, throws[0].node}) n->SetActive(true);
+    t.Frames(1);
+
+    const std::uint64_t before = test::AllocationCount();
+    for (Node* n : {throws[1].model, throws[1].node}) n->SetActive(true);
+    t.Frames(1);
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
+    EXPECT_EQ(throws[1].model->GetComponent<BoxCollider>()->AttachedRigidBody(), throws[1].node->GetComponent<RigidBody>());
+}
+
 TEST(PhysicsRecycleTest, AColliderLeavingWithItsBodyBecomesStaticAndComesBack) {
     test::TestRuntime t;
     std::vector<std::string> log;
