@@ -3,6 +3,7 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -21,6 +22,16 @@
 #include <string>
 
 namespace encore {
+
+namespace {
+
+/// The scene's resolution behind the window, where something draws the scene.
+void SetSceneScale(float scale) {
+    Runtime* runtime = Runtime::Current();
+    if (Renderer* renderer = runtime ? runtime->FindService<Renderer>() : nullptr) renderer->SetSceneScale(scale);
+}
+
+} // namespace
 
 void ResultWindowHandler::Register(DataRegistry& registry) {
     registry.Component<ResultWindowHandler>("ResultWindowHandler")
@@ -62,7 +73,10 @@ void ResultWindowHandler::OnStart() {
     }
 }
 
-void ResultWindowHandler::OnDestroy() { InGameEvents::Dispose(this); }
+void ResultWindowHandler::OnDestroy() {
+    InGameEvents::Dispose(this);
+    WindowWillDisappear();
+}
 
 void ResultWindowHandler::OnTriggerEvent(GameEventType eventType) {
     if (eventType == GameEventType::CoinPicked && _pickedCoinCount < std::numeric_limits<std::int32_t>::max()) ++_pickedCoinCount;
@@ -100,7 +114,10 @@ void ResultWindowHandler::WindowWillAppear() {
 
 void ResultWindowHandler::WindowDidAppear() {
     if (FunctionalButton* next = _nextLevelButtonPrototype.Get()) next->StartAnimation();
+    SetSceneScale(kSceneScaleBehind);
 }
+
+void ResultWindowHandler::WindowWillDisappear() { SetSceneScale(1.0f); }
 
 Routine ResultWindowHandler::ConfettiRoutine() {
     for (;;) {
