@@ -116,6 +116,8 @@ private:
         std::uint64_t serial = 0;       // creation order of top-level records
         std::uint64_t parkedPass = 0;   // the first tweens phase it missed while set aside
         ObjectHandle parkedNode;        // the node whose sleep set it aside
+        Node* parkedAt = nullptr;       // that node, found from parkedFor (alive while parkedFor is)
+        ObjectHandle parkedFor;         // the target parkedAt was found from
     };
     struct Record {
         std::uint32_t generation = 1;
@@ -190,6 +192,9 @@ private:
     /// The node whose sleep the record follows: its target's node, or for a sequence without a
     /// target, the first such node among its children.
     Node* SleepNode(const Record& r) const;
+    /// SleepNode of a parked record, without the search while its target is the one it was
+    /// set aside with.
+    Node* ParkedSleepNode(const Record& r) const;
     /// Asks for the record to be set aside if `target` sleeps (when a tween is bound to it).
     void NoteTarget(const Object& target);
     void ApplySleep();

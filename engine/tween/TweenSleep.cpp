@@ -56,6 +56,12 @@ Node* TweenManager::SleepNode(const Record& r) const {
     return nullptr;
 }
 
+Node* TweenManager::ParkedSleepNode(const Record& r) const {
+    // A component's node is its own for life, so while the target lives its node is the one found.
+    if (r.hasTarget && r.target == r.extra->parkedFor) return ObjectTable::Resolve(r.target) ? r.extra->parkedAt : nullptr;
+    return SleepNode(r);
+}
+
 bool TweenManager::WokeWithCatchUp(const Record& r, const Node* node) const {
     if (!node) return false;
     // Every wake since the last settling caught up, and the record follows the very node that
@@ -94,7 +100,7 @@ void TweenManager::ApplyUnpark() {
         std::erase_if(_parked, [this](std::uint32_t index) {
             Record& r = Rec(index);
             if (r.live && !r.nested) {
-                const Node* node = SleepNode(r);
+                const Node* node = ParkedSleepNode(r);
                 if (node && node->AsleepInHierarchy()) return false;
             }
             r.parked = false;
@@ -103,7 +109,7 @@ void TweenManager::ApplyUnpark() {
         });
         for (const std::uint32_t index : _moving) {
             const Record& r = Rec(index);
-            if (r.live && !r.nested && WokeWithCatchUp(r, SleepNode(r))) CatchUp(index);
+            if (r.live && !r.nested && WokeWithCatchUp(r, ParkedSleepNode(r))) CatchUp(index);
         }
         MergeInto(_roots, _moving);
         _sweepRoots = true; // the killed and nested ones among them are released or dropped
@@ -120,11 +126,13 @@ void TweenManager::ApplyPark() {
     std::erase_if(_roots, [this](std::uint32_t index) {
         Record& r = Rec(index);
         if (!r.live || r.nested) return false;
-        const Node* node = SleepNode(r);
+        Node* node = SleepNode(r);
         if (!node || !node->AsleepInHierarchy()) return false;
         r.parked = true;
         r.extra->parkedPass = _passes;
         r.extra->parkedNode = node->Handle();
+        r.extra->parkedAt = node;
+        r.extra->parkedFor = r.hasTarget ? r.target : ObjectHandle{};
         _moving.push_back(index);
         return true;
     });

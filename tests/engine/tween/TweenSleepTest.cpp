@@ -177,6 +177,23 @@ TEST_F(TweenSleepTest, WokenTweensUpdateInCreationOrderAgain) {
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(TweenSleepTest, AnAsleepTweenGivenAnAwakeTargetComesBackWithTheNextWake) {
+    // Bound to the item, the tween is set aside with it; bound again to the twin, it follows the
+    // twin's sleep from then on, so the next wake anywhere puts it back.
+    Tween tween = TweenMoveY(item, 5.0f, 10.0f).SetEase(Ease::Linear);
+    Node& other = t.scene().CreateNode("other");
+    segment.SetAsleep(true);
+    other.SetAsleep(true);
+    t.Frames(2);
+    ASSERT_EQ(manager().AsleepCount(), 1u);
+    tween.SetTarget(twin);
+    other.SetAsleep(false);
+    EXPECT_EQ(manager().AsleepCount(), 0u);
+    const float before = twin.Position().y;
+    t.Frames(1);
+    EXPECT_GT(twin.Position().y, before) << "it plays on the twin, awake";
+}
+
 TEST_F(TweenSleepTest, ATweenCallbackMayWakeANodeInTheMiddleOfThePhase) {
     TweenLocalRotate(item, Vec3(0.0f, 360.0f, 0.0f), 0.8f, RotateMode::FullWay).SetLoops(-1);
     Node& itemTwin = t.scene().CreateNode("itemTwin");
