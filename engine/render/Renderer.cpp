@@ -270,7 +270,7 @@ struct Renderer::Impl {
     std::vector<Light*> lights;
 
     // --- the frame's passes, in order (defined below) -------------------------------------------
-    FrameInfo BeginFrame(Runtime& runtime, Vec2 screen, float sceneScale, RenderStats& stats);
+    FrameInfo BeginFrame(Runtime& runtime, Vec2 screen, RenderStats& stats);
     /// The scene target the screen's cameras draw into when scaled or multisampled.
     void PrepareSceneTarget(const FrameInfo& f);
     void PrepareShadowMap(const FrameInfo& f);
@@ -478,7 +478,7 @@ void Renderer::RenderFrame() {
     if (!_impl) return;
     Impl& d = *_impl;
     _stats = {};
-    FrameInfo f = d.BeginFrame(_runtime, _screen, _sceneScale, _stats);
+    FrameInfo f = d.BeginFrame(_runtime, _screen, _stats);
     d.PrepareSceneTarget(f);
     d.PrepareShadowMap(f);
     for (Camera* camera : d.cameras) {
@@ -497,7 +497,7 @@ void Renderer::RenderFrame() {
     d.ForgetUnusedGpuCopies();
 }
 
-FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, float sceneScale, RenderStats& stats) {
+FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, RenderStats& stats) {
     ++frame;
     const QualitySettings& quality = runtime.GetService<QualitySettings>();
     FrameInfo f{runtime.GetService<RenderSettings>(), quality.Current(), stats};
@@ -534,12 +534,11 @@ FrameInfo Renderer::Impl::BeginFrame(Runtime& runtime, Vec2 screen, float sceneS
         f.particleFont = particleFont;
     }
 
-    // Scene target for the screen: scaled and/or multisampled when the level (or a window over
-    // the scene) asks for it.
+    // Scene target for the screen: scaled and/or multisampled when the level asks for it.
     f.screenW = std::max(1, static_cast<int>(screen.x));
     f.screenH = std::max(1, static_cast<int>(screen.y));
-    f.sceneW = std::max(1, static_cast<int>(f.screenW * f.level.resolutionScale * sceneScale));
-    f.sceneH = std::max(1, static_cast<int>(f.screenH * f.level.resolutionScale * sceneScale));
+    f.sceneW = std::max(1, static_cast<int>(f.screenW * f.level.resolutionScale));
+    f.sceneH = std::max(1, static_cast<int>(f.screenH * f.level.resolutionScale));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     // A software rasterizer pays for every sample on the CPU: it draws one sample a pixel.

@@ -13,7 +13,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Runtime.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,10 +44,6 @@ public:
     void Shutdown();
     /// Size of the screen's framebuffer, pixels.
     void SetScreenSize(Vec2 pixels) { _screen = pixels; }
-    /// The screen cameras' resolution as a share of the quality level's (1, the default: the
-    /// level's own), from a quarter to 1; a window over most of the screen lowers it while it is up.
-    void SetSceneScale(float scale) { _sceneScale = std::clamp(scale, 0.25f, 1.0f); }
-    float SceneScale() const { return _sceneScale; }
 
     /// Renders every camera now (the Render hook calls this every frame while auto-render is on).
     void RenderFrame();
@@ -68,7 +63,6 @@ private:
     std::unique_ptr<Impl> _impl;
     Runtime& _runtime;
     Vec2 _screen{540.0f, 960.0f};
-    float _sceneScale = 1.0f;
     RenderStats _stats;
     int _hook = 0;
     bool _autoRender = true;

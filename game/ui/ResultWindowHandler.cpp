@@ -3,7 +3,6 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -22,16 +21,6 @@
 #include <string>
 
 namespace encore {
-
-namespace {
-
-/// The scene's resolution behind the window, where something draws the scene.
-void SetSceneScale(float scale) {
-    Runtime* runtime = Runtime::Current();
-    if (Renderer* renderer = runtime ? runtime->FindService<Renderer>() : nullptr) renderer->SetSceneScale(scale);
-}
-
-} // namespace
 
 void ResultWindowHandler::Register(DataRegistry& registry) {
     registry.Component<ResultWindowHandler>("ResultWindowHandler")
@@ -73,10 +62,7 @@ void ResultWindowHandler::OnStart() {
     }
 }
 
-void ResultWindowHandler::OnDestroy() {
-    InGameEvents::Dispose(this);
-    WindowWillDisappear();
-}
+void ResultWindowHandler::OnDestroy() { InGameEvents::Dispose(this); }
 
 void ResultWindowHandler::OnTriggerEvent(GameEventType eventType) {
     if (eventType == GameEventType::CoinPicked && _pickedCoinCount < std::numeric_limits<std::int32_t>::max()) ++_pickedCoinCount;
@@ -114,10 +100,7 @@ void ResultWindowHandler::WindowWillAppear() {
 
 void ResultWindowHandler::WindowDidAppear() {
     if (FunctionalButton* next = _nextLevelButtonPrototype.Get()) next->StartAnimation();
-    SetSceneScale(kSceneScaleBehind);
 }
-
-void ResultWindowHandler::WindowWillDisappear() { SetSceneScale(1.0f); }
 
 Routine ResultWindowHandler::ConfettiRoutine() {
     for (;;) {

@@ -37,10 +37,6 @@ class ResultWindowHandler final : public Component,
 public:
     /// Seconds between two bursts of the confetti routine.
     static constexpr float kConfettiInterval = 4.0f;
-    /// The scene's resolution behind the window once it is in (a share of the quality level's):
-    /// the stage shows through the window's dim, which softens it anyway, at a little over half
-    /// the pixels' cost; the full resolution comes back with the window's end.
-    static constexpr float kSceneScaleBehind = 0.75f;
 
     /// The payout at the end of the dive: StoredCoin += coinMultiplier x picked coins (at least
     /// one coin), saturating at the 32-bit limits, then the record is saved at once. The window
@@ -66,7 +62,7 @@ public:
 
     void WindowWillAppear() override;
     void WindowDidAppear() override;
-    void WindowWillDisappear() override;
+    void WindowWillDisappear() override {}
     void WindowDidDisappear() override {}
 
     void OnTriggerEvent(GameEventType eventType) override;

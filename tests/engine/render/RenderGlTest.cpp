@@ -149,20 +149,6 @@ TEST_F(RenderGl, ScaledAndMultisampledSceneStillFillsTheScreen) {
     ExpectColor(Pixel(kW / 2, kH / 2), colors::kGreen, 10);
 }
 
-TEST_F(RenderGl, ALoweredSceneScaleStillFillsTheScreenAndFullScaleComesBackExactly) {
-    AddBox({0, 0, 5}, Unlit(colors::kGreen), Vec3{1.3f, 1.7f, 1.0f});
-    Render();
-    const std::vector<std::uint8_t> full = renderer->ReadScreen();
-    renderer->SetSceneScale(0.25f);
-    Render();
-    ExpectColor(Pixel(kW / 2, kH / 2), colors::kGreen, 10);
-    ExpectColor(Pixel(2, 2), colors::kBlack, 10);
-    EXPECT_NE(renderer->ReadScreen(), full); // the box's edges come from a quarter of the pixels
-    renderer->SetSceneScale(1.0f);
-    Render();
-    EXPECT_EQ(renderer->ReadScreen(), full);
-}
-
 TEST_F(RenderGl, ShadowMapDarkensTheGroundUnderABoxOnlyWhenTheLevelHasShadows) {
     camera->GetNode().SetPosition({0, 6, -6});
     camera->GetNode().SetEulerAngles({45, 0, 0}); // looks down at the origin

@@ -36,7 +36,6 @@
 #include "game/ui/PraiseText.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/ResultWindowHandler.h"
-#include "engine/render/Renderer.h"
 #include "game/ui/StackPointText.h"
 #include "game/ui/SafeAreaPadding.h"
 #include "game/ui/SettingWindowHandler.h"
@@ -480,22 +479,6 @@ TEST(ResultWindow, PaysCoinsTimesTheMultiplierAtLeastOneCoinSaturatingSavesAtOnc
         EXPECT_EQ(counter.Text(), std::to_string(c.expected));
         EXPECT_EQ(ui.Record().StoredCoin, c.expected);
     }
-}
-
-TEST(ResultWindow, TheSceneBehindIsDrawnAtALowerResolutionWhileTheWindowIsIn) {
-    Ui ui;
-    const Renderer& renderer = ui.t.runtime.GetService<Renderer>();
-    ResultWindowHandler& result = *ui.W("Result").GetComponent<ResultWindowHandler>();
-    result.WindowWillAppear();
-    EXPECT_EQ(renderer.SceneScale(), 1.0f) << "not while the window fades in";
-    result.WindowDidAppear();
-    EXPECT_EQ(renderer.SceneScale(), ResultWindowHandler::kSceneScaleBehind);
-    result.WindowWillDisappear();
-    EXPECT_EQ(renderer.SceneScale(), 1.0f);
-    result.WindowDidAppear();
-    Destroy(&ui.W("Result"));
-    ui.t.Frames(1);
-    EXPECT_EQ(renderer.SceneScale(), 1.0f) << "the next level's scene starts at full resolution";
 }
 
 TEST(SettingWindow, HoldingTheVersionTextUnlocksOnlyAfterTheWholeHoldTime) {
