@@ -3,6 +3,7 @@
 #include "engine/data/DataRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 
 #include <cmath>
@@ -114,6 +115,30 @@ void ClipPlayer::Advance(float deltaSeconds) {
 
 void ClipPlayer::OnUpdate() { Advance(Time::DeltaTime()); }
 
-void ClipPlayer::OnCatchUp(double seconds) { Advance(static_cast<float>(seconds)); }
+// The frame updates would have added each frame's time in turn. When the time slept is a whole
+// number of frames of this frame's length (every frame of a headless run, or a steady frame rate;
+// game time sums the frames unrounded, hence the tolerance), the same additions are made, and the
+// clip stands where they would have put it, bit for bit. Otherwise it moves on in one step, which
+// differs from their sum only by the rounding of the additions.
+void ClipPlayer::OnCatchUp(double seconds) {
+    constexpr double kSteadyTolerance = 1e-6; // of the time slept: far below any frame-time jitter
+    const float frame = Time::DeltaTime();
+    const Runtime* runtime = Runtime::Current();
+    if (_playing && _current && runtime && !runtime->inFixedStep && frame > 0.0f && seconds > 0.0) {
+        const double frames = std::round(seconds / frame);
+        if (frames >= 1.0 && std::abs(seconds - frames * frame) <= seconds * kSteadyTolerance) {
+            for (double k = 0.0; k < frames; ++k) {
+                _time += frame * speed;
+                if (!_current->loop && _time >= _current->length) {
+                    _playing = false;
+                    break;
+                }
+            }
+            _binding.Apply(_time, 1.0f);
+            return;
+        }
+    }
+    Advance(static_cast<float>(seconds));
+}
 
 } // namespace encore

@@ -41,7 +41,8 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
-    /// After a sleep: the clip moves on by the time slept.
+    /// After a sleep: the clip moves on by the time slept, frame by frame when the frames were
+    /// steady, so that it then stands exactly where the frame updates would have put it.
     void OnCatchUp(double seconds) override;
 
 private:

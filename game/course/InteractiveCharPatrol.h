@@ -25,6 +25,10 @@ public:
     void StopPatrol();
 
     bool EnablePatrol() const { return _enablePatrol; }
+    /// The node the legs move; null when unset.
+    Node* CharModel() const { return _charModel.Get(); }
+    /// The clip player found below the patrol when it was created; null when there is none.
+    ClipPlayer* Animation() const { return _animation.Get(); }
     /// The check point walked to or last reached; null before the first leg.
     Node* CurrentCheckPoint() const { return _currentCheckPoint.Get(); }
     bool IsPatrolling() const;

@@ -1,8 +1,10 @@
 #include "game/level/CourseSleep.h"
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/data/DataRegistry.h"
 #include "engine/data/TemplatePool.h"
 #include "engine/platform/RawInput.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -62,6 +64,32 @@ bool CourseSleep::Walks(const Component& c) {
     return typeid(c) == typeid(InteractiveCharPatrol) && static_cast<const InteractiveCharPatrol&>(c).EnablePatrol();
 }
 
+// A walking patrol's looks: the subtree its clip player animates, when that hangs below the node the
+// patrol walks and holds nothing but meshes and the clip player. Nothing of the run reads that pose
+// (the patrol's collider and routine, and the node its legs move, stay awake), and the clip player,
+// woken catching up, stands exactly where it would have stood had it never slept.
+Node* CourseSleep::Figure(const InteractiveCharPatrol& patrol) {
+    const ClipPlayer* clips = patrol.Animation();
+    const Node* model = patrol.CharModel();
+    if (!clips || clips->IsDestroyed() || !model) return nullptr;
+    Node& figure = clips->GetNode();
+    const Node* above = figure.Parent();
+    while (above && above != model) above = above->Parent();
+    return above && ShowsOnly(figure) ? &figure : nullptr;
+}
+
+// Told by exact type, without a cast: anything else (a collider, a sound, a subclass) keeps it awake.
+bool CourseSleep::ShowsOnly(const Node& node) {
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component* c = node.ComponentAt(i);
+        if (!c->IsDestroyed() && typeid(*c) != typeid(MeshRenderer) && typeid(*c) != typeid(ClipPlayer)) return false;
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        if (!ShowsOnly(*node.Child(i))) return false;
+    }
+    return true;
+}
+
 // A part that acts on its own time keeps going while its piece sleeps: a walking patrol (where a
 // rival stands when the runner arrives must not depend on the camera), and anything with a routine
 // under way (a routine cannot catch up: it would resume late, and one that draws from the shared
@@ -103,9 +131,16 @@ void CourseSleep::CollectSleepers(const Movers& movers, Node& node, std::vector<
 bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
     if (node.IsDestroyed()) return false;
     if (MovesAlone(movers, node)) {
-        bool walks = false;
-        for (std::size_t i = 0; i < node.ComponentCount() && !walks; ++i) walks = !node.ComponentAt(i)->IsDestroyed() && Walks(*node.ComponentAt(i));
-        if (!walks) held.emplace_back(&node); // a patrol never ends
+        const Component* walker = nullptr;
+        for (std::size_t i = 0; i < node.ComponentCount() && !walker; ++i) {
+            const Component* c = node.ComponentAt(i);
+            if (!c->IsDestroyed() && Walks(*c)) walker = c;
+        }
+        if (!walker) {
+            held.emplace_back(&node);
+        } else if (Node* figure = Figure(static_cast<const InteractiveCharPatrol&>(*walker))) {
+            out.emplace_back(figure); // a patrol never ends, but its looks may sleep
+        }
         return true;
     }
     const std::size_t mark = out.size();

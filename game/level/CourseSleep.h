@@ -17,6 +17,7 @@
 namespace encore {
 
 class DataRegistry;
+class InteractiveCharPatrol;
 class LevelGenerator;
 class Node;
 class RoutineScheduler;
@@ -69,6 +70,9 @@ private:
     void RecheckHeld(Piece& piece);
     static bool MovesAlone(const Movers& movers, const Node& node);
     static bool Walks(const Component& c);
+    /// The part of a walking patrol that only shows and may sleep while it walks; null when none.
+    static Node* Figure(const InteractiveCharPatrol& patrol);
+    static bool ShowsOnly(const Node& node);
     static bool CarriesVisitor(const Node& node);
     void SetAsleep(Piece& piece, bool asleep);
     /// Puts the piece to sleep or wakes it for the camera at `at` (see the header comment).

@@ -1,7 +1,8 @@
 // The course sleep controller on a course of long test pieces seen by a short-sighted camera:
 // which pieces sleep as the camera moves along (none in view, none flipping at the edge of the
 // reach), what stays awake inside an asleep piece (a part with a routine under way until it
-// ends, a walking patrol, whatever holds the runner, a pooled instance), and its switch.
+// ends, a walking patrol but for its looks, whatever holds the runner, a pooled instance), and its
+// switch.
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/data/TemplatePool.h"
@@ -9,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/RoutineWaits.h"
+#include "game/core/GameEventType.h"
+#include "game/core/InGameEvents.h"
 #include "game/core/TagName.h"
 #include "game/level/CourseSleep.h"
 #include "game/level/LevelGenerator.h"
@@ -220,6 +223,42 @@ TEST_F(CourseSleepTest, AWalkingPatrolStaysAwakeAndAStandingOneSleeps) {
         Destroy(rival);
         t.Frames(1);
     }
+}
+
+// A walking patrol's looks (its clip player's part below the walked node) sleep with its piece
+// while it walks on, and wake in the pose, bit for bit, of a twin that never slept: the part's x
+// is the time within a one-second loop.
+TEST_F(CourseSleepTest, AWalkingPatrolsLooksSleepWhileItWalksAndWakeInStepWithATwinAwake) {
+    const json keys = json::array({{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {1, 0, 0}}}});
+    const json clip = {{"name", "Walking"}, {"length", 1}, {"loop", true},
+                       {"curves", json::array({{{"path", "Body"}, {"property", "Position"}, {"keys", keys}}})}};
+    json patrol = CourseJson("Patrol");
+    patrol["children"][0]["children"].push_back({{"name", "Figure"},
+                                                 {"components", json::array({{{"type", "ClipPlayer"}, {"_clips", json::array({clip})}}})},
+                                                 {"children", json::array({{{"name", "Body"}}})}});
+    WriteTemplate("TWalking", patrol);
+    Build();
+    Node* rival = Spawn("TWalking", pieces[8]->Find("PartB"));
+    Node* twin = Spawn("TWalking"); // outside the course: never asleep
+    InGameEvents::Trigger(GameEventType::StageLoaded);
+    Node* model = rival->Find("Model");
+    Node* figure = rival->Find("Model/Figure");
+    const Node* body = figure->Find("Body");
+    const Node* twinBody = twin->Find("Model/Figure/Body");
+    t.Frames(13);
+    LookFrom(0);
+    EXPECT_TRUE(figure->AsleepInHierarchy());
+    EXPECT_FALSE(model->AsleepInHierarchy());
+    EXPECT_FALSE(rival->Find("Model/Hit")->AsleepInHierarchy());
+    const Vec3 walkedFrom = model->Position();
+    const float shown = body->LocalPosition().x;
+    t.Frames(97);
+    EXPECT_NE(model->Position(), walkedFrom) << "the patrol walks on";
+    EXPECT_EQ(body->LocalPosition().x, shown) << "its clip is idle";
+    EXPECT_NE(twinBody->LocalPosition().x, shown);
+    LookFrom(8);
+    ASSERT_FALSE(figure->AsleepInHierarchy());
+    EXPECT_EQ(body->LocalPosition().x, twinBody->LocalPosition().x);
 }
 
 TEST_F(CourseSleepTest, ThePartHoldingTheRunnerStaysAwake) {
