@@ -107,10 +107,15 @@ bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
     return false;
 }
 
-// The runner and the camera rig are placed inside the piece they start on.
+// The runner and the camera rig are placed inside the piece they start on. A camera is told by
+// its exact type (no type derives from it), without a cast on every component of the piece.
 bool CourseSleep::CarriesVisitor(const Node& node) {
     if (node.IsDestroyed()) return false;
-    if (node.CompareTag(TagName::Player) || node.GetComponent<Camera>()) return true;
+    if (node.CompareTag(TagName::Player)) return true;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component* c = node.ComponentAt(i);
+        if (!c->IsDestroyed() && typeid(*c) == typeid(Camera)) return true;
+    }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         if (CarriesVisitor(*node.Child(i))) return true;
     }
