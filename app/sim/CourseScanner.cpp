@@ -52,9 +52,9 @@ T* FindUp(const Node& node) {
     return nullptr;
 }
 
-// Half the collider's width across its node's own X axis, world units.
-float HalfWidth(const Collider& collider) {
-    const Vec3 scale = glm::abs(collider.GetNode().LossyScale());
+// Half the collider's width across its node's own X axis, world units, for its node's world scale.
+float HalfWidth(const Collider& collider, const Vec3& lossyScale) {
+    const Vec3 scale = glm::abs(lossyScale);
     switch (collider.ShapeType()) {
     case ColliderShapeType::Box: return 0.5f * std::abs(static_cast<const BoxCollider&>(collider).Size().x) * scale.x;
     case ColliderShapeType::Sphere:
@@ -104,16 +104,16 @@ void CourseScanner::Rescan(Runtime& runtime, const Node* near, float keep) {
     for (std::size_t i = 0; i < _known.size(); ++i) {
         Collider* collider = _known[i].Get();
         if (!collider || !collider->GetNode().ActiveInHierarchy()) continue;
-        const bool kept = !near || glm::length(WorldCentre(*collider, _placed[i]) - origin) <= keep;
+        const bool kept = !near || glm::length(Place(*collider, _placed[i]).world - origin) <= keep;
         if (!kept && _foundAny) continue; // a far one only tells whether there is anything at all
         const float worth = WorthOf(collider->GetNode());
         if (worth == 0.0f) continue;
         _foundAny = true;
-        if (kept) _targets.push_back({Ref<Collider>(collider), worth});
+        if (kept) _targets.push_back({Ref<Collider>(collider), worth, i});
     }
 }
 
-Vec3 CourseScanner::WorldCentre(const Collider& collider, Placed& placed) {
+const CourseScanner::Placed& CourseScanner::Place(const Collider& collider, Placed& placed) {
     const Node& node = collider.GetNode();
     const Vec3& local = collider.Center();
     if (placed.depth > 0 && math::SameBits(local, placed.local)) {
@@ -126,22 +126,23 @@ Vec3 CourseScanner::WorldCentre(const Collider& collider, Placed& placed) {
                 break;
             }
         }
-        if (same && !n && k == placed.depth) return placed.world;
+        if (same && !n && k == placed.depth) return placed;
     }
     placed.local = local;
     placed.world = node.TransformPoint(local);
+    placed.scale = node.LossyScale();
     placed.depth = 0;
     int k = 0;
     for (const Node* n = &node; n; n = n->Parent(), ++k) {
-        if (k == kPlacedDepth) return placed.world; // too deep to keep
+        if (k == kPlacedDepth) return placed; // too deep to keep
         placed.nodes[k] = n;
         placed.versions[k] = n->PoseVersion();
     }
     placed.depth = k;
-    return placed.world;
+    return placed;
 }
 
-void CourseScanner::Observe(const Node& runner, float range, std::vector<CourseThing>& out) const {
+void CourseScanner::Observe(const Node& runner, float range, std::vector<CourseThing>& out) {
     out.clear();
     out.reserve(_targets.capacity()); // grows only with the course, not from frame to frame
     const Vec3 origin = runner.Position();
@@ -149,10 +150,10 @@ void CourseScanner::Observe(const Node& runner, float range, std::vector<CourseT
     for (const Target& t : _targets) {
         const Collider* collider = t.collider.Get();
         if (!collider || !collider->IsActiveAndEnabled()) continue;
-        const Vec3 centre = collider->GetNode().TransformPoint(collider->Center());
-        const Vec3 rel = inverse * (centre - origin);
+        const Placed& placed = Place(*collider, _placed[t.known]);
+        const Vec3 rel = inverse * (placed.world - origin);
         if (std::abs(rel.z) > range || std::abs(rel.x) > range) continue;
-        out.push_back({rel.x, rel.z, HalfWidth(*collider), t.worth});
+        out.push_back({rel.x, rel.z, HalfWidth(*collider, placed.scale), t.worth});
     }
 }
 

@@ -2,7 +2,8 @@
 // belong to doors, items, rivals and supporters, coins and diamonds, mud and dead zones, what
 // each is worth, and where they lie in the runner's own frame. The list of colliders is
 // gathered now and then (Rescan); every frame only their positions are read (Observe), into
-// storage that is reused, so neither allocates once the lists have grown.
+// storage that is reused, so neither allocates once the lists have grown. A collider's world
+// centre and scale are kept while nothing above it moves.
 #pragma once
 
 #include "app/sim/AutoplayPolicy.h"
@@ -35,7 +36,7 @@ public:
         _knownAt = ~std::uint64_t{0};
     }
     /// Positions of the gathered things within `range` units of the runner, in its frame.
-    void Observe(const Node& runner, float range, std::vector<CourseThing>& out) const;
+    void Observe(const Node& runner, float range, std::vector<CourseThing>& out);
     /// Targets kept by the last rescan.
     std::size_t TargetCount() const { return _targets.size(); }
     /// The last rescan found a target, near or far.
@@ -48,24 +49,27 @@ private:
     struct Target {
         Ref<Collider> collider;
         float worth;
+        std::size_t known; // its place in _known
     };
     std::vector<Target> _targets;
     bool _foundAny = false;
     std::vector<Collider*> _colliders; // the scene's colliders, active or not (storage reused)
     std::vector<Ref<Collider>> _known; // the same, kept until a component comes in
-    // A known collider's world centre as last worked out, with the nodes from its own up to the
-    // root and their pose versions then: while none of them moved (and the centre is the same),
-    // the rescan reuses it, bit for bit what working it out again would give.
+    // A known collider's world centre and its node's world scale as last worked out, with the
+    // nodes from its own up to the root and their pose versions then: while none of them moved
+    // (and the centre is the same), both are reused, bit for bit what working them out again gives.
     static constexpr int kPlacedDepth = 8; // deeper chains are worked out every time
     struct Placed {
         Vec3 local{0.0f};
         Vec3 world{0.0f};
+        Vec3 scale{1.0f};
         int depth = 0; // nodes in the chain; 0: nothing kept
         const Node* nodes[kPlacedDepth] = {};
         std::uint64_t versions[kPlacedDepth] = {};
     };
     std::vector<Placed> _placed; // one per known collider
-    Vec3 WorldCentre(const Collider& collider, Placed& placed);
+    /// `placed` brought up to date for `collider`.
+    const Placed& Place(const Collider& collider, Placed& placed);
     std::uint64_t _knownAt = ~std::uint64_t{0}; // the runtime's registration count when gathered
 };
 

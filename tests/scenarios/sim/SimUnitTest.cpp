@@ -178,6 +178,26 @@ TEST(CourseScanner, RescanSeesEveryMoveOfAColliderOrItsParents) {
         scanner.Rescan(t.runtime, &runner, 50.0f);
         EXPECT_EQ(scanner.TargetCount(), 1u);
     }
+    // Observe reads the kept centre and scale: a parent that grows widens what lies under it.
+    test::TestRuntime t;
+    Node& runner = t.scene().CreateNode("Runner");
+    Node& parent = t.scene().CreateNode("Parent");
+    parent.SetPosition({0.0f, 0.0f, 10.0f});
+    Node& gift = parent.CreateChild("Gift");
+    gift.SetTag(std::string(TagName::GoodItem));
+    gift.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 1.0f});
+    CourseScanner scanner;
+    scanner.Rescan(t.runtime, &runner, 50.0f);
+    std::vector<CourseThing> things;
+    scanner.Observe(runner, 40.0f, things);
+    ASSERT_EQ(things.size(), 1u);
+    EXPECT_FLOAT_EQ(things[0].halfWidth, 1.0f);
+    parent.SetLocalScale(Vec3{3.0f});
+    gift.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    scanner.Observe(runner, 40.0f, things);
+    ASSERT_EQ(things.size(), 1u);
+    EXPECT_FLOAT_EQ(things[0].halfWidth, 3.0f);
+    EXPECT_FLOAT_EQ(things[0].lateral, 3.0f) << "one unit out, three times as far";
 }
 
 TEST(RandomPolicy, RepeatsForASeedAndStaysOnTheCourse) {
