@@ -232,6 +232,8 @@ struct Renderer::Impl {
     GLuint vao = 0, instanceVbo = 0, billboardVbo = 0, billboardVao = 0;
     /// The instance buffer's store and how much of it the runs since it was made have filled.
     GLsizeiptr instanceCapacity = 0, instanceUsed = 0;
+    /// The instance buffer's smallest store: the runs of a busy frame several times over.
+    static constexpr GLsizeiptr kInstanceStoreBytes = 256 * 1024;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
@@ -492,6 +494,7 @@ void Renderer::RenderFrame() {
         d.DrawItems(f, pass);
     }
     d.ResolveToScreen(f);
+    _stats.instanceStore = static_cast<long>(d.instanceCapacity);
     d.frameMeshes.clear();
     d.frameTextures.clear();
     d.ForgetUnusedGpuCopies();
@@ -1032,10 +1035,11 @@ bool Renderer::Impl::UseLit(FrameInfo& f, const PassInfo& pass, const DrawState&
 std::uintptr_t Renderer::Impl::StreamInstances(const std::vector<Instance>& instances) {
     const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
     if (instanceUsed + bytes > instanceCapacity) {
-        // A new store, the old one staying with the draws that read it (no run waits for an
-        // earlier one): twice what the runs since the last one asked for, so a store lasts a
-        // frame or more and stops growing.
-        instanceCapacity = std::max(instanceCapacity, 2 * (instanceUsed + bytes));
+        // A new store of the same size, the old one staying with the draws that read it (no run
+        // waits for an earlier one). It grows only when a single run would not fit: the runs of
+        // many frames fill a store one after another, so sizing it by what they asked for
+        // together would double it at every fill, without end.
+        instanceCapacity = std::max({instanceCapacity, 2 * bytes, kInstanceStoreBytes});
         glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
         instanceUsed = 0;
     }

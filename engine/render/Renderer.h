@@ -27,6 +27,7 @@ struct RenderStats {
     int instances = 0;      ///< mesh instances drawn
     int particles = 0;      ///< particles drawn
     int culled = 0;         ///< mesh renderers outside every view
+    long instanceStore = 0; ///< bytes of the instance buffer's current store
 };
 
 class Renderer final : public Service {

@@ -337,6 +337,18 @@ TEST_F(RenderGl, ManyRenderersOfOneMeshAndMaterialBatchIntoOneDraw) {
     EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
+// The runs of many frames fill one store after another: it keeps its size instead of growing
+// with every fill (it once doubled each time, without end).
+TEST_F(RenderGl, TheInstanceStoreKeepsItsSizeFrameAfterFrame) {
+    auto material = Unlit(colors::kWhite);
+    for (int i = 0; i < 400; ++i) AddBox({(i % 20) - 10.0f, (i / 20) - 10.0f, 40.0f}, material, Vec3{0.4f});
+    Render();
+    const long first = renderer->Stats().instanceStore;
+    EXPECT_GT(first, 0);
+    for (int frame = 0; frame < 40; ++frame) Render();
+    EXPECT_EQ(renderer->Stats().instanceStore, first);
+}
+
 TEST_F(RenderGl, AMeshSmallOnScreenDrawsItsCoarseCopy) {
     // The copies differ in vertex colour only, so the pixel tells which one was drawn.
     auto mesh = std::make_shared<Mesh>(Mesh::Box(Vec3{1.0f}, colors::kWhite));
