@@ -4,7 +4,6 @@
 // time, the multiplier and the coins paid into the save record.
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreRecording.h"
-#include "engine/platform/RawInput.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/character/CharacterCore.h"
@@ -29,8 +28,6 @@ namespace encore::test {
 namespace {
 
 using scenario::kCoinsPerSegment;
-using scenario::kScreenHeight;
-using scenario::kScreenWidth;
 using scenario::kSegmentCount;
 
 /// Coins in the save record before the run.
@@ -115,19 +112,7 @@ TEST_P(FinaleTest, RunsThroughTheEndAreaToTheEnding) {
     ASSERT_NE(goalLine, nullptr) << "the end area brings the finale's goal line";
 
     t.Frames(2);
-    RawInput& input = t.runtime.GetService<RawInput>();
-    Vec2 finger{kScreenWidth * 0.5f, kScreenHeight * 0.3f};
-    input.InjectMouseButton(true, finger);
-    t.Frames(1);
-    InGameEvents::Trigger(GameEventType::LevelStart);
-    if (ending.dragLeft) {
-        const float pixels = 2.0f / GameSetting::Character().HMoveSpeedOnGround() * kScreenWidth;
-        for (int i = 0; i < 10; ++i) {
-            finger.x -= pixels / 10.0f;
-            input.InjectMouseMove(finger);
-            t.Frames(1);
-        }
-    }
+    scenario::PressStartAndDragLeft(t, ending.dragLeft ? 2.0f : 0.0f);
 
     // Run with the finger held; past the last mud, a few units before the goal line, the phase
     // is set.

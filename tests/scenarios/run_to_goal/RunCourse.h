@@ -31,6 +31,7 @@
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestRuntime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,24 @@ inline void WriteCourse(const std::filesystem::path& overlay, const std::string&
     json level = test::ReadJsonFixture("run_course/templates/run/RunLevel.json");
     level["components"][0]["_levelEndArea"] = endArea;
     std::ofstream(overlay / "templates" / "run" / "RunLevel.json") << level.dump(2);
+}
+
+/// The scripted finger: a press at the top middle of the screen, then the level started as the
+/// home window does on the first press, then, when `unitsLeft` is above 0, a drag that far to the
+/// left at the ground's sideways speed over ten frames. The finger stays down.
+inline void PressStartAndDragLeft(test::TestRuntime& t, float unitsLeft) {
+    RawInput& input = t.runtime.GetService<RawInput>();
+    Vec2 finger{kScreenWidth * 0.5f, kScreenHeight * 0.3f};
+    input.InjectMouseButton(true, finger);
+    t.Frames(1);
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    if (unitsLeft <= 0.0f) return;
+    const float pixels = unitsLeft / GameSetting::Character().HMoveSpeedOnGround() * kScreenWidth;
+    for (int i = 0; i < 10; ++i) {
+        finger.x -= pixels / 10.0f;
+        input.InjectMouseMove(finger);
+        t.Frames(1);
+    }
 }
 
 /// The game's data and the course in a runtime: registries, settings, the input manager, the

@@ -2,7 +2,6 @@
 // straight and the corner, the second straight (the same piece again: three coins and a good item
 // in the left lane, mud across its far end) and the goal line are run without one allocation,
 // pick-ups, pops, drains and the goal frame included.
-#include "engine/platform/RawInput.h"
 #include "engine/scene/Log.h"
 #include "game/character/CharacterCore.h"
 #include "game/input/InputManager.h"
@@ -21,8 +20,6 @@ namespace encore::test {
 namespace {
 
 using scenario::kCoinsPerSegment;
-using scenario::kScreenHeight;
-using scenario::kScreenWidth;
 
 // Counts the events of interest without allocating (the observer runs inside measured frames).
 struct EventCounts {
@@ -61,17 +58,7 @@ TEST(SteadyFramesTest, TheSecondStraightAndTheGoalLineAllocateNothing) {
     t.Frames(3);
 
     // Press, start, and drag into the left lane (coins and good items), then hold.
-    RawInput& input = t.runtime.GetService<RawInput>();
-    Vec2 finger{kScreenWidth * 0.5f, kScreenHeight * 0.3f};
-    input.InjectMouseButton(true, finger);
-    t.Frames(1);
-    InGameEvents::Trigger(GameEventType::LevelStart);
-    const float pixels = 2.0f / GameSetting::Character().HMoveSpeedOnGround() * kScreenWidth;
-    for (int i = 0; i < 10; ++i) {
-        finger.x -= pixels / 10.0f;
-        input.InjectMouseMove(finger);
-        t.Frames(1);
-    }
+    scenario::PressStartAndDragLeft(t, 2.0f);
 
     // The first straight and the corner: everything on the course is met once.
     for (int frame = 0; frame < 60 * 30 && events["EndPlayerTurn"] == 0; ++frame) t.Frames(1);
