@@ -58,10 +58,16 @@ std::size_t CourseSleep::AsleepPieces() const {
     return static_cast<std::size_t>(std::count_if(_pieces.begin(), _pieces.end(), [](const Piece& p) { return p.asleep; }));
 }
 
-// A patrol that walks its loop (one switched off only stands and plays its idle clip, which
-// catches up like any other). A final type: told without a cast.
-bool CourseSleep::Walks(const Component& c) {
-    return typeid(c) == typeid(InteractiveCharPatrol) && static_cast<const InteractiveCharPatrol&>(c).EnablePatrol();
+// The patrol on a node that walks its loop, if any (one switched off only stands and plays its
+// idle clip, which catches up like any other). A final type: told without a cast.
+const InteractiveCharPatrol* CourseSleep::WalkerOn(const Node& node) {
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component* c = node.ComponentAt(i);
+        if (c->IsDestroyed() || typeid(*c) != typeid(InteractiveCharPatrol)) continue;
+        const auto* patrol = static_cast<const InteractiveCharPatrol*>(c);
+        if (patrol->EnablePatrol()) return patrol;
+    }
+    return nullptr;
 }
 
 // A walking patrol's looks: the subtree its clip player animates, when that hangs below the node the
@@ -90,19 +96,18 @@ bool CourseSleep::ShowsOnly(const Node& node) {
     return true;
 }
 
-// A part that acts on its own time keeps going while its piece sleeps: a walking patrol (where a
-// rival stands when the runner arrives must not depend on the camera), and anything with a routine
-// under way (a routine cannot catch up: it would resume late, and one that draws from the shared
-// random generator would shift every later draw of the run). A pooled instance (a pick's sparkle)
-// too: asleep it would never finish and go back to the pool, and the pool would build new ones.
+// A part that acts on its own time keeps going while its piece sleeps (a walking patrol too, see
+// WalkerOn): anything with a routine under way (a routine cannot catch up: it would resume late,
+// and one that draws from the shared random generator would shift every later draw of the run),
+// and a pooled instance (a pick's sparkle): asleep it would never finish and go back to the pool,
+// and the pool would build new ones.
 bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
     if (movers.pool && movers.pool->Owns(node)) return true;
     const RoutineScheduler* routines = movers.routines;
+    if (!routines) return false;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
-        if (c->IsDestroyed()) continue;
-        if (Walks(*c)) return true;
-        if (routines && routines->HasRoutines(*c)) return true;
+        if (!c->IsDestroyed() && routines->HasRoutines(*c)) return true;
     }
     return false;
 }
@@ -135,17 +140,14 @@ void CourseSleep::CollectSleepers(const Movers& movers, Node& node, std::vector<
 // and taken back when the whole subtree turns out to hold none (it then sleeps as one).
 bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
     if (node.IsDestroyed()) return false;
+    // A walking patrol (where a rival stands when the runner arrives must not depend on the
+    // camera) never ends, but its looks may sleep.
+    if (const InteractiveCharPatrol* walker = WalkerOn(node)) {
+        if (Node* figure = Figure(*walker)) out.emplace_back(figure);
+        return true;
+    }
     if (MovesAlone(movers, node)) {
-        const Component* walker = nullptr;
-        for (std::size_t i = 0; i < node.ComponentCount() && !walker; ++i) {
-            const Component* c = node.ComponentAt(i);
-            if (!c->IsDestroyed() && Walks(*c)) walker = c;
-        }
-        if (!walker) {
-            held.emplace_back(&node);
-        } else if (Node* figure = Figure(static_cast<const InteractiveCharPatrol&>(*walker))) {
-            out.emplace_back(figure); // a patrol never ends, but its looks may sleep
-        }
+        held.emplace_back(&node);
         return true;
     }
     const std::size_t mark = out.size();

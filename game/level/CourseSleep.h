@@ -69,7 +69,7 @@ private:
     /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
     void RecheckHeld(Piece& piece);
     static bool MovesAlone(const Movers& movers, const Node& node);
-    static bool Walks(const Component& c);
+    static const InteractiveCharPatrol* WalkerOn(const Node& node);
     /// The part of a walking patrol that only shows and may sleep while it walks; null when none.
     static Node* Figure(const InteractiveCharPatrol& patrol);
     static bool ShowsOnly(const Node& node);
