@@ -656,7 +656,8 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         it.castShadows = r->castShadows && it.queue < render_queue::kTransparent && !m.IsBlended();
         it.centre = centre;
         it.radius = radius;
-        it.surrounds = glm::length(centre - pass.cameraPosition) < radius;
+        const Vec3 fromCamera = centre - pass.cameraPosition;
+        it.surrounds = glm::dot(fromCamera, fromCamera) < radius * radius;
         std::copy_n(glm::value_ptr(model), 16, it.instance.model);
         const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
         std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
