@@ -56,7 +56,8 @@ Routine CoinSpawner::SpawnChest(int spawnCount) {
     if (ParticleSystem* particle = _spawnParticle.Get()) particle->Play();
     for (int i = 0; i < spawnCount; ++i) {
         const Vec3 origin = GetNode().Position();
-        Node* coin = Pool().Spawn(_coinTemplate, nullptr, origin, kNoRotation);
+        // Under the gate, not at the scene's root: a coin left lying sleeps with its course piece.
+        Node* coin = Pool().Spawn(_coinTemplate, GetNode().Parent(), origin, kNoRotation);
         if (coin) {
             CoinController* controller = coin->GetComponent<CoinController>();
             Ref<SphereCollider> trigger = controller ? controller->Collider : Ref<SphereCollider>();
@@ -132,7 +133,10 @@ void CoinSpawner::Remove() {
 void CoinSpawner::PrepareWired(std::string_view operation, int argument) {
     const auto count = static_cast<std::size_t>(std::max(argument, 0));
     if (operation == "SpawnChest") {
-        if (!_coinTemplate.Empty()) Pool().Warm(_coinTemplate, Pool().InstanceCount(_coinTemplate.name) + count);
+        if (_coinTemplate.Empty()) return;
+        Pool().Warm(_coinTemplate, Pool().InstanceCount(_coinTemplate.name) + count);
+        // The gate takes the coins, and the sparkles of their picks.
+        if (Node* gate = GetNode().Parent()) gate->ReserveChildren(gate->ChildCount() + count + CoinController::kSparklesUnderParent);
     } else if (operation == "SpawnRadial") {
         GetNode().ReserveChildren(GetNode().ChildCount() + count);
     }

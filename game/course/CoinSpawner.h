@@ -34,7 +34,7 @@ public:
     /// Renderers of one fragment the spawner has room for once built.
     static constexpr std::size_t kReservedRenderers = 4;
 
-    /// The chest stream, as a routine the caller starts.
+    /// The chest stream, as a routine the caller starts; the coins lie under the spawner's parent.
     Routine SpawnChest(int spawnCount);
     /// A burst of fragments under the spawner, flying in the world's X-Y plane.
     void SpawnRadial(int spawnCount);

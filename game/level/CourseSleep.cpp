@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/TagName.h"
+#include "game/course/CoinController.h"
 #include "game/course/InteractiveCharPatrol.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelSegment.h"
@@ -100,9 +101,10 @@ bool CourseSleep::ShowsOnly(const Node& node) {
 // WalkerOn): anything with a routine under way (a routine cannot catch up: it would resume late,
 // and one that draws from the shared random generator would shift every later draw of the run),
 // and a pooled instance (a pick's sparkle): asleep it would never finish and go back to the pool,
-// and the pool would build new ones.
+// and the pool would build new ones. A pooled coin is not one: it lies where it landed until the
+// runner picks it, so it sleeps with the piece it lies in.
 bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
-    if (movers.pool && movers.pool->Owns(node)) return true;
+    if (movers.pool && movers.pool->Owns(node) && !node.GetComponent<CoinController>()) return true;
     const RoutineScheduler* routines = movers.routines;
     if (!routines) return false;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {

@@ -271,15 +271,27 @@ TEST_F(CourseSleepTest, ThePartHoldingTheRunnerStaysAwake) {
 }
 
 // A pooled instance (a pick's sparkle) must finish and go back to the pool: asleep it would stay
-// in use until the level is rebuilt.
-TEST_F(CourseSleepTest, APooledInstanceInAnAsleepPieceStaysAwake) {
+// in use until the level is rebuilt. A pooled coin only lies there until it is picked: it sleeps
+// with its piece, spin and all.
+TEST_F(CourseSleepTest, APooledEffectInAnAsleepPieceStaysAwakeAndALyingCoinSleeps) {
     WriteTemplate("TFx", {{"components", json::array()}});
+    WriteTemplate("TCoin", {{"components", json::array({{{"type", "CoinController"}, {"_coinMesh", "Mesh"}}})},
+                            {"children", json::array({{{"name", "Mesh"}}})}});
     Build();
-    Node* fx = t.runtime.GetService<TemplatePool>().Spawn(TemplateRef{"TFx"}, pieces[8]->Find("PartB"));
+    TemplatePool& pool = t.runtime.GetService<TemplatePool>();
+    Node* fx = pool.Spawn(TemplateRef{"TFx"}, pieces[8]->Find("PartB"));
+    Node* coin = pool.Spawn(TemplateRef{"TCoin"}, pieces[8]->Find("PartB"));
     ASSERT_NE(fx, nullptr);
+    ASSERT_NE(coin, nullptr);
     LookFrom(0);
     EXPECT_TRUE(pieces[8]->Find("PartA")->AsleepInHierarchy());
     EXPECT_FALSE(fx->AsleepInHierarchy());
+    EXPECT_TRUE(coin->AsleepInHierarchy());
+    const Quat spun = coin->Find("Mesh")->LocalRotation();
+    t.Frames(30);
+    EXPECT_EQ(coin->Find("Mesh")->LocalRotation(), spun) << "an asleep coin does not spin";
+    LookFrom(8);
+    EXPECT_FALSE(coin->AsleepInHierarchy());
 }
 
 TEST_F(CourseSleepTest, WithTheSwitchOffOrNoCameraTheCourseStaysAwake) {
