@@ -5,6 +5,7 @@
 #include "engine/data/TemplatePool.h"
 #include "engine/platform/RawInput.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -52,7 +53,8 @@ void CourseSleep::Register(DataRegistry& registry) {
     registry.Component<CourseSleep>("CourseSleep")
         .Field("_sleepFarPieces", &CourseSleep::_sleepFarPieces)
         .Field("_wakeMargin", &CourseSleep::_wakeMargin)
-        .Field("_sleepBand", &CourseSleep::_sleepBand);
+        .Field("_sleepBand", &CourseSleep::_sleepBand)
+        .Field("_undrawnSight", &CourseSleep::_undrawnSight);
 }
 
 std::size_t CourseSleep::AsleepPieces() const {
@@ -237,6 +239,11 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
     runtime.EndSleepBatch();
 }
 
+bool CourseSleep::Drawn() {
+    const Renderer* renderer = Runtime::Get().FindService<Renderer>();
+    return renderer && renderer->Ready();
+}
+
 float CourseSleep::ScreenAspect() {
     const RawInput* input = Runtime::Get().FindService<RawInput>();
     if (!input) return 0.0f;
@@ -317,6 +324,7 @@ void CourseSleep::OnLateUpdate() {
     // Fog does not end the view: what stands beyond its end is still drawn, in the fog colour,
     // against the sky.
     view.visible = camera->farClipPlane;
+    if (_undrawnSight >= 0.0f && !Drawn()) view.visible = std::min(view.visible, _undrawnSight);
     // One asleep piece every few frames has its held parts looked at again.
     if (Runtime::Get().frameCount % kRecheckFrames == 0) {
         if (_recheckPiece >= _pieces.size()) _recheckPiece = 0;

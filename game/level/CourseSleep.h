@@ -2,7 +2,9 @@
 // wakes once it comes within a margin of the camera's visible distance, of the plane behind the
 // camera and of each side of its view, and sleeps again only once it lies wholly outside one of
 // them by a wider margin, so a piece at the edge does not flip from frame to frame. It wakes
-// catching up, so it is then exactly as if it had never slept.
+// catching up, so it is then exactly as if it had never slept. When nothing draws the scene (a
+// headless run), what the camera could show matters to nobody: it counts as seeing a short
+// distance, and only what the runner nears is awake.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -83,6 +85,8 @@ private:
     Camera* ViewCamera();
     /// Width over height of the screen the camera shows; 0 when unknown.
     static float ScreenAspect();
+    /// True when a renderer draws the scene.
+    static bool Drawn();
 
     /// Developer switch: false keeps the whole course awake.
     bool _sleepFarPieces = true;
@@ -90,6 +94,8 @@ private:
     float _wakeMargin = 40.0f;
     /// Metres further out than the wake margin an awake piece must lie before it sleeps again.
     float _sleepBand = 4.0f;
+    /// Metres the camera counts as seeing while no renderer draws; below 0: its far plane.
+    float _undrawnSight = -1.0f;
 
     std::vector<Piece> _pieces;
     std::vector<Ref<Node>> _recheck; ///< scratch list of held parts

@@ -40,7 +40,7 @@ json LongPiece() {
                                       {{"name", "PartB"}, {"position", {0, 0, 40}}}})}};
 }
 
-json Generator(bool sleepFarPieces) {
+json Generator(bool sleepFarPieces, float undrawnSight) {
     return {{"components",
              json::array({{{"type", "LevelGenerator"},
                            {"_segmentCountPerLevel", 5},
@@ -49,7 +49,7 @@ json Generator(bool sleepFarPieces) {
                            {"_segmentJointRight", "@TLong"},
                            {"_segmentJointLeft", "@TLong"},
                            {"_shortLengthSegments", {"@TLong"}}},
-                          {{"type", "CourseSleep"}, {"_sleepFarPieces", sleepFarPieces}, {"_wakeMargin", 10}}})}};
+                          {{"type", "CourseSleep"}, {"_sleepFarPieces", sleepFarPieces}, {"_wakeMargin", 10}, {"_undrawnSight", undrawnSight}}})}};
 }
 
 class CourseSleepTest : public CourseFixture {
@@ -58,9 +58,9 @@ protected:
     Node* eye = nullptr;
     CourseSleep* sleep = nullptr;
 
-    void Build(bool sleepFarPieces = true) {
+    void Build(bool sleepFarPieces = true, float undrawnSight = -1.0f) {
         WriteTemplate("TLong", LongPiece());
-        WriteTemplate("TGen", Generator(sleepFarPieces));
+        WriteTemplate("TGen", Generator(sleepFarPieces, undrawnSight));
         Start();
         Node* level = Spawn("TGen");
         level->GetComponent<LevelGenerator>()->GenerateRandom(nullptr);
@@ -94,6 +94,16 @@ TEST_F(CourseSleepTest, PiecesBeyondTheFarPlaneOrBehindTheCameraSleepAndWakeAsIt
     LookFrom(6);
     EXPECT_EQ(Asleep(), "zzzzz...zzz");
     EXPECT_FALSE(pieces[0]->AsleepInHierarchy()) << "a piece's root stays awake; its parts sleep";
+}
+
+// Nothing draws these tests' scene: with a sight set for that, the camera counts as seeing only so
+// far, and pieces within its far plane sleep too.
+TEST_F(CourseSleepTest, WhenNothingIsDrawnTheCameraSeesOnlyItsUndrawnSight) {
+    Build(true, 0.0f);
+    LookFrom(0);
+    EXPECT_EQ(Asleep(), ".zzzzzzzzzz");
+    LookFrom(6);
+    EXPECT_EQ(Asleep(), "zzzzz..zzzz");
 }
 
 // The camera swaying back and forth over the edge of the wake reach: the piece at the edge wakes
