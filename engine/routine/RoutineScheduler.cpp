@@ -148,6 +148,16 @@ void RoutineScheduler::Update() {
     });
 }
 
+bool RoutineScheduler::ReplayFrame(RoutineHandle handle) {
+    if (!IsRunning(handle)) return false;
+    Slot& slot = _slots[handle.slot];
+    if (slot.running) return false;
+    const bool over = slot.wait == Wait::Frame || (slot.wait == Wait::Poll && slot.poll(slot.pollContext));
+    if (!over) return false;
+    Resume(handle.slot);
+    return true;
+}
+
 void RoutineScheduler::Resume(std::uint32_t index) {
     {
         Slot& slot = _slots[index];

@@ -43,6 +43,11 @@ public:
 
     /// The routines phase: resumes every routine whose wait is over, in start order.
     void Update();
+    /// For a catch-up that replays the frames its owner slept through one by one: does with the
+    /// routine what the routines phase of the next replayed frame would have done, its owner's
+    /// sleep aside — resumes it when it waits for a frame, or for a condition true now. A wait
+    /// for game time is not replayed. True when it resumed.
+    bool ReplayFrame(RoutineHandle handle);
 
     // --- used by the awaitables (RoutineWaits.h) -------------------------------------------
     /// Resumes `leaf` on a later frame once `seconds` of game time have passed.

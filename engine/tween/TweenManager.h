@@ -86,6 +86,23 @@ public:
     /// Puts back, in one go, the tweens of the nodes a sleep batch woke.
     void OnSleepBatchEnd() override;
 
+    /// The frame times of tweens phases, in runs of equal times.
+    struct PhaseTimes {
+        float scaled;
+        float unscaled;
+        std::uint64_t count;
+    };
+    /// The tweens phases `tween` has missed so far while set aside asleep, oldest first, in
+    /// `out`; empty when it is not set aside. Read them before its node wakes, for a catch-up of
+    /// one's own (a paused tween is not moved by the wake).
+    void MissedPhases(Tween tween, std::vector<PhaseTimes>& out) const;
+    /// Moves a playing tween on by the phases of `phases` from the `first`-th (counting every
+    /// phase of every run), adding their times one by one as those phases would have, up to the
+    /// phase it completes in; returns the number of the phase after the last it took. A caller
+    /// replaying missed frames one by one starts what the tween's end would have started, on the
+    /// phase after.
+    std::uint64_t CatchUp(Tween tween, const std::vector<PhaseTimes>& phases, std::uint64_t first);
+
     /// Live top-level tweens and sequences (asleep ones included).
     std::size_t ActiveCount() const { return _liveRoots; }
     /// Live top-level tweens and sequences set aside because their node sleeps.
@@ -203,6 +220,9 @@ private:
     bool WokeWithCatchUp(const Record& r, const Node* node) const;
     /// Moves a record put back after sleeping by the frame times of the phases it missed.
     void CatchUp(std::uint32_t index);
+    /// Moves the record on by the phases of `phases` from the `first`-th, up to the one it
+    /// completes in; returns the number of the phase after the last it took.
+    std::uint64_t CatchUpOver(std::uint32_t index, const std::vector<PhaseTimes>& phases, std::uint64_t first);
     /// Merges `from` (creation order) into `into` (creation order).
     void MergeInto(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from);
     static void Fire(const std::function<void()>& callback);
@@ -252,11 +272,6 @@ private:
     bool _sweepRoots = false; // _roots may hold killed or nested records (dropped after the pass)
     // Sleep: records set aside (creation order), the frame times of every tweens phase since the
     // oldest of them was set aside (runs of equal times), and the changes not applied yet.
-    struct PhaseTimes {
-        float scaled;
-        float unscaled;
-        std::uint64_t count;
-    };
     std::vector<std::uint32_t> _parked;
     std::vector<PhaseTimes> _missed;
     std::uint64_t _missedFirstPass = 0; // the phase of _missed's first entry

@@ -145,23 +145,28 @@ void TweenManager::ApplyPark() {
 }
 
 void TweenManager::CatchUp(std::uint32_t index) {
+    const std::uint64_t from = Rec(index).extra->parkedPass;
+    CatchUpOver(index, _missed, from > _missedFirstPass ? from - _missedFirstPass : 0);
+}
+
+std::uint64_t TweenManager::CatchUpOver(std::uint32_t index, const std::vector<PhaseTimes>& phases, std::uint64_t first) {
     Record& r = Rec(index);
-    if (!r.playing || r.complete) return; // a paused tween would not have moved either
+    if (!r.playing || r.complete) return first; // a paused tween would not have moved either
     // The end the phase stops at (as the value and sequence updates reckon it).
     const double loopDuration = LoopDuration(r);
     const int loops = loopDuration > 0.0 ? r.loops : 1;
     const double end = loops < 0 ? std::numeric_limits<double>::infinity() : loopDuration * std::max(loops, 1);
-    const std::uint64_t from = r.extra->parkedPass;
     double t = r.elapsed;
     bool moved = false, done = false;
-    std::uint64_t pass = _missedFirstPass;
-    for (const PhaseTimes& times : _missed) {
-        const std::uint64_t first = std::max(pass, from);
+    std::uint64_t pass = 0, taken = first;
+    for (const PhaseTimes& times : phases) {
+        const std::uint64_t start = std::max(pass, first);
         pass += times.count;
-        if (first >= pass) continue;
+        if (start >= pass) continue;
         double dt = r.unscaled ? times.unscaled : times.scaled;
         if (!(dt >= 0.0)) dt = 0.0;
-        for (std::uint64_t k = first; k < pass && !done; ++k) {
+        std::uint64_t k = start;
+        for (; k < pass && !done; ++k) {
             if (r.delayElapsed < r.delay) {
                 r.delayElapsed += dt;
                 if (r.delayElapsed + kTimeEpsilon < r.delay) continue;
@@ -178,11 +183,32 @@ void TweenManager::CatchUp(std::uint32_t index) {
             moved = true;
             done = loops >= 0 && t + kTimeEpsilon >= end;
         }
+        taken = k;
         if (done) break;
     }
-    if (!moved) return;
+    if (!moved) return taken;
     Goto(index, t);
     if (r.live && (r.targetLost || (r.complete && r.autoKill))) KillIndex(index, false);
+    return taken;
+}
+
+void TweenManager::MissedPhases(Tween tween, std::vector<PhaseTimes>& out) const {
+    out.clear();
+    if (tween._generation == 0 || tween._index >= _recordCount) return;
+    const Record& r = Rec(tween._index);
+    if (!r.live || r.generation != tween._generation || !r.parked) return;
+    std::uint64_t pass = _missedFirstPass;
+    for (const PhaseTimes& times : _missed) {
+        const std::uint64_t start = std::max(pass, r.extra->parkedPass);
+        pass += times.count;
+        if (start < pass) out.push_back(PhaseTimes{times.scaled, times.unscaled, pass - start});
+    }
+}
+
+std::uint64_t TweenManager::CatchUp(Tween tween, const std::vector<PhaseTimes>& phases, std::uint64_t first) {
+    const Record* r = Find(tween);
+    if (!r || r->nested || r->parked || r->busy) return first;
+    return CatchUpOver(tween._index, phases, first);
 }
 
 } // namespace encore

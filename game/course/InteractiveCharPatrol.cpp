@@ -11,6 +11,7 @@
 #include "game/core/TransformExtensions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace encore {
@@ -26,6 +27,9 @@ void InteractiveCharPatrol::Register(DataRegistry& registry) {
 void InteractiveCharPatrol::OnCreate() {
     InGameEvents::Subscribe(this);
     _animation = GetNode().GetComponentInChildren<ClipPlayer>(true);
+    // Room for the frame times of a sleep at a steady rate or nearly, so that a wake in a running
+    // frame takes nothing from the heap.
+    _missedFrames.reserve(kMissedFrameRuns);
 }
 
 void InteractiveCharPatrol::OnDestroy() { InGameEvents::Dispose(this); }
@@ -90,8 +94,46 @@ Routine InteractiveCharPatrol::MoveToNextCheckPoint() {
         co_await NextFrame();
         co_return;
     }
-    const Tween walk = TweenMove(*model, goal, duration).SetEase(Ease::Linear);
-    co_await walk.WaitForCompletion();
+    _walk = TweenMove(*model, goal, duration).SetEase(Ease::Linear);
+    co_await _walk.WaitForCompletion();
+}
+
+bool InteractiveCharPatrol::CanSleepWalking() const {
+    const Node* model = _charModel.Get();
+    const Node* points = _checkPoints.Get();
+    const Node& own = GetNode();
+    return _enablePatrol && _walk.IsPlaying() && IsPatrolling() && model && (model == &own || model->IsChildOf(own)) &&
+           (!points || points == &own || points->IsChildOf(own));
+}
+
+void InteractiveCharPatrol::FallAsleepWalking() {
+    _walk.Pause();
+    _walkHeld = true;
+}
+
+void InteractiveCharPatrol::NoteMissedFrames() {
+    if (!_walkHeld) return;
+    if (TweenManager* tweens = TweenManager::Current()) tweens->MissedPhases(_walk, _missedFrames);
+}
+
+void InteractiveCharPatrol::WakeWalking() {
+    if (!_walkHeld) return;
+    _walkHeld = false;
+    _walk.Play();
+    TweenManager* tweens = TweenManager::Current();
+    Runtime* runtime = Runtime::Current();
+    RoutineScheduler* routines = runtime ? runtime->FindService<RoutineScheduler>() : nullptr;
+    std::uint64_t frames = 0;
+    for (const TweenManager::PhaseTimes& times : _missedFrames) frames += times.count;
+    // Awake, each frame resumes the routine (once the walk it waits for has ended: the next leg
+    // turns the model and makes the next walk) before its tweens phase moves the walk; a walk
+    // catches up to the frame it ends in, and the routine's next turn is the frame after.
+    for (std::uint64_t frame = 0; tweens && routines && frame < frames;) {
+        routines->ReplayFrame(_patrolRoutine);
+        const std::uint64_t next = _walk.IsPlaying() ? tweens->CatchUp(_walk, _missedFrames, frame) : frame;
+        frame = std::max(next, frame + 1);
+    }
+    _missedFrames.clear();
 }
 
 } // namespace encore

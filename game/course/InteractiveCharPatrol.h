@@ -8,10 +8,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace encore {
 
@@ -32,6 +36,22 @@ public:
     /// The check point walked to or last reached; null before the first leg.
     Node* CurrentCheckPoint() const { return _currentCheckPoint.Get(); }
     bool IsPatrolling() const;
+    /// The walk of the leg under way (ended between legs).
+    Tween Walk() const { return _walk; }
+
+    // Sleeping with its course piece: the walk stops with the piece and, on waking, the legs it
+    // missed are replayed frame by frame with the very routine and tweens that would have walked
+    // them, so it then stands, faces and waits exactly as if it had never slept.
+    /// True while it is midway through a leg (patrolling, its walk playing) and all it moves and
+    /// reads (the model, the check points) lies below its own node: it may then sleep whole.
+    bool CanSleepWalking() const;
+    /// With its node just put to sleep: holds the walk, which the wake leaves to the patrol.
+    void FallAsleepWalking();
+    /// Before its node wakes: takes the frame times the walk missed while it slept.
+    void NoteMissedFrames();
+    /// Once its node is awake: walks the missed frames one by one, each with the routine's turn
+    /// first (a leg that ended starts the next) and then the walk's.
+    void WakeWalking();
 
     /// StageLoaded: "Default" without patrol, else "Walking" and the loop.
     void OnTriggerEvent(GameEventType eventType) override;
@@ -54,6 +74,10 @@ private:
     Ref<Node> _currentCheckPoint;
     Ref<ClipPlayer> _animation;
     RoutineHandle _patrolRoutine;
+    Tween _walk; ///< the leg's walk (ended between legs)
+    bool _walkHeld = false; ///< the walk was held for a sleep
+    static constexpr std::size_t kMissedFrameRuns = 16;
+    std::vector<TweenManager::PhaseTimes> _missedFrames; ///< of the sleep being woken from
 };
 
 } // namespace encore

@@ -63,11 +63,11 @@ std::size_t CourseSleep::AsleepPieces() const {
 
 // The patrol on a node that walks its loop, if any (one switched off only stands and plays its
 // idle clip, which catches up like any other). A final type: told without a cast.
-const InteractiveCharPatrol* CourseSleep::WalkerOn(const Node& node) {
+InteractiveCharPatrol* CourseSleep::WalkerOn(const Node& node) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-        const Component* c = node.ComponentAt(i);
+        Component* c = node.ComponentAt(i);
         if (c->IsDestroyed() || typeid(*c) != typeid(InteractiveCharPatrol)) continue;
-        const auto* patrol = static_cast<const InteractiveCharPatrol*>(c);
+        auto* patrol = static_cast<InteractiveCharPatrol*>(c);
         if (patrol->EnablePatrol()) return patrol;
     }
     return nullptr;
@@ -75,8 +75,9 @@ const InteractiveCharPatrol* CourseSleep::WalkerOn(const Node& node) {
 
 // A walking patrol's looks: the subtree its clip player animates, when that hangs below the node the
 // patrol walks and holds nothing but meshes and the clip player. Nothing of the run reads that pose
-// (the patrol's collider and routine, and the node its legs move, stay awake), and the clip player,
-// woken catching up, stands exactly where it would have stood had it never slept.
+// (while the patrol is held awake, its collider and routine, and the node its legs move, stay
+// awake), and the clip player, woken catching up, stands exactly where it would have stood had it
+// never slept.
 Node* CourseSleep::Figure(const InteractiveCharPatrol& patrol) {
     const ClipPlayer* clips = patrol.Animation();
     const Node* model = patrol.CharModel();
@@ -99,8 +100,8 @@ bool CourseSleep::ShowsOnly(const Node& node) {
     return true;
 }
 
-// A part that acts on its own time keeps going while its piece sleeps (a walking patrol too, see
-// WalkerOn): anything with a routine under way (a routine cannot catch up: it would resume late,
+// A part that acts on its own time keeps going while its piece sleeps (a walking patrol between
+// two legs too, see CollectAround): anything with a routine under way (a routine cannot catch up: it would resume late,
 // and one that draws from the shared random generator would shift every later draw of the run),
 // and a pooled instance (a pick's sparkle): asleep it would never finish and go back to the pool,
 // and the pool would build new ones. A pooled coin is not one: it lies where it landed until the
@@ -112,6 +113,22 @@ bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
         if (!c->IsDestroyed() && routines->HasRoutines(*c)) return true;
+    }
+    return false;
+}
+
+bool CourseSleep::MovesBesides(const Movers& movers, const Node& node, const InteractiveCharPatrol& patrol) {
+    if (&node != &patrol.GetNode()) {
+        if (MovesAlone(movers, node)) return true;
+    } else if (const RoutineScheduler* routines = movers.routines) {
+        for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+            const Component* c = node.ComponentAt(i);
+            if (c != &patrol && !c->IsDestroyed() && routines->HasRoutines(*c)) return true;
+        }
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        const Node* child = node.Child(i);
+        if (child && !child->IsDestroyed() && MovesBesides(movers, *child, patrol)) return true;
     }
     return false;
 }
@@ -136,30 +153,37 @@ CourseSleep::Movers CourseSleep::FindMovers() {
     return Movers{runtime.FindService<TemplatePool>(), runtime.FindService<RoutineScheduler>()};
 }
 
-void CourseSleep::CollectSleepers(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
-    if (!CollectAround(movers, node, out, held)) out.emplace_back(&node);
+void CourseSleep::CollectSleepers(const Movers& movers, Node& node, Piece& piece) {
+    if (!CollectAround(movers, node, piece)) piece.sleepers.emplace_back(&node);
 }
 
 // One walk over the subtree: the parts without a mover below them are listed as they are met,
 // and taken back when the whole subtree turns out to hold none (it then sleeps as one).
-bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held) {
+bool CourseSleep::CollectAround(const Movers& movers, Node& node, Piece& piece) {
     if (node.IsDestroyed()) return false;
-    // A walking patrol (where a rival stands when the runner arrives must not depend on the
-    // camera) never ends, but its looks may sleep.
-    if (const InteractiveCharPatrol* walker = WalkerOn(node)) {
-        if (Node* figure = Figure(*walker)) out.emplace_back(figure);
+    // A walking patrol midway through a leg sleeps whole and, woken, replays the legs it missed
+    // (where a rival stands when the runner arrives must not depend on the camera). Between two
+    // legs it is held awake, to be looked at again, but its looks may sleep.
+    if (InteractiveCharPatrol* walker = WalkerOn(node)) {
+        if (walker->CanSleepWalking() && !MovesBesides(movers, node, *walker)) {
+            piece.walkers.emplace_back(walker);
+            return false;
+        }
+        if (Node* figure = Figure(*walker); figure && !figure->AsleepSelf()) piece.sleepers.emplace_back(figure);
+        piece.held.emplace_back(&node);
         return true;
     }
     if (MovesAlone(movers, node)) {
-        held.emplace_back(&node);
+        piece.held.emplace_back(&node);
         return true;
     }
+    std::vector<Ref<Node>>& out = piece.sleepers;
     const std::size_t mark = out.size();
     bool holdsMover = false;
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         Node* child = node.Child(i);
         if (!child || child->IsDestroyed()) continue;
-        if (CollectAround(movers, *child, out, held)) {
+        if (CollectAround(movers, *child, piece)) {
             holdsMover = true;
         } else {
             out.emplace_back(child);
@@ -169,20 +193,23 @@ bool CourseSleep::CollectAround(const Movers& movers, Node& node, std::vector<Re
     return holdsMover;
 }
 
-// A part held awake for a routine (an onlooker's first cheer, say) joins the sleep once the
-// routine is over.
+// A part held awake for a routine (an onlooker's first cheer, say, or a patrol between two legs)
+// joins the sleep once the routine is over (or the patrol is midway through its next leg).
 void CourseSleep::RecheckHeld(Piece& piece) {
     if (piece.held.empty()) return;
     _recheck.assign(piece.held.begin(), piece.held.end()); // both lists keep their room
     piece.held.clear();
-    const std::size_t first = piece.sleepers.size();
+    const std::size_t first = piece.sleepers.size(), firstWalker = piece.walkers.size();
     const Movers movers = FindMovers();
     for (const Ref<Node>& part : _recheck) {
-        if (Node* node = part.Get()) CollectSleepers(movers, *node, piece.sleepers, piece.held);
+        if (Node* node = part.Get()) CollectSleepers(movers, *node, piece);
     }
     _recheck.clear();
     for (std::size_t i = first; i < piece.sleepers.size(); ++i) {
         if (Node* node = piece.sleepers[i].Get()) node->SetAsleep(true);
+    }
+    for (std::size_t i = firstWalker; i < piece.walkers.size(); ++i) {
+        if (InteractiveCharPatrol* walker = piece.walkers[i].Get()) walker->FallAsleepWalking();
     }
 }
 
@@ -209,6 +236,7 @@ void CourseSleep::Follow(const LevelGenerator& generator) {
         const std::size_t nodes = NodesUnder(root);
         piece.sleepers.reserve(nodes);
         piece.held.reserve(nodes);
+        piece.walkers.reserve(nodes);
         _recheck.reserve(std::max(_recheck.capacity(), nodes));
         _pieces.push_back(std::move(piece));
     }
@@ -222,12 +250,18 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
     if (asleep) {
         piece.sleepers.clear();
         piece.held.clear();
+        piece.walkers.clear();
         if (Node* root = piece.root.Get()) {
             const Movers movers = FindMovers();
             for (std::size_t i = 0; i < root->ChildCount(); ++i) {
                 Node* child = root->Child(i);
-                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(movers, *child, piece.sleepers, piece.held);
+                if (child && !child->IsDestroyed() && !CarriesVisitor(*child)) CollectSleepers(movers, *child, piece);
             }
+        }
+    } else {
+        // The frame times its walk missed are the tweens' to tell until the walk is back.
+        for (const Ref<InteractiveCharPatrol>& walker : piece.walkers) {
+            if (InteractiveCharPatrol* patrol = walker.Get()) patrol->NoteMissedFrames();
         }
     }
     // One batch for the piece: its tweens are set aside or put back in one go.
@@ -237,6 +271,15 @@ void CourseSleep::SetAsleep(Piece& piece, bool asleep) {
         if (Node* node = sleeper.Get()) node->SetAsleep(asleep, WakeMode::CatchUp);
     }
     runtime.EndSleepBatch();
+    for (const Ref<InteractiveCharPatrol>& walker : piece.walkers) {
+        InteractiveCharPatrol* patrol = walker.Get();
+        if (!patrol) continue;
+        if (asleep) {
+            patrol->FallAsleepWalking();
+        } else {
+            patrol->WakeWalking();
+        }
+    }
 }
 
 bool CourseSleep::Drawn() {

@@ -45,6 +45,7 @@ private:
         float radius = 0.0f;
         std::vector<Ref<Node>> sleepers; ///< the subtrees put to sleep with the piece
         std::vector<Ref<Node>> held;     ///< parts kept awake while it sleeps, looked at again
+        std::vector<Ref<InteractiveCharPatrol>> walkers; ///< walking patrols asleep with it
         bool asleep = false;
         /// Camera travel (see _travel) up to which the piece surely stays beyond the wake reach.
         double beyondUntil = -1.0;
@@ -64,14 +65,18 @@ private:
         const RoutineScheduler* routines = nullptr;
     };
     static Movers FindMovers();
-    static void CollectSleepers(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
+    /// Lists in the piece the parts of the subtree that may sleep, those held awake and the
+    /// walking patrols that sleep with them.
+    static void CollectSleepers(const Movers& movers, Node& node, Piece& piece);
     /// Lists the parts of the subtree that may sleep and those held awake; true when it holds a
     /// part that moves alone (otherwise nothing is listed: the subtree sleeps whole).
-    static bool CollectAround(const Movers& movers, Node& node, std::vector<Ref<Node>>& out, std::vector<Ref<Node>>& held);
+    static bool CollectAround(const Movers& movers, Node& node, Piece& piece);
     /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
     void RecheckHeld(Piece& piece);
     static bool MovesAlone(const Movers& movers, const Node& node);
-    static const InteractiveCharPatrol* WalkerOn(const Node& node);
+    /// Whether a part of the patrol's subtree acts on its own time, the patrol's walk aside.
+    static bool MovesBesides(const Movers& movers, const Node& node, const InteractiveCharPatrol& patrol);
+    static InteractiveCharPatrol* WalkerOn(const Node& node);
     /// The part of a walking patrol that only shows and may sleep while it walks; null when none.
     static Node* Figure(const InteractiveCharPatrol& patrol);
     static bool ShowsOnly(const Node& node);

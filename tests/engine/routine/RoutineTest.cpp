@@ -277,5 +277,32 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
     EXPECT_NE(t.logs.back().find("boom"), std::string::npos);
 }
 
+// A catch-up replaying the frames an asleep owner missed takes the routine on as each frame's
+// routines phase would have: past a frame wait, past a condition once it holds, but not through a
+// wait for game time (which the replay does not run).
+TEST_F(RoutineTest, AReplayedFrameResumesAnAsleepOwnersRoutineWhoseWaitIsOver) {
+    bool open = false;
+    const auto routine = [](Trace& trace, const bool& gate) -> Routine {
+        co_await NextFrame();
+        trace.Mark("frame");
+        co_await WaitUntil([&gate] { return gate; });
+        trace.Mark("gate");
+        co_await WaitForSeconds(0.1);
+        trace.Mark("seconds");
+    };
+    RoutineHandle h = StartRoutine(owner, routine(trace, open));
+    node.SetAsleep(true);
+    t.Frames(3);
+    EXPECT_TRUE(trace.steps.empty()) << "asleep, the phase leaves it";
+    RoutineScheduler& scheduler = t.runtime.GetService<RoutineScheduler>();
+    EXPECT_TRUE(scheduler.ReplayFrame(h));
+    EXPECT_FALSE(scheduler.ReplayFrame(h)) << "the condition does not hold";
+    open = true;
+    EXPECT_TRUE(scheduler.ReplayFrame(h));
+    EXPECT_FALSE(scheduler.ReplayFrame(h)) << "game time is not replayed";
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"frame@3", "gate@3"}));
+    EXPECT_TRUE(IsRoutineRunning(h));
+}
+
 } // namespace
 } // namespace encore

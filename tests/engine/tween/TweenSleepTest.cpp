@@ -209,5 +209,38 @@ TEST_F(TweenSleepTest, ATweenCallbackMayWakeANodeInTheMiddleOfThePhase) {
     EXPECT_EQ(item.LocalRotation(), itemTwin.LocalRotation());
 }
 
+// A tween paused as its node falls asleep is left alone by the wake: it tells the frames it
+// missed, and its owner can move it on by them to the very frame it ends in, where a twin that
+// never slept ends, whatever the frame times.
+TEST_F(TweenSleepTest, APausedAsleepTweenTellsTheFramesItMissedAndCatchesUpToItsEnd) {
+    const double frameTimes[] = {1.0 / 60.0, 1.0 / 45.0, 1.0 / 90.0, 1.0 / 30.0};
+    const Tween twinMove = TweenMoveY(twin, 10.0f, 1.0f).SetEase(Ease::Linear);
+    const Tween move = TweenMoveY(item, 10.0f, 1.0f).SetEase(Ease::Linear);
+    t.Frames(20);
+    segment.SetAsleep(true);
+    move.Pause();
+    std::uint64_t ended = 0; // the missed frame the twin ends in
+    for (std::uint64_t frame = 0; frame < 70; ++frame) {
+        t.runtime.Step(frameTimes[frame % 4]);
+        if (ended == 0 && !twinMove.IsActive()) ended = frame;
+    }
+    ASSERT_GT(ended, 0u);
+    std::vector<TweenManager::PhaseTimes> missed, after;
+    manager().MissedPhases(move, missed);
+    ASSERT_EQ(missed.size(), 70u); // no two frames in a row alike
+    EXPECT_EQ(missed[1].scaled, static_cast<float>(frameTimes[1]));
+    manager().MissedPhases(twinMove, after);
+    EXPECT_TRUE(after.empty()) << "never set aside";
+    const float stoppedAt = item.Position().y;
+    segment.SetAsleep(false, WakeMode::CatchUp);
+    EXPECT_EQ(item.Position().y, stoppedAt) << "a paused tween does not catch up";
+    manager().MissedPhases(move, after);
+    EXPECT_TRUE(after.empty()) << "no longer set aside";
+    move.Play();
+    EXPECT_EQ(manager().CatchUp(move, missed, 0), ended + 1);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(item.Position().y, twin.Position().y);
+}
+
 } // namespace
 } // namespace encore

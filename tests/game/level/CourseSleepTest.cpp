@@ -1,8 +1,8 @@
 // The course sleep controller on a course of long test pieces seen by a short-sighted camera:
 // which pieces sleep as the camera moves along (none in view, none flipping at the edge of the
 // reach), what stays awake inside an asleep piece (a part with a routine under way until it
-// ends, a walking patrol but for its looks, whatever holds the runner, a pooled instance), and its
-// switch.
+// ends, a walking patrol between two legs but for its looks, whatever holds the runner, a pooled
+// instance), how a walking patrol sleeps whole and wakes in step with a twin, and its switch.
 #include "tests/game/course/CourseFixture.h"
 
 #include "engine/data/TemplatePool.h"
@@ -13,6 +13,7 @@
 #include "game/core/GameEventType.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/TagName.h"
+#include "game/course/InteractiveCharPatrol.h"
 #include "game/level/CourseSleep.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelSegment.h"
@@ -214,9 +215,9 @@ TEST_F(CourseSleepTest, APartWithARoutineStaysAwakeUntilTheRoutineIsOver) {
     EXPECT_TRUE(busy->AsleepInHierarchy());
 }
 
-// A rival walking its patrol loop must stand where the camera did not decide when the runner
-// arrives; one with its patrol switched off only stands, and sleeps with its piece.
-TEST_F(CourseSleepTest, AWalkingPatrolStaysAwakeAndAStandingOneSleeps) {
+// A rival that has not set out on a leg (between two legs, or before the first) stays awake, to
+// be looked at again; one with its patrol switched off only stands, and sleeps with its piece.
+TEST_F(CourseSleepTest, APatrolBetweenLegsStaysAwakeAndAStandingOneSleeps) {
     for (const bool walking : {true, false}) {
         json patrol = CourseJson("Patrol");
         patrol["components"][0]["_enablePatrol"] = walking;
@@ -235,40 +236,96 @@ TEST_F(CourseSleepTest, AWalkingPatrolStaysAwakeAndAStandingOneSleeps) {
     }
 }
 
-// A walking patrol's looks (its clip player's part below the walked node) sleep with its piece
-// while it walks on, and wake in the pose, bit for bit, of a twin that never slept: the part's x
-// is the time within a one-second loop.
-TEST_F(CourseSleepTest, AWalkingPatrolsLooksSleepWhileItWalksAndWakeInStepWithATwinAwake) {
-    const json keys = json::array({{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {1, 0, 0}}}});
-    const json clip = {{"name", "Walking"}, {"length", 1}, {"loop", true},
-                       {"curves", json::array({{{"path", "Body"}, {"property", "Position"}, {"keys", keys}}})}};
-    json patrol = CourseJson("Patrol");
-    patrol["children"][0]["children"].push_back({{"name", "Figure"},
-                                                 {"components", json::array({{{"type", "ClipPlayer"}, {"_clips", json::array({clip})}}})},
-                                                 {"children", json::array({{{"name", "Body"}}})}});
-    WriteTemplate("TWalking", patrol);
-    Build();
-    Node* rival = Spawn("TWalking", pieces[8]->Find("PartB"));
-    Node* twin = Spawn("TWalking"); // outside the course: never asleep
-    InGameEvents::Trigger(GameEventType::StageLoaded);
-    Node* model = rival->Find("Model");
-    Node* figure = rival->Find("Model/Figure");
-    const Node* body = figure->Find("Body");
-    const Node* twinBody = twin->Find("Model/Figure/Body");
-    t.Frames(13);
-    LookFrom(0);
-    EXPECT_TRUE(figure->AsleepInHierarchy());
-    EXPECT_FALSE(model->AsleepInHierarchy());
-    EXPECT_FALSE(rival->Find("Model/Hit")->AsleepInHierarchy());
-    const Vec3 walkedFrom = model->Position();
-    const float shown = body->LocalPosition().x;
-    t.Frames(97);
-    EXPECT_NE(model->Position(), walkedFrom) << "the patrol walks on";
-    EXPECT_EQ(body->LocalPosition().x, shown) << "its clip is idle";
-    EXPECT_NE(twinBody->LocalPosition().x, shown);
-    LookFrom(8);
-    ASSERT_FALSE(figure->AsleepInHierarchy());
-    EXPECT_EQ(body->LocalPosition().x, twinBody->LocalPosition().x);
+// A rival midway through a leg sleeps whole with its piece (its walk stops) and, woken after
+// several legs, one of them ending on the very frame it wakes in, stands, faces, aims and waits
+// exactly as a twin that never slept, bit for bit, and walks on in step with it. Its looks (a clip
+// player's part whose x is the time within a one-second loop) catch up too.
+class WalkingPatrolSleepTest : public CourseSleepTest {
+protected:
+    std::vector<double> frameTimes;
+    std::size_t frame = 0;
+    void Step() { t.runtime.Step(frameTimes[frame++ % frameTimes.size()]); }
+    double NextFrameTime() const { return frameTimes[frame % frameTimes.size()] * t.runtime.timeScale; }
+    void Look(std::size_t i) {
+        eye->SetPositionAndRotation(pieces[i]->GetComponent<LevelSegment>()->EntrancePoint()->Position(), pieces[i]->Rotation());
+        Step();
+    }
+
+    // A chain of nodes outside the course placed as `node`'s is, step by step, so that what
+    // hangs below it stands where it would below `node`, to the bit.
+    Node& Replica(const Node& node) {
+        Node& copy = node.Parent() ? Replica(*node.Parent()).CreateChild(node.Name() + "Twin") : t.scene().CreateNode(node.Name() + "Twin");
+        copy.SetLocalPosition(node.LocalPosition());
+        copy.SetLocalRotation(node.LocalRotation());
+        copy.SetLocalScale(node.LocalScale());
+        return copy;
+    }
+
+    // Wakes it on a frame its twin ends a leg in, or midway through one.
+    void SleepAndWakeInStep(bool steady, bool onALegEnd) {
+        const json keys = json::array({{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {1, 0, 0}}}});
+        const json clip = {{"name", "Walking"}, {"length", 1}, {"loop", true},
+                           {"curves", json::array({{{"path", "Body"}, {"property", "Position"}, {"keys", keys}}})}};
+        json patrol = CourseJson("Patrol");
+        patrol["children"][0]["children"].push_back({{"name", "Figure"},
+                                                     {"components", json::array({{{"type", "ClipPlayer"}, {"_clips", json::array({clip})}}})},
+                                                     {"children", json::array({{{"name", "Body"}}})}});
+        WriteTemplate("TWalking", patrol);
+        Build();
+        Node* rival = Spawn("TWalking", pieces[8]->Find("PartB"));
+        Node* twin = Spawn("TWalking", &Replica(*pieces[8]->Find("PartB"))); // never asleep
+        InGameEvents::Trigger(GameEventType::StageLoaded);
+        const auto* walker = rival->GetComponent<InteractiveCharPatrol>();
+        const auto* twinWalker = twin->GetComponent<InteractiveCharPatrol>();
+        Node* model = rival->Find("Model");
+        const Node* twinModel = twin->Find("Model");
+        for (int i = 0; i < 13; ++i) Step();
+        Look(0);
+        ASSERT_TRUE(rival->AsleepInHierarchy()) << "midway through its first leg it sleeps whole";
+        const Vec3 stoppedAt = model->Position();
+        // Asleep until the twin has ended three legs more and ends one in the coming frame (or is
+        // halfway through the fourth).
+        int legs = 0;
+        const Node* leg = twinWalker->CurrentCheckPoint();
+        for (int i = 0; i < 2000; ++i) {
+            const Tween walk = twinWalker->Walk();
+            const float next = walk.Elapsed() + static_cast<float>(NextFrameTime());
+            if (legs >= 3 && walk.IsPlaying() && (onALegEnd ? next + 1e-5f >= walk.Duration() : next >= walk.Duration() * 0.5f)) break;
+            Step();
+            if (twinWalker->CurrentCheckPoint() != leg) ++legs, leg = twinWalker->CurrentCheckPoint();
+        }
+        ASSERT_GE(legs, 3);
+        EXPECT_EQ(model->Position(), stoppedAt) << "asleep, it does not walk";
+        Look(8);
+        ASSERT_FALSE(rival->AsleepInHierarchy());
+        ASSERT_NE(twinWalker->Walk().IsPlaying(), onALegEnd) << "the twin's leg ended on the waking frame";
+        for (int after = 0; after < 150; ++after) {
+            SCOPED_TRACE("frame " + std::to_string(after) + " after waking");
+            ASSERT_EQ(model->Position(), twinModel->Position());
+            ASSERT_EQ(model->Rotation(), twinModel->Rotation());
+            ASSERT_EQ(walker->CurrentCheckPoint()->Name(), twinWalker->CurrentCheckPoint()->Name());
+            const Tween walk = walker->Walk(), twinWalk = twinWalker->Walk();
+            ASSERT_EQ(walk.IsActive(), twinWalk.IsActive());
+            ASSERT_EQ(walk.IsPlaying(), twinWalk.IsPlaying());
+            ASSERT_EQ(walk.Elapsed(), twinWalk.Elapsed());
+            ASSERT_EQ(walk.Duration(), twinWalk.Duration());
+            if (steady) {
+                ASSERT_EQ(rival->Find("Model/Figure/Body")->LocalPosition().x, twin->Find("Model/Figure/Body")->LocalPosition().x);
+            }
+            Step();
+        }
+    }
+};
+
+TEST_F(WalkingPatrolSleepTest, InStepWithATwinAwakeAtASteadyFrameRate) {
+    frameTimes = {1.0 / 60.0};
+    SleepAndWakeInStep(true, true);
+}
+
+// Uneven frames: the walk replays the very frame times it missed.
+TEST_F(WalkingPatrolSleepTest, InStepWithATwinAwakeAtUnevenFrameTimes) {
+    frameTimes = {1.0 / 60.0, 1.0 / 45.0, 1.0 / 90.0, 1.0 / 30.0, 1.0 / 75.0};
+    SleepAndWakeInStep(false, false);
 }
 
 TEST_F(CourseSleepTest, ThePartHoldingTheRunnerStaysAwake) {
