@@ -24,7 +24,9 @@ void Image::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect
     const Sprite* sprite = _sprite.Empty() ? nullptr : ui.Sprites().Find(_sprite.name);
     const Vec2 white = ui.Atlas().WhiteUv();
     const Rect uv = sprite ? sprite->uv : Rect{white.x, white.y, 0.0f, 0.0f};
-    out.SetTexture(0);
+    // A flat colour reads no texture.
+    if (sprite) out.SetTexture(0);
+    else out.SetFlat();
 
     if (_fillMethod == FillMethod::Radial) {
         if (_fillAmount <= 0.0f) return;
@@ -87,8 +89,15 @@ void Image::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect
         const float ys[4] = {r.y, r.y + b.y, r.YMax() - b.w, r.YMax()};
         const float us[4] = {uv.x, uv.x + ub.x, uv.XMax() - ub.z, uv.XMax()};
         const float vs[4] = {uv.y, uv.y + ub.y, uv.YMax() - ub.w, uv.YMax()};
+        // A middle of one colour is drawn as a flat colour, first: the slices do not overlap.
+        if (sprite->flatMiddle) {
+            out.SetFlat();
+            AddClipped(out, Rect{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, Rect{}, xMin, xMax, c * sprite->middleColor);
+            out.SetTexture(0);
+        }
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1 && sprite->flatMiddle) continue;
                 AddClipped(out, Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
                            Rect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, xMin, xMax, c);
             }

@@ -1,7 +1,9 @@
-// A named picture in the UI atlas: its texture rectangle, its size in pixels and the borders
-// (pixels) that stay unstretched when the picture is drawn nine-sliced.
+// A named picture in the UI atlas: its texture rectangle, its size in pixels, the borders
+// (pixels) that stay unstretched when the picture is drawn nine-sliced, and the middle cell's
+// colour when that cell is one colour (drawn then as a flat colour, without the texture).
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
 #include <string>
@@ -13,6 +15,8 @@ struct Sprite {
     Rect uv;              ///< texture rectangle in the atlas, 0..1, V up from the atlas origin
     Vec2 size{0.0f};      ///< pixels
     Vec4 border{0.0f};    ///< nine-slice borders in pixels: left, bottom, right, top
+    bool flatMiddle = false; ///< every texel filtering reads for the middle cell is `middleColor`
+    Color middleColor{};     ///< straight alpha
 };
 
 } // namespace encore

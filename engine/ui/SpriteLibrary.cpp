@@ -140,6 +140,32 @@ const std::vector<ShapeDef>& Shapes() {
     return shapes;
 }
 
+// Whether every texel that filtering reads for a sliced sprite's middle cell has one colour,
+// and which: the image then draws that cell as a flat colour.
+void FindFlatMiddle(const UiAtlas& atlas, Sprite& sprite) {
+    sprite.flatMiddle = false;
+    const Vec4& b = sprite.border;
+    if (b == Vec4{0.0f} || b.x + b.z >= sprite.size.x || b.y + b.w >= sprite.size.y) return;
+    const float n = static_cast<float>(atlas.Size());
+    const Rect& uv = sprite.uv;
+    // The cell in texels; a bilinear sample at t reads the texels floor(t - 0.5) and the next.
+    const float x0 = (uv.x + b.x / sprite.size.x * uv.width) * n, x1 = (uv.XMax() - b.z / sprite.size.x * uv.width) * n;
+    const float y0 = (uv.y + b.y / sprite.size.y * uv.height) * n, y1 = (uv.YMax() - b.w / sprite.size.y * uv.height) * n;
+    const int tx0 = static_cast<int>(std::floor(x0 - 0.5f)), tx1 = static_cast<int>(std::floor(x1 - 0.5f)) + 1;
+    const int ty0 = static_cast<int>(std::floor(y0 - 0.5f)), ty1 = static_cast<int>(std::floor(y1 - 0.5f)) + 1;
+    if (tx0 < 0 || ty0 < 0 || tx1 >= atlas.Size() || ty1 >= atlas.Size()) return;
+    const auto& px = atlas.Pixels();
+    auto texel = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * atlas.Size() + x) * 4]; };
+    const std::uint8_t* first = texel(tx0, ty0);
+    for (int y = ty0; y <= ty1; ++y) {
+        for (int x = tx0; x <= tx1; ++x) {
+            if (!std::equal(first, first + 4, texel(x, y))) return;
+        }
+    }
+    sprite.flatMiddle = true;
+    sprite.middleColor = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+}
+
 } // namespace
 
 const std::vector<std::string_view>& SpriteLibrary::BuiltInNames() {
@@ -195,6 +221,7 @@ const Sprite* SpriteLibrary::Adopt(const Sprite& sprite) {
         return nullptr;
     }
     auto copy = std::make_unique<Sprite>(sprite);
+    FindFlatMiddle(_atlas, *copy);
     const Sprite* out = copy.get();
     _sprites.emplace(sprite.name, std::move(copy));
     return out;
@@ -235,6 +262,7 @@ const Sprite* SpriteLibrary::Add(std::string name, int width, int height, const 
     sprite->uv = _atlas.UvOf(ax + 0.5f, ay + 0.5f, width - 1.0f, height - 1.0f);
     sprite->size = Vec2{static_cast<float>(width), static_cast<float>(height)};
     sprite->border = border;
+    FindFlatMiddle(_atlas, *sprite);
     const Sprite* out = sprite.get();
     _sprites.emplace(std::move(name), std::move(sprite));
     return out;

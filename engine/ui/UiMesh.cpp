@@ -9,7 +9,15 @@ std::uint32_t PackColor(const Color& c) {
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
-void UiMeshBuilder::SetTexture(unsigned texture) { _texture = texture; }
+void UiMeshBuilder::SetTexture(unsigned texture) {
+    _texture = texture;
+    _flat = false;
+}
+
+void UiMeshBuilder::SetFlat() {
+    _texture = 0;
+    _flat = true;
+}
 
 std::uint32_t UiMeshBuilder::AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba) {
     const auto index = static_cast<std::uint32_t>(_mesh.vertices.size());
@@ -17,9 +25,10 @@ std::uint32_t UiMeshBuilder::AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba) 
     return index;
 }
 
-void UiMeshBuilder::Extend(std::uint32_t indexCount) {
-    if (_mesh.batches.empty() || _mesh.batches.back().texture != _texture) {
-        _mesh.batches.push_back(UiBatch{_texture, static_cast<std::uint32_t>(_mesh.indices.size()) - indexCount, 0});
+void UiMeshBuilder::Extend(std::uint32_t indexCount, std::uint32_t rgba) {
+    const UiFill fill = !_flat ? UiFill::Textured : (rgba >> 24) == 255u ? UiFill::Opaque : UiFill::Flat;
+    if (_mesh.batches.empty() || _mesh.batches.back().texture != _texture || _mesh.batches.back().fill != fill) {
+        _mesh.batches.push_back(UiBatch{_texture, fill, static_cast<std::uint32_t>(_mesh.indices.size()) - indexCount, 0});
     }
     _mesh.batches.back().indexCount += indexCount;
 }
@@ -38,7 +47,7 @@ void UiMeshBuilder::AddQuad(const Rect& r, const Rect& uv, const Color& color) {
     _mesh.vertices.push_back(UiVertex{base + ex + ey, {uv.XMax(), uv.YMax()}, rgba});
     _mesh.vertices.push_back(UiVertex{base + ey, {uv.x, uv.YMax()}, rgba});
     for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) _mesh.indices.push_back(i0 + k);
-    Extend(6);
+    Extend(6, rgba);
 }
 
 void UiMeshBuilder::AddFan(const Vec2* points, const Vec2* uvs, std::size_t count, const Color& color) {
@@ -52,7 +61,7 @@ void UiMeshBuilder::AddFan(const Vec2* points, const Vec2* uvs, std::size_t coun
         _mesh.indices.push_back(i0 + i);
         _mesh.indices.push_back(i0 + i + 1);
     }
-    Extend(static_cast<std::uint32_t>((count - 2) * 3));
+    Extend(static_cast<std::uint32_t>((count - 2) * 3), rgba);
 }
 
 } // namespace encore

@@ -1,6 +1,7 @@
 // The CPU side of the 2D pass: vertices already in clip space, indices and batches (runs of
-// indices that share a texture). Graphics write into it through UiMeshBuilder in their own
-// local coordinates; the builder applies the element's matrix and alpha.
+// indices drawn the same way: from one texture, or in their colour alone). Graphics write into it
+// through UiMeshBuilder in their own local coordinates; the builder applies the element's matrix
+// and alpha.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -17,8 +18,16 @@ struct UiVertex {
     std::uint32_t rgba;  ///< straight-alpha colour, R in the lowest byte
 };
 
+/// How a batch's pixels take their colour. Every primitive has one colour on all its vertices.
+enum class UiFill : std::uint8_t {
+    Textured, ///< the texture times the colour, blended
+    Flat,     ///< the colour alone (no texture read), blended
+    Opaque,   ///< the colour alone at full alpha: written over what is there, without blending
+};
+
 struct UiBatch {
-    unsigned texture = 0;         ///< 0 = the UI atlas, otherwise a GL texture name
+    unsigned texture = 0;         ///< Textured: 0 = the UI atlas, otherwise a GL texture name
+    UiFill fill = UiFill::Textured;
     std::uint32_t firstIndex = 0; ///< first index of the run
     std::uint32_t indexCount = 0; ///< number of indices
 };
@@ -48,6 +57,9 @@ public:
     }
     /// Texture of the next primitives (0 = the atlas).
     void SetTexture(unsigned texture);
+    /// The next primitives show their colour alone, without a texture (until SetTexture); those
+    /// at full alpha are drawn without blending.
+    void SetFlat();
     /// An axis-aligned quad in local space with its texture rectangle.
     void AddQuad(const Rect& local, const Rect& uv, const Color& color);
     /// A triangle fan around the first point.
@@ -55,12 +67,13 @@ public:
 
 private:
     std::uint32_t AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba);
-    void Extend(std::uint32_t indexCount);
+    void Extend(std::uint32_t indexCount, std::uint32_t rgba);
 
     UiMesh& _mesh;
     Mat4 _clipFromLocal{1.0f};
     float _alpha = 1.0f;
     unsigned _texture = 0;
+    bool _flat = false;
 };
 
 } // namespace encore

@@ -17,7 +17,7 @@ layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor; // one colour per primitive
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -25,10 +25,10 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(
+const char* const kTexturedFragment = R"(
 precision mediump float;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
@@ -36,20 +36,39 @@ void main() {
 }
 )";
 
+// Flat colours read no texture.
+const char* const kFlatFragment = R"(
+precision mediump float;
+flat in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
+unsigned Link(const std::string& header, const char* fragment, std::string& error) {
+    const std::string vertexSource = header + kVertex;
+    const std::string fragmentSource = header + fragment;
+    return LinkShaderProgram(vertexSource.c_str(), fragmentSource.c_str(), error);
+}
+
 } // namespace
 
 UiRenderer::UiRenderer() {
     const std::string header = gl_api::IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\n";
-    const std::string vertex = header + kVertex;
-    const std::string fragment = header + kFragment;
     std::string error;
-    const unsigned program = LinkShaderProgram(vertex.c_str(), fragment.c_str(), error);
-    if (!program) {
+    const unsigned textured = Link(header, kTexturedFragment, error);
+    const unsigned flat = textured ? Link(header, kFlatFragment, error) : 0;
+    if (!flat) {
+        if (textured) glDeleteProgram(textured);
         Log::Error("Interface shader: " + error);
         return;
     }
-    _program = program;
-    _textureUniform = glGetUniformLocation(program, "uTexture");
+    _program = textured;
+    _flatProgram = flat;
+    glUseProgram(textured);
+    glUniform1i(glGetUniformLocation(textured, "uTexture"), 0);
+    glUseProgram(0);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -80,6 +99,7 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &_ibo);
     glDeleteVertexArrays(1, &_vao);
     glDeleteProgram(_program);
+    glDeleteProgram(_flatProgram);
 }
 
 void UiRenderer::Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen) {
@@ -95,18 +115,30 @@ void UiRenderer::Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform1i(_textureUniform, 0);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)), mesh.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STREAM_DRAW);
+    // Batches keep their order; the program, blending and texture change only between batches
+    // that draw differently.
+    unsigned program = 0, texture = 0;
+    bool blending = false;
+    glDisable(GL_BLEND);
     for (const UiBatch& batch : mesh.batches) {
-        glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : _atlasTexture);
+        const bool textured = batch.fill == UiFill::Textured;
+        const unsigned wantProgram = textured ? _program : _flatProgram;
+        if (program != wantProgram) glUseProgram(program = wantProgram);
+        const bool wantBlending = batch.fill != UiFill::Opaque;
+        if (blending != wantBlending) {
+            if (wantBlending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            blending = wantBlending;
+        }
+        const unsigned wantTexture = batch.texture ? batch.texture : _atlasTexture;
+        if (textured && texture != wantTexture) glBindTexture(GL_TEXTURE_2D, texture = wantTexture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
     }

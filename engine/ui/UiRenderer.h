@@ -1,6 +1,7 @@
-// The GL side of the 2D pass: one shader, one vertex and index buffer refilled every frame, the
-// atlas texture (uploaded again when it changed) and one draw call per texture run. Drawn with
-// alpha blending, without depth, over whatever the framebuffer holds.
+// The GL side of the 2D pass: a textured and a flat-colour shader, one vertex and index buffer
+// refilled every frame, the atlas texture (uploaded again when it changed) and one draw call per
+// batch. Drawn with alpha blending (none for opaque flat colours), without depth, over whatever
+// the framebuffer holds.
 #pragma once
 
 #include "engine/ui/UiAtlas.h"
@@ -23,11 +24,11 @@ public:
     void Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen);
 
 private:
-    unsigned _program = 0;
+    unsigned _program = 0;     // textured
+    unsigned _flatProgram = 0; // flat colours
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
     unsigned _atlasTexture = 0;
     std::uint64_t _atlasVersion = 0;
-    int _textureUniform = -1;
 };
 
 } // namespace encore

@@ -221,5 +221,41 @@ TEST(UiDrawing, SampleScreenWithEveryWidget) {
     EXPECT_TRUE(WritePng("ui_sample.png", kW, kH, px, RowOrder::BottomUp));
 }
 
+// Flat colours, pictures and the one-colour middle of a sliced picture go into batches that
+// keep the draw order: a flat colour at full alpha is opaque, faded it is blended.
+TEST(UiDrawing, FlatAndTexturedBatchesKeepTheDrawOrder) {
+    UiFixture f;
+    const struct {
+        const char* sprite;
+        Color color;
+        ImageType type;
+    } images[] = {{"", Color{1, 0, 0, 0.5f}, ImageType::Simple},
+                  {"Circle", colors::kWhite, ImageType::Simple},
+                  {"", colors::kBlue, ImageType::Simple},
+                  {"RoundedRect", colors::kGreen, ImageType::Sliced}};
+    for (const auto& image : images) {
+        RectTransform& r = f.Rect(*f.root, "Image", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
+        AddImage(r.GetNode(), image.sprite, image.color, image.type);
+    }
+    UiMesh mesh;
+    f.ui.BuildMesh(mesh);
+    // The sliced picture's middle joins the opaque blue; its eight edge and corner cells follow.
+    const std::pair<UiFill, std::uint32_t> expected[] = {
+        {UiFill::Flat, 6}, {UiFill::Textured, 6}, {UiFill::Opaque, 12}, {UiFill::Textured, 48}};
+    ASSERT_EQ(mesh.batches.size(), std::size(expected));
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < mesh.batches.size(); ++i) {
+        EXPECT_EQ(mesh.batches[i].fill, expected[i].first) << i;
+        EXPECT_EQ(mesh.batches[i].indexCount, expected[i].second) << i;
+        EXPECT_EQ(mesh.batches[i].firstIndex, next) << i;
+        next += mesh.batches[i].indexCount;
+    }
+    EXPECT_EQ(mesh.vertices[mesh.indices[18]].rgba, PackColor(colors::kGreen)) << "the middle takes the image's colour";
+    // Faded, nothing is opaque.
+    f.root->AddComponent<GroupFader>().SetAlpha(0.5f);
+    f.ui.BuildMesh(mesh);
+    for (const UiBatch& batch : mesh.batches) EXPECT_NE(batch.fill, UiFill::Opaque);
+}
+
 } // namespace
 } // namespace encore::test
