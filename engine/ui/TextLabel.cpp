@@ -50,18 +50,31 @@ void TextLabel::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& 
     const float alpha = GetColor().a;
     out.SetTexture(0);
     // Shadow, then outline, then the glyphs on top; the copies keep each glyph's own alpha.
-    auto copies = [&](Color color, Vec2 offset) {
-        for (const LaidGlyph& g : layout.glyphs) {
-            Color c = color * tint;
-            c.a *= alpha * g.color.a;
-            out.AddQuad(Rect{g.rect.x + offset.x, g.rect.y + offset.y, g.rect.width, g.rect.height}, g.uv, c);
-        }
+    auto shifted = [&](const LaidGlyph& g, Color color, Vec2 offset) {
+        Color c = color * tint;
+        c.a *= alpha * g.color.a;
+        out.AddQuad(Rect{g.rect.x + offset.x, g.rect.y + offset.y, g.rect.width, g.rect.height}, g.uv, c);
     };
-    if (_shadowColor.a > 0.0f) copies(_shadowColor, _shadowOffset);
+    if (_shadowColor.a > 0.0f) {
+        for (const LaidGlyph& g : layout.glyphs) shifted(g, _shadowColor, _shadowOffset);
+    }
     if (_outlineColor.a > 0.0f && _outlineWidth > 0.0f) {
-        const float w = _outlineWidth, d = _outlineWidth * 0.7071f;
-        const Vec2 ring[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-        for (const Vec2& o : ring) copies(_outlineColor, o);
+        // The outline is a ring of eight copies; a glyph's is drawn as one picture of them when
+        // the atlas has it (the same at full alpha; while faded, overlaps of the copies are not
+        // darker).
+        const float atlasSize = static_cast<float>(ui.Atlas().Size());
+        for (const LaidGlyph& g : layout.glyphs) {
+            if (g.uv.width <= 0.0f || g.rect.width == 0.0f) continue;
+            const float unitsPerTexel = g.rect.width / (g.uv.width * atlasSize);
+            if (const GlyphOutlines::Picture* p = ui.Outlines().Find(g.uv, _outlineWidth / unitsPerTexel)) {
+                const float grow = p->pad * unitsPerTexel;
+                Color c = _outlineColor * tint;
+                c.a *= alpha * g.color.a;
+                out.AddQuad(Rect{g.rect.x - grow, g.rect.y - grow, g.rect.width + 2.0f * grow, g.rect.height + 2.0f * grow}, p->uv, c);
+                continue;
+            }
+            for (const Vec2& o : GlyphOutlines::Ring()) shifted(g, _outlineColor, o * _outlineWidth);
+        }
     }
     for (const LaidGlyph& g : layout.glyphs) {
         Color c = g.color * tint;

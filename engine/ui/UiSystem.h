@@ -7,6 +7,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/ComponentCache.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/GlyphOutlines.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -54,6 +55,8 @@ public:
     UiScreen& Screen() { return _screen; }
     UiAtlas& Atlas() { return _atlas; }
     SpriteLibrary& Sprites() { return _sprites; }
+    /// Outline pictures of the font's glyphs, in the atlas.
+    GlyphOutlines& Outlines() { return _outlines; }
     /// Adds the sprite files of `folders` to the sprites (faults are logged); returns how many.
     /// On creation the built-in shapes and, when the runtime's data service is configured
     /// already, its sprite files are put in at once: copied from the runtime's sprite cache when
@@ -154,6 +157,7 @@ private:
     UiScreen& _screen;
     UiAtlas _atlas;
     SpriteLibrary _sprites;
+    GlyphOutlines _outlines{_atlas};
     std::unique_ptr<FontFace> _font;
     std::vector<Ref<Canvas>> _canvases;
     static constexpr std::size_t kPartsSlots = 2048; // a few hundred interface components live at once

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/GlyphOutlines.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
@@ -15,10 +16,13 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRenderer.h"
 #include "tests/support/OffscreenWindow.h"
 #include "engine/render/PngFile.h"
 
 #include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
 #include <cstdlib>
@@ -255,6 +259,60 @@ TEST(UiDrawing, FlatAndTexturedBatchesKeepTheDrawOrder) {
     f.root->AddComponent<GroupFader>().SetAlpha(0.5f);
     f.ui.BuildMesh(mesh);
     for (const UiBatch& batch : mesh.batches) EXPECT_NE(batch.fill, UiFill::Opaque);
+}
+
+// An outline drawn as one picture per glyph looks as the eight shifted copies it stands for did,
+// for whole and fractional radii: the font's glyphs at one texel per pixel, pixel by pixel (the
+// rasteriser filters the copies' first row and column a little differently at their edges).
+TEST(UiDrawing, OutlinePictureLooksAsTheEightCopies) {
+    const OffscreenWindow window(kW, kH);
+    if (!window) GTEST_SKIP() << "no GL context: " << window.error;
+    UiFixture f({kW, kH});
+    if (!f.ui.LoadFont()) GTEST_SKIP() << "no font";
+    UiRenderer renderer;
+    ASSERT_TRUE(renderer.Ready());
+    UiAtlas& atlas = f.ui.Atlas();
+    const Mat4 clipFromPixels = glm::ortho(0.0f, static_cast<float>(kW), 0.0f, static_cast<float>(kH));
+    constexpr int kOrigin = 40, kSpan = 80;
+    auto draw = [&](const UiMesh& mesh) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.Draw(mesh, atlas, Vec2{kW, kH});
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(kSpan) * kSpan * 4);
+        glReadPixels(kOrigin - 10, kOrigin - 10, kSpan, kSpan, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    for (char32_t cp : {U'R', U'g', U'8'}) {
+        const GlyphInfo& glyph = f.ui.Font()->Glyph(cp);
+        const float gw = glyph.size.x, gh = glyph.size.y;
+        ASSERT_GT(gw * gh, 0.0f);
+        for (float radius : {1.0f, 2.75f, 3.25f}) {
+            UiMesh copies, picture;
+            UiMeshBuilder eight(copies), one(picture);
+            eight.SetTransform(clipFromPixels, 1.0f);
+            one.SetTransform(clipFromPixels, 1.0f);
+            for (const Vec2& o : GlyphOutlines::Ring()) {
+                eight.AddQuad(Rect{kOrigin + o.x * radius, kOrigin + o.y * radius, gw, gh}, glyph.uv, colors::kWhite);
+            }
+            const GlyphOutlines::Picture* p = f.ui.Outlines().Find(glyph.uv, radius);
+            ASSERT_NE(p, nullptr) << radius;
+            EXPECT_EQ(f.ui.Outlines().Find(glyph.uv, radius), p) << "made once";
+            one.AddQuad(Rect{kOrigin - p->pad, kOrigin - p->pad, gw + 2.0f * p->pad, gh + 2.0f * p->pad}, p->uv, colors::kWhite);
+            const auto expected = draw(copies);
+            const auto actual = draw(picture);
+            long coverage = 0, difference = 0;
+            int worst = 0;
+            for (std::size_t i = 0; i < expected.size(); i += 4) {
+                coverage += expected[i];
+                difference += std::abs(expected[i] - actual[i]);
+                worst = std::max(worst, std::abs(expected[i] - actual[i]));
+            }
+            EXPECT_GT(coverage, static_cast<long>(gw * gh) * 128) << radius;
+            EXPECT_LT(difference * 25, coverage) << "radius " << radius;
+            EXPECT_LE(worst, 80) << "radius " << radius;
+        }
+    }
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "engine/platform/Localization.h"
+#include "engine/ui/GlyphOutlines.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMarkup.h"
@@ -186,7 +187,7 @@ TEST(TextLabelWidget, ALanguagesPreparedGlyphsCoverEveryTextAndNumberItShows) {
     }
 }
 
-TEST(TextLabelWidget, ShadowAndOutlineAreCopiesBehindTheGlyphsInTheirOwnColour) {
+TEST(TextLabelWidget, ShadowAndOutlineAreDrawnBehindTheGlyphsInTheirOwnColour) {
     UiFixture f;
     RectTransform& r = f.Rect(*f.root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
     auto& label = r.GetNode().AddComponent<TextLabel>();
@@ -198,9 +199,9 @@ TEST(TextLabelWidget, ShadowAndOutlineAreCopiesBehindTheGlyphsInTheirOwnColour) 
     label.SetShadow(Color{0, 0, 1, 1}, {6, -8});
     label.SetOutline(Color{0, 0, 0, 0.8f}, 3);
     f.ui.BuildMesh(styled);
-    // One shadow copy, eight outline copies, then the glyphs themselves on top.
-    ASSERT_EQ(styled.vertices.size(), 10u * 2u * 4u);
-    const std::size_t glyphs = 9u * 2u * 4u;
+    // One shadow copy, one outline picture, then the glyphs themselves on top.
+    ASSERT_EQ(styled.vertices.size(), 3u * 2u * 4u);
+    const std::size_t glyphs = 2u * 2u * 4u;
     for (std::size_t i = 0; i < plain.vertices.size(); ++i) {
         EXPECT_EQ(styled.vertices[glyphs + i].rgba, plain.vertices[i].rgba) << i;
         EXPECT_EQ(styled.vertices[glyphs + i].clip, plain.vertices[i].clip) << i;
@@ -209,11 +210,40 @@ TEST(TextLabelWidget, ShadowAndOutlineAreCopiesBehindTheGlyphsInTheirOwnColour) 
     EXPECT_EQ(styled.vertices[0].rgba, PackColor(Color{0, 0, 1, 0.5f}));
     EXPECT_GT(styled.vertices[0].clip.x, plain.vertices[0].clip.x);
     EXPECT_LT(styled.vertices[0].clip.y, plain.vertices[0].clip.y);
+    // The outline's picture reaches beyond the glyph on every side.
     EXPECT_EQ(styled.vertices[8].rgba, PackColor(Color{0, 0, 0, 0.4f}));
+    EXPECT_LT(styled.vertices[8].clip.x, plain.vertices[0].clip.x);
+    EXPECT_LT(styled.vertices[8].clip.y, plain.vertices[0].clip.y);
+    EXPECT_GT(styled.vertices[10].clip.x, plain.vertices[2].clip.x);
+    EXPECT_GT(styled.vertices[10].clip.y, plain.vertices[2].clip.y);
     // A zero width draws no outline even with a colour.
     label.SetOutline(Color{0, 0, 0, 1}, 0);
     f.ui.BuildMesh(styled);
     EXPECT_EQ(styled.vertices.size(), 2u * 2u * 4u);
+}
+
+// Outline pictures, one per glyph and radius, leave the atlas's last quarter to glyphs: past it
+// an outline is drawn as copies and a new glyph still finds room.
+TEST(GlyphOutlinePictures, LeaveTheLastQuarterOfTheAtlasToGlyphs) {
+    UiAtlas atlas(128);
+    const auto glyph = atlas.Allocate(12, 12);
+    ASSERT_TRUE(glyph.has_value());
+    for (int y = 1; y < 11; ++y)
+        for (int x = 1; x < 11; ++x) atlas.SetPixel(static_cast<int>(glyph->x) + x, static_cast<int>(glyph->y) + y, 255, 255, 255, 200);
+    const Rect uv = atlas.UvOf(glyph->x + 1, glyph->y + 1, 10, 10);
+    GlyphOutlines outlines(atlas);
+    EXPECT_EQ(outlines.Find(uv, 0.1f), nullptr) << "a radius that rounds to nothing";
+    int made = 0;
+    float radius = 1.0f;
+    for (; radius < 40.0f; radius += GlyphOutlines::kRadiusStep) {
+        if (!outlines.Find(uv, radius)) break;
+        ++made;
+    }
+    EXPECT_GT(made, 3);
+    EXPECT_LE(atlas.UsedRows(), 96);
+    EXPECT_EQ(outlines.Find(uv, radius), nullptr) << "refused once, refused again";
+    EXPECT_NE(outlines.Find(uv, 1.0f), nullptr) << "the pictures made stay";
+    EXPECT_TRUE(atlas.Allocate(20, 20).has_value());
 }
 
 } // namespace
