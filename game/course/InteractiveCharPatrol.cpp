@@ -42,6 +42,7 @@ void InteractiveCharPatrol::OnTriggerEvent(GameEventType eventType) {
         return;
     }
     if (clips) clips->Play("Walking");
+    _stopped = false;
     _patrolRoutine = StartRoutine(*this, StartPatrol());
 }
 
@@ -53,6 +54,7 @@ Routine InteractiveCharPatrol::StartPatrol() {
 
 void InteractiveCharPatrol::StopPatrol() {
     if (!_enablePatrol) return;
+    _stopped = true;
     StopRoutine(_patrolRoutine);
     if (Node* model = _charModel.Get()) KillTweens(*model, false);
 }

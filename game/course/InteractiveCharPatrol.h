@@ -29,6 +29,9 @@ public:
     void StopPatrol();
 
     bool EnablePatrol() const { return _enablePatrol; }
+    /// Patrolling is on and has not been stopped: it walks its loop, or will once the stage has
+    /// loaded.
+    bool Walks() const { return _enablePatrol && !_stopped; }
     /// The node the legs move; null when unset.
     Node* CharModel() const { return _charModel.Get(); }
     /// The clip player found below the patrol when it was created; null when there is none.
@@ -76,6 +79,7 @@ private:
     RoutineHandle _patrolRoutine;
     Tween _walk; ///< the leg's walk (ended between legs)
     bool _walkHeld = false; ///< the walk was held for a sleep
+    bool _stopped = false;  ///< StopPatrol ended the loop
     static constexpr std::size_t kMissedFrameRuns = 16;
     std::vector<TweenManager::PhaseTimes> _missedFrames; ///< of the sleep being woken from
 };

@@ -61,14 +61,15 @@ std::size_t CourseSleep::AsleepPieces() const {
     return static_cast<std::size_t>(std::count_if(_pieces.begin(), _pieces.end(), [](const Piece& p) { return p.asleep; }));
 }
 
-// The patrol on a node that walks its loop, if any (one switched off only stands and plays its
-// idle clip, which catches up like any other). A final type: told without a cast.
+// The patrol on a node that walks its loop, if any (one switched off, or stopped by the runner,
+// only stands and plays its clip, which catches up like any other). A final type: told without a
+// cast.
 InteractiveCharPatrol* CourseSleep::WalkerOn(const Node& node) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c->IsDestroyed() || typeid(*c) != typeid(InteractiveCharPatrol)) continue;
         auto* patrol = static_cast<InteractiveCharPatrol*>(c);
-        if (patrol->EnablePatrol()) return patrol;
+        if (patrol->Walks()) return patrol;
     }
     return nullptr;
 }

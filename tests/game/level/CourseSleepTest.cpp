@@ -215,21 +215,30 @@ TEST_F(CourseSleepTest, APartWithARoutineStaysAwakeUntilTheRoutineIsOver) {
     EXPECT_TRUE(busy->AsleepInHierarchy());
 }
 
-// A rival that has not set out on a leg (between two legs, or before the first) stays awake, to
-// be looked at again; one with its patrol switched off only stands, and sleeps with its piece.
-TEST_F(CourseSleepTest, APatrolBetweenLegsStaysAwakeAndAStandingOneSleeps) {
+// A rival that has not set out on a leg (before the first, or between two) stays awake, to be
+// looked at again; one with its patrol switched off, or stopped by the runner, only stands, and
+// sleeps with its piece.
+TEST_F(CourseSleepTest, APatrolYetToSetOutStaysAwakeAndAStandingOneSleeps) {
+    struct Case {
+        const char* name;
+        bool enablePatrol;
+        bool stopped;
+        bool asleep;
+    };
+    const Case cases[] = {{"yet to set out", true, false, false}, {"switched off", false, false, true}, {"stopped", true, true, true}};
     for (const bool walking : {true, false}) {
         json patrol = CourseJson("Patrol");
         patrol["components"][0]["_enablePatrol"] = walking;
         WriteTemplate(walking ? "TWalking" : "TStanding", patrol);
     }
     Build();
-    for (const bool walking : {true, false}) {
-        SCOPED_TRACE(walking ? "walking" : "standing");
-        Node* rival = Spawn(walking ? "TWalking" : "TStanding", pieces[8]->Find("PartB"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* rival = Spawn(c.enablePatrol ? "TWalking" : "TStanding", pieces[8]->Find("PartB"));
+        if (c.stopped) rival->GetComponent<InteractiveCharPatrol>()->StopPatrol();
         LookFrom(0);
         EXPECT_TRUE(pieces[8]->Find("PartA")->AsleepInHierarchy());
-        EXPECT_EQ(rival->AsleepInHierarchy(), !walking);
+        EXPECT_EQ(rival->AsleepInHierarchy(), c.asleep);
         LookFrom(8); // awake again, for the next case to fall asleep anew
         Destroy(rival);
         t.Frames(1);
