@@ -53,12 +53,15 @@ Vec3 Rgb(const Color& c) { return Vec3{c.r, c.g, c.b}; }
 struct DrawState {
     int src = 1, dst = 0;
     bool zWrite = true, alphaTest = false, premultiply = false, unlit = false, receiveShadows = true;
+    /// The whole mesh lies nearer than where the fog starts: no pixel of it is fogged, and it
+    /// draws without the fog's work on every pixel.
+    bool beforeFog = false;
     float cutoff = 0.5f;
     const Texture* texture = nullptr;
     bool operator==(const DrawState&) const = default;
     bool Blends() const { return !(src == 1 && dst == 0); }
     /// An order of states, so a batch's items with one state stay together when sorted.
-    auto Key() const { return std::tuple(src, dst, zWrite, alphaTest, premultiply, unlit, receiveShadows, cutoff); }
+    auto Key() const { return std::tuple(src, dst, zWrite, alphaTest, premultiply, unlit, receiveShadows, beforeFog, cutoff); }
 };
 
 /// What a lit program variant computes, one bit each; the bits are the variant's index.
@@ -70,23 +73,28 @@ enum LitFeature : unsigned {
     kLitFog = 1u << 4,
     kLitPremultiply = 1u << 5,
     kLitLight = 1u << 6,
+    kLitVertexLight = 1u << 7,
 };
-constexpr unsigned kLitVariantCount = 1u << 7;
-constexpr const char* kLitDefines[] = {"TEXTURE", "ALPHA_TEST", "SHADOWS", "UNLIT", "FOG", "PREMULTIPLY", "LIGHT"};
+constexpr unsigned kLitVariantCount = 1u << 8;
+constexpr const char* kLitDefines[] = {"TEXTURE", "ALPHA_TEST", "SHADOWS", "UNLIT", "FOG", "PREMULTIPLY", "LIGHT", "VERTEX_LIGHT"};
 
 /// The variant a mesh run with this state draws with in a pass: the light and its shadows only
-/// where the material is lit and the scene has a light.
-unsigned LitFeaturesOf(const DrawState& s, bool light, bool passShadows, bool fog) {
+/// where the material is lit and the scene has a light, the lighting made per corner for a mesh
+/// of flat triangles (`faceted`), the fog where the scene has it and the mesh reaches it.
+unsigned LitFeaturesOf(const DrawState& s, bool light, bool passShadows, bool fog, bool faceted) {
     unsigned features = 0;
     if (s.texture) features |= kLitTexture;
     if (s.alphaTest) features |= kLitAlphaTest;
     if (s.unlit) {
         features |= kLitUnlit;
-    } else if (light) {
-        features |= kLitLight;
-        if (passShadows && s.receiveShadows) features |= kLitShadows;
+    } else {
+        if (faceted) features |= kLitVertexLight;
+        if (light) {
+            features |= kLitLight;
+            if (passShadows && s.receiveShadows) features |= kLitShadows;
+        }
     }
-    if (fog) features |= kLitFog;
+    if (fog && !s.beforeFog) features |= kLitFog;
     if (s.premultiply) features |= kLitPremultiply;
     return features;
 }
@@ -160,7 +168,20 @@ struct GpuMesh {
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
+    /// Every triangle has one normal at its three corners (a box, a plane): lit per corner.
+    bool faceted = false;
 };
+
+/// Whether every triangle of the mesh has the same normal at its three corners.
+bool Faceted(const Mesh& mesh) {
+    const auto& v = mesh.vertices;
+    const auto& idx = mesh.indices;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const Vec3& n = v[idx[t]].normal;
+        if (v[idx[t + 1]].normal != n || v[idx[t + 2]].normal != n) return false;
+    }
+    return true;
+}
 
 struct GpuTexture {
     std::uint64_t uid = 0;
@@ -334,9 +355,9 @@ struct Renderer::Impl {
         return program;
     }
 
-    /// Binds the lit variant a run's state needs (its pass uniforms set once a pass); false when
-    /// it cannot be linked.
-    bool UseLit(FrameInfo& f, const PassInfo& pass, const DrawState& s, GLuint& program);
+    /// Binds the lit variant a run's state and mesh need (its pass uniforms set once a pass);
+    /// false when it cannot be linked.
+    bool UseLit(FrameInfo& f, const PassInfo& pass, const DrawState& s, bool faceted, GLuint& program);
 
     const GpuMesh* Upload(const MeshPtr& mesh) {
         GpuMesh& g = meshes[mesh.get()];
@@ -353,6 +374,7 @@ struct Renderer::Impl {
             g.owner = mesh;
             g.version = mesh->Version();
             g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+            g.faceted = Faceted(*mesh);
         }
         return &g;
     }
@@ -657,7 +679,13 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         it.centre = centre;
         it.radius = radius;
         const Vec3 fromCamera = centre - pass.cameraPosition;
-        it.surrounds = glm::dot(fromCamera, fromCamera) < radius * radius;
+        const float distanceSquared = glm::dot(fromCamera, fromCamera);
+        it.surrounds = distanceSquared < radius * radius;
+        // Linear fog leaves everything before its start as it is: a mesh whose bounding sphere
+        // ends there is drawn without the fog.
+        const float fogStart = f.settings.fogStartDistance;
+        it.state.beforeFog = f.settings.fog && fogStart < f.settings.fogEndDistance && radius < fogStart &&
+                             distanceSquared <= (fogStart - radius) * (fogStart - radius);
         std::copy_n(glm::value_ptr(model), 16, it.instance.model);
         const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
         std::copy_n(glm::value_ptr(normalMatrix), 9, it.instance.normal);
@@ -993,8 +1021,8 @@ std::size_t Renderer::Impl::DrawBillboardRun(FrameInfo& f, const PassInfo& pass,
     return j;
 }
 
-bool Renderer::Impl::UseLit(FrameInfo& f, const PassInfo& pass, const DrawState& s, GLuint& program) {
-    const unsigned features = LitFeaturesOf(s, f.light != nullptr, pass.shadows, f.settings.fog);
+bool Renderer::Impl::UseLit(FrameInfo& f, const PassInfo& pass, const DrawState& s, bool faceted, GLuint& program) {
+    const unsigned features = LitFeaturesOf(s, f.light != nullptr, pass.shadows, f.settings.fog, faceted);
     GLuint variant = litVariants[features];
     if (!variant) {
         if (litVariantPass[features] == kLitFailed) return false;
@@ -1028,7 +1056,8 @@ bool Renderer::Impl::UseLit(FrameInfo& f, const PassInfo& pass, const DrawState&
     if (features & kLitFog) {
         glUniform3fv(U(program, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
         glUniform3fv(U(program, "uFogColor"), 1, glm::value_ptr(Rgb(f.settings.fogColor)));
-        glUniform2f(U(program, "uFogRange"), f.settings.fogStartDistance, f.settings.fogEndDistance);
+        const float length = std::max(f.settings.fogEndDistance - f.settings.fogStartDistance, 1e-4f);
+        glUniform2f(U(program, "uFog"), f.settings.fogEndDistance, 1.0f / length);
     }
     return true;
 }
@@ -1062,8 +1091,11 @@ std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std:
         ++j;
     }
     const DrawState& s = first.state;
-    if (!UseLit(f, pass, s, program)) return j;
     glBindVertexArray(vao);
+    const MeshPtr& owner = *std::find_if(frameMeshes.begin(), frameMeshes.end(),
+                                         [&](const MeshPtr& m) { return m.get() == first.mesh; });
+    const GpuMesh* g = Upload(owner);
+    if (!UseLit(f, pass, s, g->faceted, program)) return j;
     if (s.Blends()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(BlendFactor(s.src), BlendFactor(s.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1074,9 +1106,6 @@ std::size_t Renderer::Impl::DrawMeshRun(FrameInfo& f, const PassInfo& pass, std:
     glEnable(GL_CULL_FACE);
     if (s.alphaTest) glUniform1f(U(program, "uCutoff"), s.cutoff);
     glBindTexture(GL_TEXTURE_2D, s.texture ? TextureName(*s.texture) : 0);
-    const MeshPtr& owner = *std::find_if(frameMeshes.begin(), frameMeshes.end(),
-                                         [&](const MeshPtr& m) { return m.get() == first.mesh; });
-    const GpuMesh* g = Upload(owner);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);

@@ -6,7 +6,7 @@
 namespace encore::shaders {
 
 /// The lit program's first line; its variants follow it with the defines of what they draw
-/// (TEXTURE, ALPHA_TEST, SHADOWS, UNLIT, FOG, PREMULTIPLY, LIGHT), then the sources below.
+/// (TEXTURE, ALPHA_TEST, SHADOWS, UNLIT, FOG, PREMULTIPLY, LIGHT, VERTEX_LIGHT), then the sources below.
 inline constexpr const char* kLitVersion = "#version 300 es\n";
 
 inline constexpr const char* kLitVertex = R"(
@@ -26,14 +26,29 @@ layout(location = 12) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 flat out vec3 vEmission; // one value an instance
-#ifndef UNLIT
+#ifdef VERTEX_LIGHT
+// A mesh whose every triangle has one normal at its three corners: its light is the same all
+// over each triangle, so it is made here, for three corners instead of every pixel.
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+#ifdef LIGHT
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+#endif
+out vec3 vLight; // the ambient, plus the light's diffuse part where no shadow map shades it
+#ifdef SHADOWS
+out vec3 vDiffuse; // the light's diffuse part, shaded by the shadow map on each pixel
+#endif
+#elif !defined(UNLIT)
 out vec3 vNormal;
 #endif
 #ifdef TEXTURE
 out vec2 vUv;
 #endif
 #ifdef FOG
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+out vec3 vFromCamera;
 #endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
@@ -44,14 +59,28 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vColor = aColor * aTint;
     vEmission = aEmission.rgb;
-#ifndef UNLIT
+#ifdef VERTEX_LIGHT
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+#ifdef LIGHT
+    vec3 diffuse = uLightColor * max(dot(n, -uLightDirection), 0.0);
+#ifdef SHADOWS
+    vLight = ambient;
+    vDiffuse = diffuse;
+#else
+    vLight = ambient + diffuse;
+#endif
+#else
+    vLight = ambient;
+#endif
+#elif !defined(UNLIT)
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal; // inverse transpose, made on the CPU
 #endif
 #ifdef TEXTURE
     vUv = aUv;
 #endif
 #ifdef FOG
-    vWorld = world.xyz;
+    vFromCamera = world.xyz - uCameraPosition; // linear across the triangle, as the world point is
 #endif
 #ifdef SHADOWS
     vShadow = uLightViewProjection * world;
@@ -67,11 +96,16 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec4 vColor;
 flat in vec3 vEmission;
+#ifdef VERTEX_LIGHT
+in vec3 vLight;
+#ifdef SHADOWS
+in vec3 vDiffuse;
+#endif
+#elif !defined(UNLIT)
 #ifdef LIGHT
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 #endif
-#ifndef UNLIT
 in vec3 vNormal;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
@@ -85,15 +119,23 @@ uniform sampler2D uMainTex;
 uniform float uCutoff;
 #endif
 #ifdef FOG
-in vec3 vWorld;
-uniform vec3 uCameraPosition;
+in vec3 vFromCamera;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFog; // the fog's end distance and one over its length
 #endif
 #ifdef SHADOWS
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+/// How much of the light reaches the pixel: 1 - uShadowStrength in the shadow, 1 outside it.
+float Shadow() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+        return mix(1.0 - uShadowStrength, 1.0, lit);
+    }
+    return 1.0;
+}
 #endif
 out vec4 fragColor;
 void main() {
@@ -106,27 +148,29 @@ void main() {
 #endif
 #ifdef UNLIT
     vec3 color = base.rgb + vEmission;
+#elif defined(VERTEX_LIGHT)
+#ifdef SHADOWS
+    vec3 color = base.rgb * (vLight + vDiffuse * Shadow()) + vEmission;
 #else
+    vec3 color = base.rgb * vLight + vEmission;
+#endif
+#else
+    // Meshes draw with back faces culled: every pixel here belongs to a front face.
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
 #ifdef LIGHT
-    float shadow = 1.0;
 #ifdef SHADOWS
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-        float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
-        shadow = mix(1.0 - uShadowStrength, 1.0, lit);
-    }
+    float diffuse = max(dot(n, -uLightDirection), 0.0) * Shadow();
+#else
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
 #endif
-    float diffuse = max(dot(n, -uLightDirection), 0.0) * shadow;
     vec3 color = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
 #else
     vec3 color = base.rgb * ambient + vEmission; // no light in the scene
 #endif
 #endif
 #ifdef FOG
-    float f = clamp((uFogRange.y - distance(vWorld, uCameraPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    float f = clamp((uFog.x - length(vFromCamera)) * uFog.y, 0.0, 1.0);
     color = mix(uFogColor, color, f);
 #endif
 #ifdef PREMULTIPLY

@@ -195,6 +195,79 @@ TEST_F(RenderGl, FogReachesItsColourAtTheEndDistance) {
     ExpectColor(Pixel(5, 5), colors::kGreen);
 }
 
+TEST_F(RenderGl, FogShadesTheFarPartOfAMeshThatStartsBeforeIt) {
+    settings->fog = true;
+    settings->fogColor = Color{0.8f, 0.2f, 0.6f};
+    settings->fogStartDistance = 5.0f;
+    settings->fogEndDistance = 40.0f;
+    // A long floor whose centre is nearer than the fog's start and whose far end is well past it.
+    AddBox({0, -1, 4}, Unlit(colors::kGreen), Vec3{4, 0.1f, 40});
+    const Vec2 screen{static_cast<float>(kW), static_cast<float>(kH)};
+    const Vec3 near = camera->WorldToScreenPoint({0, -0.95f, 2.5f}, screen);
+    const Vec3 far = camera->WorldToScreenPoint({0, -0.95f, 20}, screen);
+    ASSERT_GT(near.z, 0.0f);
+    Render();
+    ExpectColor(Pixel(static_cast<int>(near.x), static_cast<int>(near.y)), colors::kGreen);
+    // 20 units away the fog covers (20 - 5) / 35 of the floor's colour.
+    const float f = (40.0f - 20.0f) / 35.0f;
+    const Color fogged{0.8f * (1 - f), 0.2f * (1 - f) + f, 0.6f * (1 - f)};
+    ExpectColor(Pixel(static_cast<int>(far.x), static_cast<int>(far.y)), fogged, 12);
+}
+
+TEST_F(RenderGl, ABoxLitPerCornerShowsThePixelsOfOneLitPerPixel) {
+    // The box's flat faces are lit per corner; its copy, one hidden corner's normal nudged, has a
+    // triangle that is not flat and is lit on every pixel. Both must give the same picture.
+    auto sky = RenderSettings::MakeSkyMaterial();
+    sky->SetColor("_SkyColor", Color{0.2f, 0.4f, 0.9f});
+    sky->SetColor("_EquatorColor", Color{0.7f, 0.5f, 0.3f});
+    sky->SetColor("_GroundColor", Color{0.1f, 0.3f, 0.1f});
+    settings->skybox = sky; // the ambient comes from the sky's colours; the camera clears to black
+    auto box = std::make_shared<Mesh>(Mesh::Box());
+    auto nudged = std::make_shared<Mesh>(*box);
+    for (Vertex& v : nudged->vertices) {
+        if (v.normal == Vec3{0, 0, 1}) { // the face turned away from the camera
+            v.normal = math::Normalized(Vec3{0.0f, 0.01f, 1.0f});
+            break;
+        }
+    }
+    nudged->MarkChanged();
+    Node& holder = t.scene().CreateNode("Lit");
+    holder.SetPosition({0, 0, 4});
+    holder.SetEulerAngles({30, 40, 0}); // three faces in sight
+    auto material = std::make_shared<Material>();
+    material->SetColor(Color{0.9f, 0.8f, 0.7f});
+    MeshRenderer& shown = holder.AddComponent<MeshRenderer>(box, material);
+    AddBox({0, -1.5f, 4}, material, Vec3{6, 0.2f, 6}); // a floor the box shades
+    Node& sunNode = t.scene().CreateNode("Sun");
+    sunNode.SetEulerAngles({60, -30, 0});
+    Light& sun = sunNode.AddComponent<Light>();
+    sun.color = Color{0.9f, 0.9f, 0.8f};
+    sun.shadowStrength = 0.8f;
+    struct Case {
+        const char* name;
+        bool light, shadows;
+    };
+    for (const Case c : {Case{"ambient only", false, false}, Case{"light", true, false}, Case{"light and shadows", true, true}}) {
+        SCOPED_TRACE(c.name);
+        sun.SetEnabled(c.light);
+        UseLevel(c.shadows, 1.0f, 0);
+        shown.mesh = box;
+        Render();
+        const std::vector<std::uint8_t> perCorner = renderer->ReadScreen();
+        shown.mesh = nudged;
+        Render();
+        const std::vector<std::uint8_t> perPixel = renderer->ReadScreen();
+        ASSERT_EQ(perCorner.size(), perPixel.size());
+        int largest = 0, lit = 0;
+        for (std::size_t i = 0; i < perCorner.size(); ++i) {
+            largest = std::max(largest, std::abs(perCorner[i] - perPixel[i]));
+            lit += i % 4 == 0 && perCorner[i] > 40;
+        }
+        EXPECT_LE(largest, 1);
+        EXPECT_GT(lit, kW * kH / 10); // the box and the floor fill much of the picture
+    }
+}
+
 TEST_F(RenderGl, OpaqueBoxHidesATransparentOneBehindIt) {
     // Created in the wrong order on purpose: the transparent one first.
     AddBox({0, 0, 10}, Faded(Color{1, 0, 0, 0.5f}), Vec3{6, 6, 1});
