@@ -60,8 +60,9 @@ struct DrawState {
     const Texture* texture = nullptr;
     bool operator==(const DrawState&) const = default;
     bool Blends() const { return !(src == 1 && dst == 0); }
-    /// An order of states, so a batch's items with one state stay together when sorted.
-    auto Key() const { return std::tuple(src, dst, zWrite, alphaTest, premultiply, unlit, receiveShadows, beforeFog, cutoff); }
+    /// An order of states, so a batch's items with one state stay together when sorted; the
+    /// meshes before the fog first, as they are the nearer ones.
+    auto Key() const { return std::tuple(!beforeFog, src, dst, zWrite, alphaTest, premultiply, unlit, receiveShadows, cutoff); }
 };
 
 /// What a lit program variant computes, one bit each; the bits are the variant's index.
@@ -155,7 +156,9 @@ struct Item {
     bool castShadows = false;
     Vec3 centre{0.0f}; ///< world bounding sphere
     float radius = 0.0f;
-    bool surrounds = false; ///< the bounding sphere holds the camera (a ground, a backdrop)
+    /// The camera is well inside the bounding sphere (a ground, a backdrop): nearer its centre
+    /// than two thirds of its radius.
+    bool surrounds = false;
     // Billboard items (particles, text): a range of the billboard buffer.
     bool billboard = false;
     bool additive = false;
@@ -680,7 +683,9 @@ void Renderer::Impl::GatherMeshes(FrameInfo& f, PassInfo& pass) {
         it.radius = radius;
         const Vec3 fromCamera = centre - pass.cameraPosition;
         const float distanceSquared = glm::dot(fromCamera, fromCamera);
-        it.surrounds = distanceSquared < radius * radius;
+        // A sphere that only just holds the camera, such as a stage floor's seen from its edge,
+        // is a mesh in front of the camera like the rest, sorted by its depth.
+        it.surrounds = distanceSquared * 9.0f < radius * radius * 4.0f;
         // Linear fog leaves everything before its start as it is: a mesh whose bounding sphere
         // ends there is drawn without the fog.
         const float fogStart = f.settings.fogStartDistance;
