@@ -7,7 +7,7 @@
 
 namespace encore {
 
-GlyphOutlines::GlyphOutlines(UiAtlas& atlas) : _atlas(atlas) {
+GlyphOutlines::GlyphOutlines(const UiAtlas& glyphs) : _glyphs(glyphs) {
     _entries.reserve(kReservedPictures);
     _glyph.reserve(static_cast<std::size_t>(kReservedGlyphTexels));
 }
@@ -20,7 +20,7 @@ const std::array<Vec2, 8>& GlyphOutlines::Ring() {
 }
 
 const GlyphOutlines::Picture* GlyphOutlines::Find(const Rect& glyphUv, float radius) {
-    const float n = static_cast<float>(_atlas.Size());
+    const float n = static_cast<float>(_glyphs.Size());
     const long steps = std::lround(radius / kRadiusStep);
     const long gx = std::lround(glyphUv.x * n), gy = std::lround(glyphUv.y * n);
     const long gw = std::lround(glyphUv.width * n), gh = std::lround(glyphUv.height * n);
@@ -42,18 +42,16 @@ bool GlyphOutlines::Make(int gx, int gy, int gw, int gh, float radius, Picture& 
     const int w = gw + 2 * pad, h = gh + 2 * pad;
     // Outlines stay out of the page's last quarter, which is kept for glyphs a text shows later
     // (another language's, say): without a picture an outline is still drawn, as copies.
-    // A new shelf would start one row above the used ones; one texel of clear margin on every
-    // side of the picture, as glyphs have.
-    const bool room = _atlas.UsedRows() + 1 + h + 2 <= _atlas.Size() - _atlas.Size() / 4;
-    const auto at = room ? _atlas.Allocate(w + 2, h + 2) : std::nullopt;
+    // One texel of clear margin on every side, as glyphs have.
+    const auto at = _page.Allocate(w + 2, h + 2);
     if (!at) {
-        if (!_roomWarned) Log::Warning("Interface outlines: no more room in the interface atlas; further outlines are drawn as copies");
-        _roomWarned = true;
+        if (!_fullWarned) Log::Warning("Interface outlines: the outline page is full; further outlines are drawn as copies");
+        _fullWarned = true;
         return false;
     }
     _glyph.assign(static_cast<std::size_t>(gw) * gh, 0.0f);
-    const int size = _atlas.Size();
-    const auto& pixels = _atlas.Pixels();
+    const int size = _glyphs.Size();
+    const auto& pixels = _glyphs.Pixels();
     for (int y = 0; y < gh; ++y) {
         for (int x = 0; x < gw; ++x) {
             const std::size_t i = (static_cast<std::size_t>(gy + y) * size + static_cast<std::size_t>(gx + x)) * 4 + 3;
@@ -81,11 +79,11 @@ bool GlyphOutlines::Make(int gx, int gy, int gw, int gh, float radius, Picture& 
             const float tx = static_cast<float>(x - pad) + 0.5f, ty = static_cast<float>(y - pad) + 0.5f;
             float clear = 1.0f;
             for (const Vec2& o : Ring()) clear *= 1.0f - copy(tx - o.x * radius, ty - o.y * radius);
-            _atlas.SetPixel(ax + x, ay + y, 255, 255, 255, static_cast<std::uint8_t>(std::lround((1.0f - clear) * 255.0f)));
+            _page.SetPixel(ax + x, ay + y, 255, 255, 255, static_cast<std::uint8_t>(std::lround((1.0f - clear) * 255.0f)));
         }
     }
-    _atlas.MarkChanged();
-    out.uv = _atlas.UvOf(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(w), static_cast<float>(h));
+    _page.MarkChanged();
+    out.uv = _page.UvOf(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(w), static_cast<float>(h));
     out.pad = static_cast<float>(pad);
     return true;
 }

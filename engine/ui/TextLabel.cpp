@@ -70,11 +70,14 @@ void TextLabel::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& 
                 const float grow = p->pad * unitsPerTexel;
                 Color c = _outlineColor * tint;
                 c.a *= alpha * g.color.a;
+                out.SetPage(UiPage::Outlines);
                 out.AddQuad(Rect{g.rect.x - grow, g.rect.y - grow, g.rect.width + 2.0f * grow, g.rect.height + 2.0f * grow}, p->uv, c);
                 continue;
             }
+            out.SetTexture(0);
             for (const Vec2& o : GlyphOutlines::Ring()) shifted(g, _outlineColor, o * _outlineWidth);
         }
+        out.SetTexture(0);
     }
     for (const LaidGlyph& g : layout.glyphs) {
         Color c = g.color * tint;

@@ -11,11 +11,19 @@ std::uint32_t PackColor(const Color& c) {
 
 void UiMeshBuilder::SetTexture(unsigned texture) {
     _texture = texture;
+    _page = UiPage::Atlas;
+    _flat = false;
+}
+
+void UiMeshBuilder::SetPage(UiPage page) {
+    _texture = 0;
+    _page = page;
     _flat = false;
 }
 
 void UiMeshBuilder::SetFlat() {
     _texture = 0;
+    _page = UiPage::Atlas;
     _flat = true;
 }
 
@@ -27,8 +35,9 @@ std::uint32_t UiMeshBuilder::AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba) 
 
 void UiMeshBuilder::Extend(std::uint32_t indexCount, std::uint32_t rgba) {
     const UiFill fill = !_flat ? UiFill::Textured : (rgba >> 24) == 255u ? UiFill::Opaque : UiFill::Flat;
-    if (_mesh.batches.empty() || _mesh.batches.back().texture != _texture || _mesh.batches.back().fill != fill) {
-        _mesh.batches.push_back(UiBatch{_texture, fill, static_cast<std::uint32_t>(_mesh.indices.size()) - indexCount, 0});
+    const UiBatch* last = _mesh.batches.empty() ? nullptr : &_mesh.batches.back();
+    if (!last || last->texture != _texture || last->page != _page || last->fill != fill) {
+        _mesh.batches.push_back(UiBatch{_texture, _page, fill, static_cast<std::uint32_t>(_mesh.indices.size()) - indexCount, 0});
     }
     _mesh.batches.back().indexCount += indexCount;
 }

@@ -25,8 +25,15 @@ enum class UiFill : std::uint8_t {
     Opaque,   ///< the colour alone at full alpha: written over what is there, without blending
 };
 
+/// The CPU texture pages the 2D pass draws from.
+enum class UiPage : std::uint8_t {
+    Atlas,    ///< sprites and glyphs
+    Outlines, ///< glyph outline pictures
+};
+
 struct UiBatch {
-    unsigned texture = 0;         ///< Textured: 0 = the UI atlas, otherwise a GL texture name
+    unsigned texture = 0;         ///< Textured: 0 = a page, otherwise a GL texture name
+    UiPage page = UiPage::Atlas;  ///< Textured with texture 0: the page
     UiFill fill = UiFill::Textured;
     std::uint32_t firstIndex = 0; ///< first index of the run
     std::uint32_t indexCount = 0; ///< number of indices
@@ -57,6 +64,8 @@ public:
     }
     /// Texture of the next primitives (0 = the atlas).
     void SetTexture(unsigned texture);
+    /// The next primitives are textured from a page (until SetTexture or SetFlat).
+    void SetPage(UiPage page);
     /// The next primitives show their colour alone, without a texture (until SetTexture); those
     /// at full alpha are drawn without blending.
     void SetFlat();
@@ -73,6 +82,7 @@ private:
     Mat4 _clipFromLocal{1.0f};
     float _alpha = 1.0f;
     unsigned _texture = 0;
+    UiPage _page = UiPage::Atlas;
     bool _flat = false;
 };
 

@@ -84,17 +84,20 @@ UiRenderer::UiRenderer() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &_atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (PageTexture& page : _pages) {
+        glGenTextures(1, &page.name);
+        glBindTexture(GL_TEXTURE_2D, page.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 UiRenderer::~UiRenderer() {
     if (!_program) return;
-    glDeleteTextures(1, &_atlasTexture);
+    for (PageTexture& page : _pages) glDeleteTextures(1, &page.name);
     glDeleteBuffers(1, &_vbo);
     glDeleteBuffers(1, &_ibo);
     glDeleteVertexArrays(1, &_vao);
@@ -102,15 +105,24 @@ UiRenderer::~UiRenderer() {
     glDeleteProgram(_flatProgram);
 }
 
-void UiRenderer::Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen) {
+void UiRenderer::Upload(PageTexture& texture, const UiAtlas& page) {
+    if (texture.version == page.Version()) return;
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture.version == 0) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.Size(), page.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, page.Pixels().data());
+    } else if (page.UsedRows() > 0) {
+        // The rows above the used ones hold nothing and were uploaded so.
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.Size(), page.UsedRows(), GL_RGBA, GL_UNSIGNED_BYTE, page.Pixels().data());
+    }
+    texture.version = page.Version();
+}
+
+void UiRenderer::Draw(const UiMesh& mesh, const UiAtlas& atlas, const UiAtlas& outlines, Vec2 screen) {
     if (!_program || mesh.indices.empty()) return;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    if (_atlasVersion != atlas.Version()) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Size(), atlas.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
-        _atlasVersion = atlas.Version();
-    }
+    Upload(_pages[static_cast<std::size_t>(UiPage::Atlas)], atlas);
+    Upload(_pages[static_cast<std::size_t>(UiPage::Outlines)], outlines);
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -137,7 +149,7 @@ void UiRenderer::Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen) {
             else glDisable(GL_BLEND);
             blending = wantBlending;
         }
-        const unsigned wantTexture = batch.texture ? batch.texture : _atlasTexture;
+        const unsigned wantTexture = batch.texture ? batch.texture : _pages[static_cast<std::size_t>(batch.page)].name;
         if (textured && texture != wantTexture) glBindTexture(GL_TEXTURE_2D, texture = wantTexture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));

@@ -1,12 +1,13 @@
 // The GL side of the 2D pass: a textured and a flat-colour shader, one vertex and index buffer
-// refilled every frame, the atlas texture (uploaded again when it changed) and one draw call per
-// batch. Drawn with alpha blending (none for opaque flat colours), without depth, over whatever
-// the framebuffer holds.
+// refilled every frame, a texture for each page (the atlas, the outline pictures; their used rows
+// uploaded again when they changed) and one draw call per batch. Drawn with alpha blending (none
+// for opaque flat colours), without depth, over whatever the framebuffer holds.
 #pragma once
 
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMesh.h"
 
+#include <array>
 #include <cstdint>
 
 namespace encore {
@@ -20,15 +21,20 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Ready() const { return _program != 0; }
-    /// Draws the mesh into the current framebuffer over a viewport of `screen` pixels.
-    void Draw(const UiMesh& mesh, const UiAtlas& atlas, Vec2 screen);
+    /// Draws the mesh into the current framebuffer over a viewport of `screen` pixels, with the
+    /// pages its batches name.
+    void Draw(const UiMesh& mesh, const UiAtlas& atlas, const UiAtlas& outlines, Vec2 screen);
 
 private:
     unsigned _program = 0;     // textured
     unsigned _flatProgram = 0; // flat colours
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
-    unsigned _atlasTexture = 0;
-    std::uint64_t _atlasVersion = 0;
+    struct PageTexture {
+        unsigned name = 0;
+        std::uint64_t version = 0; // of the pixels uploaded; 0: none yet
+    };
+    void Upload(PageTexture& texture, const UiAtlas& page);
+    std::array<PageTexture, 2> _pages{}; // by UiPage
 };
 
 } // namespace encore

@@ -399,7 +399,7 @@ void UiSystem::EnableDrawing() {
 void UiSystem::Draw() {
     if (!_renderer) return;
     BuildMesh(_mesh);
-    _renderer->Draw(_mesh, _atlas, _screen.Size());
+    _renderer->Draw(_mesh, _atlas, _outlines.Page(), _screen.Size());
 }
 
 } // namespace encore

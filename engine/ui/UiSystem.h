@@ -55,7 +55,7 @@ public:
     UiScreen& Screen() { return _screen; }
     UiAtlas& Atlas() { return _atlas; }
     SpriteLibrary& Sprites() { return _sprites; }
-    /// Outline pictures of the font's glyphs, in the atlas.
+    /// Outline pictures of the font's glyphs, in a page of their own.
     GlyphOutlines& Outlines() { return _outlines; }
     /// Adds the sprite files of `folders` to the sprites (faults are logged); returns how many.
     /// On creation the built-in shapes and, when the runtime's data service is configured

@@ -277,7 +277,7 @@ TEST(UiDrawing, OutlinePictureLooksAsTheEightCopies) {
     auto draw = [&](const UiMesh& mesh) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        renderer.Draw(mesh, atlas, Vec2{kW, kH});
+        renderer.Draw(mesh, atlas, f.ui.Outlines().Page(), Vec2{kW, kH});
         std::vector<std::uint8_t> px(static_cast<std::size_t>(kSpan) * kSpan * 4);
         glReadPixels(kOrigin - 10, kOrigin - 10, kSpan, kSpan, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         return px;
@@ -297,6 +297,7 @@ TEST(UiDrawing, OutlinePictureLooksAsTheEightCopies) {
             const GlyphOutlines::Picture* p = f.ui.Outlines().Find(glyph.uv, radius);
             ASSERT_NE(p, nullptr) << radius;
             EXPECT_EQ(f.ui.Outlines().Find(glyph.uv, radius), p) << "made once";
+            one.SetPage(UiPage::Outlines);
             one.AddQuad(Rect{kOrigin - p->pad, kOrigin - p->pad, gw + 2.0f * p->pad, gh + 2.0f * p->pad}, p->uv, colors::kWhite);
             const auto expected = draw(copies);
             const auto actual = draw(picture);

@@ -222,28 +222,30 @@ TEST(TextLabelWidget, ShadowAndOutlineAreDrawnBehindTheGlyphsInTheirOwnColour) {
     EXPECT_EQ(styled.vertices.size(), 2u * 2u * 4u);
 }
 
-// Outline pictures, one per glyph and radius, leave the atlas's last quarter to glyphs: past it
-// an outline is drawn as copies and a new glyph still finds room.
-TEST(GlyphOutlinePictures, LeaveTheLastQuarterOfTheAtlasToGlyphs) {
+// Outline pictures, one per glyph and radius, go into a page of their own and leave the atlas to
+// glyphs and sprites; once the page is full an outline is refused (and drawn as copies).
+TEST(GlyphOutlinePictures, FillAPageOfTheirOwn) {
     UiAtlas atlas(128);
-    const auto glyph = atlas.Allocate(12, 12);
+    const auto glyph = atlas.Allocate(42, 42);
     ASSERT_TRUE(glyph.has_value());
-    for (int y = 1; y < 11; ++y)
-        for (int x = 1; x < 11; ++x) atlas.SetPixel(static_cast<int>(glyph->x) + x, static_cast<int>(glyph->y) + y, 255, 255, 255, 200);
-    const Rect uv = atlas.UvOf(glyph->x + 1, glyph->y + 1, 10, 10);
+    for (int y = 1; y < 41; ++y)
+        for (int x = 1; x < 41; ++x) atlas.SetPixel(static_cast<int>(glyph->x) + x, static_cast<int>(glyph->y) + y, 255, 255, 255, 200);
+    const Rect uv = atlas.UvOf(glyph->x + 1, glyph->y + 1, 40, 40);
+    const std::uint64_t atlasVersion = atlas.Version();
     GlyphOutlines outlines(atlas);
     EXPECT_EQ(outlines.Find(uv, 0.1f), nullptr) << "a radius that rounds to nothing";
     int made = 0;
     float radius = 1.0f;
-    for (; radius < 40.0f; radius += GlyphOutlines::kRadiusStep) {
+    for (; radius < 1000.0f; radius += GlyphOutlines::kRadiusStep) {
         if (!outlines.Find(uv, radius)) break;
         ++made;
     }
-    EXPECT_GT(made, 3);
-    EXPECT_LE(atlas.UsedRows(), 96);
+    EXPECT_GT(made, 10);
+    EXPECT_LT(radius, 1000.0f) << "the page fills";
     EXPECT_EQ(outlines.Find(uv, radius), nullptr) << "refused once, refused again";
     EXPECT_NE(outlines.Find(uv, 1.0f), nullptr) << "the pictures made stay";
-    EXPECT_TRUE(atlas.Allocate(20, 20).has_value());
+    EXPECT_EQ(atlas.Version(), atlasVersion);
+    EXPECT_TRUE(atlas.Allocate(60, 60).has_value());
 }
 
 } // namespace
