@@ -28,6 +28,27 @@ void Image::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect
     if (sprite) out.SetTexture(0);
     else out.SetFlat();
 
+    if (sprite && sprite->softDisc && _type == ImageType::Simple && _fillMethod == FillMethod::None) {
+        // A soft disc is a cone of alpha: a fan from the middle to a rim of points on the
+        // rectangle's ellipse, its colours blended between them, reads no texture and leaves the
+        // clear corners out. The picture is sampled from half a texel in, so its alpha at the rim
+        // is one texel's fall, 1 / size.
+        constexpr std::size_t kRim = 32;
+        std::array<Vec2, kRim + 2> points{};
+        std::array<Color, kRim + 2> colors{};
+        points[0] = r.Center();
+        colors[0] = c;
+        const Color rim = c.WithAlpha(c.a / sprite->size.x);
+        for (std::size_t i = 0; i <= kRim; ++i) {
+            const float angle = 2.0f * math::kPi * static_cast<float>(i % kRim) / static_cast<float>(kRim);
+            points[i + 1] = r.Center() + Vec2{std::cos(angle) * r.width, std::sin(angle) * r.height} * 0.5f;
+            colors[i + 1] = rim;
+        }
+        out.SetFlat();
+        out.AddShadedFan(points.data(), colors.data(), points.size());
+        return;
+    }
+
     if (_fillMethod == FillMethod::Radial) {
         if (_fillAmount <= 0.0f) return;
         // Fan from the centre: the sweep's start and end and every rectangle corner between.

@@ -166,6 +166,29 @@ void FindFlatMiddle(const UiAtlas& atlas, Sprite& sprite) {
     sprite.middleColor = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
 }
 
+// Whether a square picture is a soft disc: white, its alpha 1 - r at every texel centre (r the
+// distance from the middle in half-sizes, alpha 0 beyond the rim), within a step of rounding.
+bool IsSoftDisc(const UiAtlas& atlas, const Sprite& sprite) {
+    const int n = static_cast<int>(sprite.size.x);
+    if (n < 8 || sprite.size.y != sprite.size.x) return false;
+    const float size = static_cast<float>(atlas.Size());
+    // The picture's block: its texture rectangle is inset half a texel.
+    const int x0 = static_cast<int>(std::lround(sprite.uv.x * size - 0.5f));
+    const int y0 = static_cast<int>(std::lround(sprite.uv.y * size - 0.5f));
+    if (x0 < 0 || y0 < 0 || x0 + n > atlas.Size() || y0 + n > atlas.Size()) return false;
+    const auto& px = atlas.Pixels();
+    const float half = n * 0.5f;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const std::uint8_t* p = &px[(static_cast<std::size_t>(y0 + y) * atlas.Size() + static_cast<std::size_t>(x0 + x)) * 4];
+            const float r = glm::length(Vec2{(x + 0.5f) / half - 1.0f, (y + 0.5f) / half - 1.0f});
+            const float alpha = math::Clamp01(1.0f - r) * 255.0f;
+            if (p[0] != 255 || p[1] != 255 || p[2] != 255 || std::abs(p[3] - alpha) > 1.0f) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const std::vector<std::string_view>& SpriteLibrary::BuiltInNames() {
@@ -222,6 +245,7 @@ const Sprite* SpriteLibrary::Adopt(const Sprite& sprite) {
     }
     auto copy = std::make_unique<Sprite>(sprite);
     FindFlatMiddle(_atlas, *copy);
+    copy->softDisc = IsSoftDisc(_atlas, *copy);
     const Sprite* out = copy.get();
     _sprites.emplace(sprite.name, std::move(copy));
     return out;
@@ -263,6 +287,7 @@ const Sprite* SpriteLibrary::Add(std::string name, int width, int height, const 
     sprite->size = Vec2{static_cast<float>(width), static_cast<float>(height)};
     sprite->border = border;
     FindFlatMiddle(_atlas, *sprite);
+    sprite->softDisc = IsSoftDisc(_atlas, *sprite);
     const Sprite* out = sprite.get();
     _sprites.emplace(std::move(name), std::move(sprite));
     return out;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace encore {
@@ -71,6 +72,23 @@ void UiMeshBuilder::AddFan(const Vec2* points, const Vec2* uvs, std::size_t coun
         _mesh.indices.push_back(i0 + i + 1);
     }
     Extend(static_cast<std::uint32_t>((count - 2) * 3), rgba);
+}
+
+void UiMeshBuilder::AddShadedFan(const Vec2* points, const Color* colors, std::size_t count) {
+    if (count < 3 || std::none_of(colors, colors + count, [this](const Color& c) { return c.a * _alpha > 0.0f; })) return;
+    const auto i0 = static_cast<std::uint32_t>(_mesh.vertices.size());
+    std::uint32_t lowest = 255;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t rgba = PackColor(colors[i].WithAlpha(colors[i].a * _alpha));
+        lowest = std::min(lowest, rgba >> 24);
+        AddVertex(points[i], Vec2{0.0f}, rgba);
+    }
+    for (std::uint32_t i = 1; i + 1 < count; ++i) {
+        _mesh.indices.push_back(i0);
+        _mesh.indices.push_back(i0 + i);
+        _mesh.indices.push_back(i0 + i + 1);
+    }
+    Extend(static_cast<std::uint32_t>((count - 2) * 3), lowest << 24);
 }
 
 } // namespace encore

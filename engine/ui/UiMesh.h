@@ -18,7 +18,7 @@ struct UiVertex {
     std::uint32_t rgba;  ///< straight-alpha colour, R in the lowest byte
 };
 
-/// How a batch's pixels take their colour. Every primitive has one colour on all its vertices.
+/// How a batch's pixels take their colour.
 enum class UiFill : std::uint8_t {
     Textured, ///< the texture times the colour, blended
     Flat,     ///< the colour alone (no texture read), blended
@@ -73,6 +73,9 @@ public:
     void AddQuad(const Rect& local, const Rect& uv, const Color& color);
     /// A triangle fan around the first point.
     void AddFan(const Vec2* points, const Vec2* uvs, std::size_t count, const Color& color);
+    /// A triangle fan around the first point with a colour at every point, blended between them
+    /// (for flat colours: SetFlat).
+    void AddShadedFan(const Vec2* points, const Color* colors, std::size_t count);
 
 private:
     std::uint32_t AddVertex(Vec2 local, Vec2 uv, std::uint32_t rgba);

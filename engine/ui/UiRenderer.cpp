@@ -17,7 +17,7 @@ layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 out vec2 vUv;
-flat out vec4 vColor; // one colour per primitive
+out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -28,7 +28,7 @@ void main() {
 const char* const kTexturedFragment = R"(
 precision mediump float;
 in vec2 vUv;
-flat in vec4 vColor;
+in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
@@ -39,7 +39,7 @@ void main() {
 // Flat colours read no texture.
 const char* const kFlatFragment = R"(
 precision mediump float;
-flat in vec4 vColor;
+in vec4 vColor;
 out vec4 outColor;
 void main() {
     outColor = vColor;

@@ -12,6 +12,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollSnapList.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
@@ -259,6 +260,58 @@ TEST(UiDrawing, FlatAndTexturedBatchesKeepTheDrawOrder) {
     f.root->AddComponent<GroupFader>().SetAlpha(0.5f);
     f.ui.BuildMesh(mesh);
     for (const UiBatch& batch : mesh.batches) EXPECT_NE(batch.fill, UiFill::Opaque);
+}
+
+// A soft disc is drawn as a fan of colours, without its picture, and looks as the picture did:
+// at full alpha within a few steps in the middle (where the picture's peak is filtered down),
+// within rounding almost everywhere else.
+TEST(UiDrawing, SoftDiscFanLooksAsItsPicture) {
+    const OffscreenWindow window(kW, kH);
+    if (!window) GTEST_SKIP() << "no GL context: " << window.error;
+    UiFixture f({kW, kH});
+    const Sprite* disc = f.ui.Sprites().Find("SoftCircle");
+    ASSERT_NE(disc, nullptr);
+    EXPECT_TRUE(disc->softDisc);
+    EXPECT_FALSE(f.ui.Sprites().Find("Circle")->softDisc);
+    EXPECT_FALSE(f.ui.Sprites().Find("RoundedRect")->softDisc);
+    // 600 x 400 units at the canvas's half a pixel per unit: 300 x 200 pixels, centred.
+    RectTransform& r = f.Rect(*f.root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
+    AddImage(r.GetNode(), "SoftCircle", Color{1.0f, 0.85f, 0.3f, 1.0f});
+    f.ui.EnableDrawing();
+    auto read = [] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    glViewport(0, 0, kW, kH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    f.ui.Draw();
+    const auto fan = read();
+    UiMesh mesh;
+    f.ui.BuildMesh(mesh);
+    ASSERT_EQ(mesh.batches.size(), 1u);
+    EXPECT_EQ(mesh.batches[0].fill, UiFill::Flat);
+    // The picture as it was drawn: one textured quad.
+    UiMesh picture;
+    UiMeshBuilder quad(picture);
+    quad.SetTransform(glm::ortho(0.0f, static_cast<float>(kW), 0.0f, static_cast<float>(kH)), 1.0f);
+    quad.AddQuad(Rect{kW / 2 - 150, kH / 2 - 100, 300, 200}, disc->uv, Color{1.0f, 0.85f, 0.3f, 1.0f});
+    UiRenderer renderer;
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.Draw(picture, f.ui.Atlas(), f.ui.Outlines().Page(), Vec2{kW, kH});
+    const auto textured = read();
+    int worst = 0, off = 0, lit = 0;
+    for (std::size_t i = 0; i < fan.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int d = std::abs(fan[i] - textured[i]);
+        worst = std::max(worst, d);
+        off += d > 2;
+        lit += textured[i] > 0;
+    }
+    EXPECT_GT(lit, 30000);
+    EXPECT_LE(worst, 8);
+    EXPECT_LT(off * 50, lit);
 }
 
 // An outline drawn as one picture per glyph looks as the eight shifted copies it stands for did,
