@@ -24,11 +24,19 @@ layout(location = 10) in vec3 aNormal0;
 layout(location = 11) in vec3 aNormal1;
 layout(location = 12) in vec3 aNormal2;
 uniform mat4 uViewProjection;
+#if defined(VERTEX_LIGHT) && !defined(TEXTURE)
+#define CORNER_COLOR
+#endif
+#ifdef CORNER_COLOR
+out vec4 vColor; // the lit colour and the emission: linear across the triangle, as its parts are
+#else
 out vec4 vColor;
 flat out vec3 vEmission; // one value an instance
+#endif
 #ifdef VERTEX_LIGHT
 // A mesh whose every triangle has one normal at its three corners: its light is the same all
-// over each triangle, so it is made here, for three corners instead of every pixel.
+// over each triangle, so it is made here, for three corners instead of every pixel. Without a
+// texture the colour it lights is known here too, and the whole colour is made per corner.
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -36,9 +44,11 @@ uniform vec3 uAmbientGround;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 #endif
+#ifndef CORNER_COLOR
 out vec3 vLight; // the ambient, plus the light's diffuse part where no shadow map shades it
+#endif
 #ifdef SHADOWS
-out vec3 vDiffuse; // the light's diffuse part, shaded by the shadow map on each pixel
+out vec3 vDiffuse; // the light's diffuse part (on the colour, per corner), shaded on each pixel
 #endif
 #elif !defined(UNLIT)
 out vec3 vNormal;
@@ -58,20 +68,28 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vColor = aColor * aTint;
+#ifndef CORNER_COLOR
     vEmission = aEmission.rgb;
+#endif
 #ifdef VERTEX_LIGHT
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
 #ifdef LIGHT
     vec3 diffuse = uLightColor * max(dot(n, -uLightDirection), 0.0);
 #ifdef SHADOWS
-    vLight = ambient;
-    vDiffuse = diffuse;
+#ifdef CORNER_COLOR
+    vDiffuse = vColor.rgb * diffuse;
 #else
-    vLight = ambient + diffuse;
+    vDiffuse = diffuse;
 #endif
 #else
-    vLight = ambient;
+    light += diffuse;
+#endif
+#endif
+#ifdef CORNER_COLOR
+    vColor.rgb = vColor.rgb * light + aEmission.rgb;
+#else
+    vLight = light;
 #endif
 #elif !defined(UNLIT)
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal; // inverse transpose, made on the CPU
@@ -94,10 +112,17 @@ void main() {
 inline constexpr const char* kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
+#if defined(VERTEX_LIGHT) && !defined(TEXTURE)
+#define CORNER_COLOR
+#endif
 in vec4 vColor;
+#ifndef CORNER_COLOR
 flat in vec3 vEmission;
+#endif
 #ifdef VERTEX_LIGHT
+#ifndef CORNER_COLOR
 in vec3 vLight;
+#endif
 #ifdef SHADOWS
 in vec3 vDiffuse;
 #endif
@@ -148,6 +173,12 @@ void main() {
 #endif
 #ifdef UNLIT
     vec3 color = base.rgb + vEmission;
+#elif defined(CORNER_COLOR)
+#ifdef SHADOWS
+    vec3 color = base.rgb + vDiffuse * Shadow();
+#else
+    vec3 color = base.rgb;
+#endif
 #elif defined(VERTEX_LIGHT)
 #ifdef SHADOWS
     vec3 color = base.rgb * (vLight + vDiffuse * Shadow()) + vEmission;

@@ -243,13 +243,18 @@ TEST_F(RenderGl, ABoxLitPerCornerShowsThePixelsOfOneLitPerPixel) {
     Light& sun = sunNode.AddComponent<Light>();
     sun.color = Color{0.9f, 0.9f, 0.8f};
     sun.shadowStrength = 0.8f;
+    material->SetEmission(Color{0.1f, 0.0f, 0.05f});
+    const auto texture = std::make_shared<Texture>(1, 1, 0xffc08060u); // the colour is made per pixel with it
     struct Case {
         const char* name;
-        bool light, shadows;
+        bool light, shadows, textured;
     };
-    for (const Case c : {Case{"ambient only", false, false}, Case{"light", true, false}, Case{"light and shadows", true, true}}) {
+    for (const Case c : {Case{"ambient only", false, false, false}, Case{"light", true, false, false},
+                         Case{"light and shadows", true, true, false}, Case{"textured", true, false, true},
+                         Case{"textured, light and shadows", true, true, true}}) {
         SCOPED_TRACE(c.name);
         sun.SetEnabled(c.light);
+        material->SetTexture(c.textured ? texture : nullptr);
         UseLevel(c.shadows, 1.0f, 0);
         shown.mesh = box;
         Render();
