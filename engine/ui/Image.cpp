@@ -22,8 +22,7 @@ void Image::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& rect
     const Rect r = rect.LocalRect();
     const Color c = DrawColor();
     const Sprite* sprite = _sprite.Empty() ? nullptr : ui.Sprites().Find(_sprite.name);
-    const Vec2 white = ui.Atlas().WhiteUv();
-    const Rect uv = sprite ? sprite->uv : Rect{white.x, white.y, 0.0f, 0.0f};
+    const Rect uv = sprite ? sprite->uv : Rect{};
     // A flat colour reads no texture.
     if (sprite) out.SetTexture(0);
     else out.SetFlat();

@@ -2,12 +2,7 @@
 
 namespace encore {
 
-UiAtlas::UiAtlas(int size) : _size(size), _pixels(static_cast<std::size_t>(size) * size * 4, 0) {
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) SetPixel(x, y, 255, 255, 255, 255);
-    _shelfX = 5;
-    _shelfHeight = 4;
-}
+UiAtlas::UiAtlas(int size) : _size(size), _pixels(static_cast<std::size_t>(size) * size * 4, 0) {}
 
 std::optional<Vec2> UiAtlas::Allocate(int w, int h) {
     if (w <= 0 || h <= 0 || w + 1 > _size || h + 1 > _size) return std::nullopt;

@@ -1,6 +1,6 @@
 // One RGBA8 texture page on the CPU that sprites and font glyphs are packed into (shelf
 // packing), so most of the interface draws from a single texture. The renderer uploads it again
-// whenever Version() changes. A 4 x 4 white block at the origin serves flat colours.
+// whenever Version() changes.
 #pragma once
 
 #include "engine/math/Rect.h"
@@ -30,8 +30,6 @@ public:
     void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     /// Texture coordinates (0..1) of a block in pixels.
     Rect UvOf(float x, float y, float w, float h) const;
-    /// Texture coordinate of the middle of the white block.
-    Vec2 WhiteUv() const { return Vec2{2.0f / _size, 2.0f / _size}; }
 
     Packing CurrentPacking() const { return {_shelfX, _shelfY, _shelfHeight}; }
     /// Rows from the origin that hold every block so far; the rows above are untouched.
