@@ -59,17 +59,18 @@ void TextLabel::Populate(UiMeshBuilder& out, UiSystem& ui, const RectTransform& 
         for (const LaidGlyph& g : layout.glyphs) shifted(g, _shadowColor, _shadowOffset);
     }
     if (_outlineColor.a > 0.0f && _outlineWidth > 0.0f) {
-        // The outline is a ring of eight copies; a glyph's is drawn as one picture of them when
-        // the atlas has it (the same at full alpha; while faded, overlaps of the copies are not
-        // darker).
+        // The outline is a ring of eight copies. At full alpha a glyph's is drawn as one picture
+        // of them, which blends to the same; faded, the copies' overlaps are darker than the
+        // picture would be, so the copies are drawn.
         const float atlasSize = static_cast<float>(ui.Atlas().Size());
         for (const LaidGlyph& g : layout.glyphs) {
             if (g.uv.width <= 0.0f || g.rect.width == 0.0f) continue;
+            Color c = _outlineColor * tint;
+            c.a *= alpha * g.color.a;
             const float unitsPerTexel = g.rect.width / (g.uv.width * atlasSize);
-            if (const GlyphOutlines::Picture* p = ui.Outlines().Find(g.uv, _outlineWidth / unitsPerTexel)) {
+            const bool opaque = c.a * out.Alpha() >= 1.0f - 0.5f / 255.0f;
+            if (const GlyphOutlines::Picture* p = opaque ? ui.Outlines().Find(g.uv, _outlineWidth / unitsPerTexel) : nullptr) {
                 const float grow = p->pad * unitsPerTexel;
-                Color c = _outlineColor * tint;
-                c.a *= alpha * g.color.a;
                 out.SetPage(UiPage::Outlines);
                 out.AddQuad(Rect{g.rect.x - grow, g.rect.y - grow, g.rect.width + 2.0f * grow, g.rect.height + 2.0f * grow}, p->uv, c);
                 continue;

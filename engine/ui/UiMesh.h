@@ -62,6 +62,8 @@ public:
         _clipFromLocal = clipFromLocal;
         _alpha = alpha;
     }
+    /// The alpha primitives are multiplied by (SetTransform's).
+    float Alpha() const { return _alpha; }
     /// Texture of the next primitives (0 = the atlas).
     void SetTexture(unsigned texture);
     /// The next primitives are textured from a page (until SetTexture or SetFlat).

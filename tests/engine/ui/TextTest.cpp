@@ -3,6 +3,7 @@
 
 #include "engine/platform/Localization.h"
 #include "engine/ui/GlyphOutlines.h"
+#include "engine/ui/GroupFader.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMarkup.h"
@@ -199,9 +200,10 @@ TEST(TextLabelWidget, ShadowAndOutlineAreDrawnBehindTheGlyphsInTheirOwnColour) {
     label.SetShadow(Color{0, 0, 1, 1}, {6, -8});
     label.SetOutline(Color{0, 0, 0, 0.8f}, 3);
     f.ui.BuildMesh(styled);
-    // One shadow copy, one outline picture, then the glyphs themselves on top.
-    ASSERT_EQ(styled.vertices.size(), 3u * 2u * 4u);
-    const std::size_t glyphs = 2u * 2u * 4u;
+    // Faded: one shadow copy, eight outline copies (their overlaps blend darker than one picture
+    // of them would), then the glyphs themselves on top.
+    ASSERT_EQ(styled.vertices.size(), 10u * 2u * 4u);
+    const std::size_t glyphs = 9u * 2u * 4u;
     for (std::size_t i = 0; i < plain.vertices.size(); ++i) {
         EXPECT_EQ(styled.vertices[glyphs + i].rgba, plain.vertices[i].rgba) << i;
         EXPECT_EQ(styled.vertices[glyphs + i].clip, plain.vertices[i].clip) << i;
@@ -210,12 +212,23 @@ TEST(TextLabelWidget, ShadowAndOutlineAreDrawnBehindTheGlyphsInTheirOwnColour) {
     EXPECT_EQ(styled.vertices[0].rgba, PackColor(Color{0, 0, 1, 0.5f}));
     EXPECT_GT(styled.vertices[0].clip.x, plain.vertices[0].clip.x);
     EXPECT_LT(styled.vertices[0].clip.y, plain.vertices[0].clip.y);
-    // The outline's picture reaches beyond the glyph on every side.
     EXPECT_EQ(styled.vertices[8].rgba, PackColor(Color{0, 0, 0, 0.4f}));
+    // At full alpha each glyph's outline is one picture reaching beyond the glyph on every side,
+    // from the outline page; under a half fader the copies come back.
+    label.SetColor(colors::kWhite);
+    label.SetOutline(Color{0, 0, 0, 1}, 3);
+    f.ui.BuildMesh(styled);
+    ASSERT_EQ(styled.vertices.size(), 3u * 2u * 4u);
+    EXPECT_EQ(styled.vertices[8].rgba, PackColor(Color{0, 0, 0, 1}));
     EXPECT_LT(styled.vertices[8].clip.x, plain.vertices[0].clip.x);
     EXPECT_LT(styled.vertices[8].clip.y, plain.vertices[0].clip.y);
     EXPECT_GT(styled.vertices[10].clip.x, plain.vertices[2].clip.x);
     EXPECT_GT(styled.vertices[10].clip.y, plain.vertices[2].clip.y);
+    ASSERT_GE(styled.batches.size(), 3u);
+    EXPECT_EQ(styled.batches[1].page, UiPage::Outlines);
+    r.GetNode().AddComponent<GroupFader>().SetAlpha(0.5f);
+    f.ui.BuildMesh(styled);
+    EXPECT_EQ(styled.vertices.size(), 10u * 2u * 4u);
     // A zero width draws no outline even with a colour.
     label.SetOutline(Color{0, 0, 0, 1}, 0);
     f.ui.BuildMesh(styled);
