@@ -323,7 +323,8 @@ std::optional<Vec2> SimSession::FreeScreenPoint() {
 std::optional<Vec2> SimSession::FindWindowButton() {
     UiSystem& ui = _runtime->GetService<UiSystem>();
     ui.Layout();
-    for (Button* button : _runtime->FindComponents<Button>()) {
+    _runtime->FindComponents(_buttons); // kept between frames: a window's frames allocate nothing
+    for (Button* button : _buttons) {
         if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
         Node* window = nullptr;
         for (Node* n = &button->GetNode(); n && !window; n = n->Parent()) {

@@ -30,6 +30,7 @@ class Node;
 } // namespace encore
 
 namespace encore {
+class Button;
 class CharacterCore;
 }
 
@@ -112,6 +113,7 @@ private:
     CourseScanner _scanner;
     mutable Ref<CharacterCore> _runner; // found on first use after each scene load
     std::vector<CourseThing> _things;
+    std::vector<Button*> _buttons; ///< scratch list of the buttons a window shows
     std::optional<ReplayFile> _input;
     std::optional<ReplayFile::Cursor> _inputCursor;
     ReplayFile _recording;
