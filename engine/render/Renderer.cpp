@@ -245,7 +245,9 @@ struct PassInfo {
 } // namespace renderer_parts
 
 struct Renderer::Impl {
-    GLuint shadow = 0, sky = 0, billboard = 0;
+    GLuint shadow = 0, billboard = 0;
+    /// The sky's programs: any gradient's, and one for the gradients of exponent 1.
+    GLuint sky = 0, skyLinear = 0;
     /// Lit program variants by LitFeature bits, each linked when first drawn with.
     std::array<GLuint, kLitVariantCount> litVariants{};
     /// The pass whose uniforms each variant holds; a variant whose link failed is marked
@@ -312,7 +314,8 @@ struct Renderer::Impl {
     /// Binds the pass's target and clears it.
     void Clear(const FrameInfo& f, const PassInfo& pass);
     /// The sky where nothing is drawn yet: after the opaque meshes, before anything that blends.
-    void DrawSky(FrameInfo& f, const PassInfo& pass);
+    /// Returns the program it bound.
+    GLuint DrawSky(FrameInfo& f, const PassInfo& pass);
     /// Draws the sorted items: batched instanced meshes and billboard ranges.
     void DrawItems(FrameInfo& f, PassInfo& pass);
     /// One draw of consecutive billboard items from `i` sharing an atlas and a blend; returns the
@@ -459,7 +462,7 @@ void Renderer::Shutdown() {
     for (GLuint p : d.litVariants) {
         if (p) glDeleteProgram(p);
     }
-    for (GLuint p : {d.shadow, d.sky, d.billboard}) glDeleteProgram(p);
+    for (GLuint p : {d.shadow, d.sky, d.skyLinear, d.billboard}) glDeleteProgram(p);
     for (GLuint b : {d.instanceVbo, d.billboardVbo, d.billboardIbo}) glDeleteBuffers(1, &b);
     for (GLuint v : {d.vao, d.billboardVao}) glDeleteVertexArrays(1, &v);
     for (GLuint f : {d.shadowFbo, d.sceneFbo, d.resolveFbo}) glDeleteFramebuffers(1, &f);
@@ -481,8 +484,11 @@ bool Renderer::Initialize(std::string* error) {
     auto d = std::make_unique<Impl>();
     // The plain variant now, so a context that cannot build the lit program fails here.
     if (d->LinkLitVariant(0, message)) d->shadow = LinkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, message);
-    if (d->shadow) d->sky = LinkShaderProgram(shaders::kSkyVertex, shaders::kSkyFragment, message);
-    if (d->sky) d->billboard = LinkShaderProgram(shaders::kBillboardVertex, shaders::kBillboardFragment, message);
+    const std::string skyFragment = std::string(shaders::kLitVersion) + shaders::kSkyFragment;
+    const std::string skyLinearFragment = std::string(shaders::kLitVersion) + "#define LINEAR\n" + shaders::kSkyFragment;
+    if (d->shadow) d->sky = LinkShaderProgram(shaders::kSkyVertex, skyFragment.c_str(), message);
+    if (d->sky) d->skyLinear = LinkShaderProgram(shaders::kSkyVertex, skyLinearFragment.c_str(), message);
+    if (d->skyLinear) d->billboard = LinkShaderProgram(shaders::kBillboardVertex, shaders::kBillboardFragment, message);
     if (!d->billboard) return fail(message);
     glGenVertexArrays(1, &d->vao);
     glGenVertexArrays(1, &d->billboardVao);
@@ -910,7 +916,7 @@ void Renderer::Impl::Clear(const FrameInfo& f, const PassInfo& pass) {
                                                                            : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 }
 
-void Renderer::Impl::DrawSky(FrameInfo& f, const PassInfo& pass) {
+GLuint Renderer::Impl::DrawSky(FrameInfo& f, const PassInfo& pass) {
     const Material* skyMaterial = f.settings.skybox.get();
     // The far plane's screen triangle, tested against the depth of what is drawn already: the
     // sky fills only the pixels the opaque meshes left empty.
@@ -919,18 +925,22 @@ void Renderer::Impl::DrawSky(FrameInfo& f, const PassInfo& pass) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE); // the screen triangle's winding is not the meshes'
     glDepthMask(GL_FALSE);
-    glUseProgram(sky);
+    const float exponent = std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f);
+    const GLuint program = exponent == 1.0f ? skyLinear : sky;
+    glUseProgram(program);
     const Mat4 inv = glm::inverse(pass.viewProjection);
-    glUniformMatrix4fv(U(sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(U(sky, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
-    glUniform3fv(U(sky, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
-    glUniform3fv(U(sky, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
-    glUniform3fv(U(sky, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
-    glUniform1f(U(sky, "uSpread"), std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad);
-    glUniform1f(U(sky, "uExponent"), std::max(skyMaterial->GetFloat("_Exponent", 1.0f), 0.01f));
+    glUniformMatrix4fv(U(program, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(U(program, "uCameraPosition"), 1, glm::value_ptr(pass.cameraPosition));
+    glUniform3fv(U(program, "uSkyColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_SkyColor"))));
+    glUniform3fv(U(program, "uEquatorColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_EquatorColor"))));
+    glUniform3fv(U(program, "uGroundColor"), 1, glm::value_ptr(Rgb(skyMaterial->GetColor("_GroundColor"))));
+    const float spread = std::max(skyMaterial->GetFloat("_Spread", 30.0f), 1.0f) * math::kDegToRad;
+    glUniform1f(U(program, "uInverseSpread"), 1.0f / spread);
+    if (program == sky) glUniform1f(U(program, "uExponent"), exponent);
     glBindVertexArray(billboardVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++f.stats.drawCalls;
+    return program;
 }
 
 void Renderer::Impl::DrawItems(FrameInfo& f, PassInfo& pass) {
@@ -955,9 +965,8 @@ void Renderer::Impl::DrawItems(FrameInfo& f, PassInfo& pass) {
             continue;
         }
         if (skyDue && (item.billboard || item.queue >= kBackToFrontQueue || item.state.Blends())) {
-            DrawSky(f, pass);
+            program = DrawSky(f, pass); // the next run binds its own program and state
             skyDue = false;
-            program = sky; // the next run binds its own program and state
         }
         i = item.billboard ? DrawBillboardRun(f, pass, i, program) : DrawMeshRun(f, pass, i, program);
     }

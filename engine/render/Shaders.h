@@ -231,33 +231,39 @@ void main() { fragColor = vec4(1.0); }
 
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
-out vec4 vFar;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     // One triangle that covers the screen, at the far plane. The far plane's world point (in
-    // homogeneous form) is linear across the screen: made here, it reaches each pixel exact.
+    // homogeneous form) is linear across the screen, and so is the ray to it from the camera
+    // scaled by the point's |w|: made here, it reaches each pixel exact, its length aside.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 300 es
+/// The sky's fragment program, after a "#version" line and, for a gradient of exponent 1 (a
+/// power that changes nothing), "#define LINEAR".
+inline constexpr const char* kSkyFragment = R"(
 precision highp float;
-in vec4 vFar;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uSkyColor;
 uniform vec3 uEquatorColor;
 uniform vec3 uGroundColor;
-uniform float uSpread;
+uniform float uInverseSpread; // one over the gradient's spread from the horizon, radians
+#ifndef LINEAR
 uniform float uExponent;
+#endif
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
-    float elevation = asin(clamp(dir.y, -1.0, 1.0));
-    float t = clamp(abs(elevation) / uSpread, 0.0, 1.0);
+    float elevation = asin(clamp(vRay.y * inversesqrt(dot(vRay, vRay)), -1.0, 1.0));
+    float t = clamp(abs(elevation) * uInverseSpread, 0.0, 1.0);
+#ifndef LINEAR
     t = pow(t, uExponent);
-    vec3 color = elevation >= 0.0 ? mix(uEquatorColor, uSkyColor, t) : mix(uEquatorColor, uGroundColor, t);
-    fragColor = vec4(color, 1.0);
+#endif
+    fragColor = vec4(mix(uEquatorColor, elevation >= 0.0 ? uSkyColor : uGroundColor, t), 1.0);
 }
 )";
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace encore {
@@ -133,6 +134,18 @@ TEST_F(RenderGl, SkyGradientRunsFromSkyAtTheTopToGroundAtTheBottom) {
     ExpectColor(Pixel(kW / 2, kH - 1), top, 8);
     ExpectColor(Pixel(kW / 2, 0), ground, 8);
     ExpectColor(Pixel(kW / 2, kH / 2), equator, 8);
+    // Spread over 60 degrees, the top row 30 degrees up is halfway along the gradient, bent by
+    // the exponent: t = 0.5 to the exponent's power.
+    sky->SetFloat("_Spread", 60.0f);
+    for (const float exponent : {1.0f, 2.0f, 0.5f}) {
+        SCOPED_TRACE(exponent);
+        sky->SetFloat("_Exponent", exponent);
+        Render();
+        const float t = std::pow(0.5f, exponent);
+        ExpectColor(Pixel(kW / 2, kH - 1), Color{equator.r + (top.r - equator.r) * t, equator.g + (top.g - equator.g) * t,
+                                                  equator.b + (top.b - equator.b) * t},
+                    8);
+    }
 }
 
 TEST_F(RenderGl, ScaledAndMultisampledSceneStillFillsTheScreen) {
