@@ -9,7 +9,7 @@
 // allocations per timed frame: all of them ("allocs/frame"), those made while the frame is drawn
 // (the scene and the interface: "draw allocs/frame") and, of those, the ones the GL driver asks
 // for itself ("driver allocs/frame"; a software rasteriser's vertex pipeline allocates for each
-// draw). Run it with LP_NUM_THREADS=1 pinned to one core for the single-core figure. Budgets in
+// draw, and its shader compiler for each drawing state it meets first). Run it with LP_NUM_THREADS=1 pinned to one core for the single-core figure. Budgets in
 // every stretch: 60 frames per second at the default level (2) and 30 at level 3; no allocation
 // of Encore's own while a steady course frame is drawn (draw less driver allocations: 0).
 #include "app/DataRegistration.h"
@@ -46,26 +46,25 @@ using encore::app::PolicyKind;
 using encore::app::SimOptions;
 using encore::app::SimSession;
 
-// The address range of the loaded GL driver's code (Mesa's drivers: "*_dri.so" or
-// "libgallium*"); {0, 0} when none is found.
-std::pair<std::uintptr_t, std::uintptr_t> DriverCode() {
-    std::pair<std::uintptr_t, std::uintptr_t> range{0, 0};
+// Counts apart the allocations of the loaded GL driver's code: Mesa's driver ("*_dri.so" or
+// "libgallium*") and the shader compiler it builds its pipelines with ("libLLVM*").
+void CountDriverApart() {
     dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
+        [](dl_phdr_info* info, std::size_t, void*) {
             const char* name = info->dlpi_name ? info->dlpi_name : "";
-            if (!std::strstr(name, "_dri.so") && !std::strstr(name, "libgallium")) return 0;
-            auto& r = *static_cast<std::pair<std::uintptr_t, std::uintptr_t>*>(out);
+            if (!std::strstr(name, "_dri.so") && !std::strstr(name, "libgallium") && !std::strstr(name, "libLLVM")) return 0;
+            std::uintptr_t begin = 0, end = 0;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[i];
                 if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
-                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
-                r.first = r.first ? std::min(r.first, begin) : begin;
-                r.second = std::max(r.second, begin + segment.p_memsz);
+                const std::uintptr_t at = info->dlpi_addr + segment.p_vaddr;
+                begin = begin ? std::min(begin, at) : at;
+                end = std::max(end, at + segment.p_memsz);
             }
+            if (begin) encore::test::CountCallersApart(begin, end);
             return 0;
         },
-        &range);
-    return range;
+        nullptr);
 }
 
 // Frames after a run's start before its course frames count (the start's one-off work is over).
@@ -94,8 +93,7 @@ struct DrawnGame {
         windowOptions.resizable = false;
         window = encore::Window::Create(windowOptions, &error);
         if (!window) return;
-        const auto driver = DriverCode();
-        encore::test::CountCallersApart(driver.first, driver.second);
+        CountDriverApart();
         dataDir = fs::temp_directory_path() / ("encore-bench-drawn-" + std::to_string(getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);

@@ -9,13 +9,20 @@
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_apart{0};
-std::atomic<std::uintptr_t> g_apartBegin{0}, g_apartEnd{0};
+// Code ranges whose allocations are counted apart: [begin, end) pairs, end 0 while unset.
+constexpr int kApartRanges = 4;
+std::atomic<std::uintptr_t> g_apartBegin[kApartRanges], g_apartEnd[kApartRanges];
+std::atomic<int> g_apartCount{0};
 
 [[maybe_unused]] void Count(const void* caller) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     const auto at = reinterpret_cast<std::uintptr_t>(caller);
-    if (at >= g_apartBegin.load(std::memory_order_relaxed) && at < g_apartEnd.load(std::memory_order_relaxed)) {
-        g_apart.fetch_add(1, std::memory_order_relaxed);
+    const int ranges = g_apartCount.load(std::memory_order_relaxed);
+    for (int i = 0; i < ranges; ++i) {
+        if (at >= g_apartBegin[i].load(std::memory_order_relaxed) && at < g_apartEnd[i].load(std::memory_order_relaxed)) {
+            g_apart.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
     }
 }
 } // namespace
@@ -55,28 +62,34 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 } // extern "C"
 
-void* operator new(std::size_t size) {
-    if (void* p = std::malloc(size ? size : 1)) return p; // counted by malloc
-    throw std::bad_alloc();
+// Every form of operator new is counted with its own caller, so that a C++ library's
+// allocations (the GL driver's shader compiler's, say) are told by where they come from.
+namespace {
+void* NewFrom(std::size_t size, const void* caller) {
+    Count(caller);
+    return __libc_malloc(size ? size : 1);
 }
+} // namespace
 #else
-void* operator new(std::size_t size) {
+namespace {
+void* NewFrom(std::size_t size, const void*) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+#endif
+void* operator new(std::size_t size) {
+    if (void* p = NewFrom(size, __builtin_return_address(0))) return p;
     throw std::bad_alloc();
 }
-#endif
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    if (void* p = NewFrom(size, __builtin_return_address(0))) return p;
+    throw std::bad_alloc();
+}
 // The non-throwing forms (the standard library's temporary buffers use them) must come from the
 // same heap as the deletes below.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size); // counted as the throwing form is
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return NewFrom(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return NewFrom(size, __builtin_return_address(0)); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -87,10 +100,14 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace encore::test {
 std::uint64_t AllocationCount() { return g_allocations.load(); }
 
-void CountCallersApart(std::uintptr_t begin, std::uintptr_t end) {
-    g_apartEnd.store(0);
-    g_apartBegin.store(begin);
-    g_apartEnd.store(end);
+bool CountCallersApart(std::uintptr_t begin, std::uintptr_t end) {
+    const int i = g_apartCount.load();
+    if (i == kApartRanges) return false;
+    g_apartEnd[i].store(0);
+    g_apartBegin[i].store(begin);
+    g_apartEnd[i].store(end);
+    g_apartCount.store(i + 1);
+    return true;
 }
 
 std::uint64_t ApartAllocationCount() { return g_apart.load(); }

@@ -11,9 +11,10 @@ namespace encore::test {
 /// program started; under the address sanitizer, those of operator new.
 std::uint64_t AllocationCount();
 
-/// From now on, the C library allocations asked for by code in [begin, end) (a library's, such
-/// as the GL driver's) are counted apart as well; none under the address sanitizer.
-void CountCallersApart(std::uintptr_t begin, std::uintptr_t end);
+/// From now on, the allocations asked for by code in [begin, end) (a library's, such as the GL
+/// driver's) are counted apart as well, beside the ranges given before; none under the address
+/// sanitizer. False (nothing changed) once four ranges are set.
+bool CountCallersApart(std::uintptr_t begin, std::uintptr_t end);
 /// Allocations counted apart so far.
 std::uint64_t ApartAllocationCount();
 
