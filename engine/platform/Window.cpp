@@ -254,7 +254,9 @@ double Window::FrameDelta() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastCounter = now;
-    return dt > 0.1 ? 0.1 : dt;
+    const Runtime* runtime = Runtime::Current();
+    const double slot = runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
+    return _snap.Next(dt > 0.1 ? 0.1 : dt, slot);
 }
 
 bool Window::RunFrame(Runtime& runtime, RawInput* input) {

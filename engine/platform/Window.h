@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/platform/FrameLengthSnap.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,7 +62,8 @@ public:
     /// a second unless the runtime asks for another), a late wait made up by the next. Offscreen
     /// nothing presents it: the frame is finished here, as a display's swap would wait for it.
     void SwapBuffers();
-    /// Seconds since the previous call (wall clock), capped at 0.1 s so a stall is one long frame.
+    /// Seconds to step for the frame since the previous call: the wall clock's, capped at 0.1 s so
+    /// a stall is one long frame, snapped to whole slots of the target rate (FrameLengthSnap).
     double FrameDelta();
     /// One frame of the interactive loop: events, a runtime step of the wall-clock frame time
     /// (the renderer draws in its Render phase), then the swap paced at 60 fps. While the
@@ -89,6 +91,7 @@ private:
     bool _pacedByHost = false; ///< the browser calls each frame: nothing waits here
     std::uint64_t _lastCounter = 0;
     std::uint64_t _lastSwap = 0; ///< the slot the last frame ended at (performance counter)
+    FrameLengthSnap _snap;
 };
 
 } // namespace encore
