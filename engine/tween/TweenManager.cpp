@@ -13,7 +13,7 @@ namespace encore {
 TweenManager::TweenManager(Runtime& runtime) : _runtime(runtime) {
     _sparePaths.reserve(32);
     _catchUpRoots.reserve(kCatchUpRoots); // pieces woken in one frame
-    _missed.reserve(kCatchUpRoots);       // frame times missed while something sleeps
+    _missed.reserve(kMissedRuns);         // frame times missed while something sleeps
     // A few path lists up front: the runner's first turns find them instead of the heap.
     _sparePaths.resize(kSparePathLists);
     for (PathLists& spare : _sparePaths) {

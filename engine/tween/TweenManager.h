@@ -283,6 +283,9 @@ private:
     std::vector<ObjectHandle> _catchUpRoots; // woken with WakeMode::CatchUp since the last phase
     bool _resumeWoken = false; // some node woke otherwise since then (or a subtree went away asleep)
     static constexpr std::size_t kCatchUpRoots = 64;
+    /// Runs of missed frame times there is room for: a window's paced frames mostly share one
+    /// length, so a run is a stretch between two frames off the pace (many minutes of play).
+    static constexpr std::size_t kMissedRuns = 1024;
     std::vector<std::uint32_t> _moving, _merged; // scratch lists, capacity kept
     /// The rotation of Euler degrees, worked out again only when the degrees differ (bit for bit)
     /// from the last ones asked: tweens started together (a course's coins) turn in step, and

@@ -80,7 +80,8 @@ private:
     Tween _walk; ///< the leg's walk (ended between legs)
     bool _walkHeld = false; ///< the walk was held for a sleep
     bool _stopped = false;  ///< StopPatrol ended the loop
-    static constexpr std::size_t kMissedFrameRuns = 16;
+    /// Room for the runs of frame times a sleep misses (see TweenManager::kMissedRuns).
+    static constexpr std::size_t kMissedFrameRuns = 256;
     std::vector<TweenManager::PhaseTimes> _missedFrames; ///< of the sleep being woken from
 };
 
