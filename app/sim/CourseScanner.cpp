@@ -17,8 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-#include <typeinfo>
 
 namespace encore::app {
 
@@ -29,25 +27,11 @@ constexpr float kDeadZoneWorth = -1000.0f;
 constexpr float kCoinWorth = 1.0f;
 constexpr int kParentDepth = 3;          // how far up a trigger's owner component may sit
 
-// The node's first live T; a final type is told by its exact type, without a cast.
-template <class T>
-T* ComponentOf(const Node& node) {
-    if constexpr (std::is_final_v<T>) {
-        for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-            Component* c = node.ComponentAt(i);
-            if (!c->IsDestroyed() && typeid(*c) == typeid(T)) return static_cast<T*>(c);
-        }
-        return nullptr;
-    } else {
-        return node.GetComponent<T>();
-    }
-}
-
 template <class T>
 T* FindUp(const Node& node) {
     int depth = 0;
     for (const Node* n = &node; n && depth <= kParentDepth; n = n->Parent(), ++depth) {
-        if (T* t = ComponentOf<T>(*n)) return t;
+        if (T* t = n->GetComponent<T>()) return t;
     }
     return nullptr;
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace encore {
@@ -135,7 +137,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -143,7 +145,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components) {
             if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         }
     }
     /// First T on this node or a descendant (depth first); inactive nodes only if asked.
@@ -184,6 +186,16 @@ public:
     void SendCollisionBegin(const Collision& collision);
 
 private:
+    /// The component as a T, or null: a final type is told by its exact type, without a cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     friend class Scene;
     friend class Runtime;
     friend void Destroy(Node* node);
