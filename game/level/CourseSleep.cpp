@@ -107,26 +107,19 @@ bool CourseSleep::ShowsOnly(const Node& node) {
 // and a pooled instance (a pick's sparkle): asleep it would never finish and go back to the pool,
 // and the pool would build new ones. A pooled coin is not one: it lies where it landed until the
 // runner picks it, so it sleeps with the piece it lies in.
-bool CourseSleep::MovesAlone(const Movers& movers, const Node& node) {
+bool CourseSleep::MovesAlone(const Movers& movers, const Node& node, const Component* besides) {
     if (movers.pool && movers.pool->Owns(node) && !node.GetComponent<CoinController>()) return true;
     const RoutineScheduler* routines = movers.routines;
     if (!routines) return false;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
-        if (!c->IsDestroyed() && routines->HasRoutines(*c)) return true;
+        if (c != besides && !c->IsDestroyed() && routines->HasRoutines(*c)) return true;
     }
     return false;
 }
 
 bool CourseSleep::MovesBesides(const Movers& movers, const Node& node, const InteractiveCharPatrol& patrol) {
-    if (&node != &patrol.GetNode()) {
-        if (MovesAlone(movers, node)) return true;
-    } else if (const RoutineScheduler* routines = movers.routines) {
-        for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-            const Component* c = node.ComponentAt(i);
-            if (c != &patrol && !c->IsDestroyed() && routines->HasRoutines(*c)) return true;
-        }
-    }
+    if (MovesAlone(movers, node, &patrol)) return true;
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         const Node* child = node.Child(i);
         if (child && !child->IsDestroyed() && MovesBesides(movers, *child, patrol)) return true;

@@ -73,7 +73,9 @@ private:
     static bool CollectAround(const Movers& movers, Node& node, Piece& piece);
     /// Puts to sleep the held parts of an asleep piece whose routines have ended since.
     void RecheckHeld(Piece& piece);
-    static bool MovesAlone(const Movers& movers, const Node& node);
+    /// Whether the node acts on its own time (see the definition); the routines of `besides`
+    /// aside.
+    static bool MovesAlone(const Movers& movers, const Node& node, const Component* besides = nullptr);
     /// Whether a part of the patrol's subtree acts on its own time, the patrol's walk aside.
     static bool MovesBesides(const Movers& movers, const Node& node, const InteractiveCharPatrol& patrol);
     static InteractiveCharPatrol* WalkerOn(const Node& node);
