@@ -17,6 +17,11 @@ namespace encore {
 
 namespace {
 constexpr double kTargetFrame = 1.0 / 60.0;
+// Seconds of a frame slot at the runtime's target rate (60 a second unless it asks for another).
+double TargetFrameSeconds() {
+    const Runtime* runtime = Runtime::Current();
+    return runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
+}
 // SDL's video subsystem and the GL driver are started once and shared by every window.
 bool s_sdlStarted = false;
 
@@ -237,8 +242,7 @@ void Window::SwapBuffers() {
     // the previous slot rather than from when the previous wait happened to end, so a wait that
     // ends late (the sleep's granularity, a loaded machine) is made up by the next one and the
     // frames keep the rate. A frame more than a slot late starts the count afresh.
-    const Runtime* runtime = Runtime::Current();
-    const double target = runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
+    const double target = TargetFrameSeconds();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto slot = static_cast<std::uint64_t>(target * freq);
     const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -254,9 +258,7 @@ double Window::FrameDelta() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastCounter = now;
-    const Runtime* runtime = Runtime::Current();
-    const double slot = runtime && runtime->targetFrameRate > 0 ? 1.0 / runtime->targetFrameRate : kTargetFrame;
-    return _snap.Next(dt > 0.1 ? 0.1 : dt, slot);
+    return _snap.Next(dt > 0.1 ? 0.1 : dt, TargetFrameSeconds());
 }
 
 bool Window::RunFrame(Runtime& runtime, RawInput* input) {
