@@ -40,9 +40,8 @@ const GlyphOutlines::Picture* GlyphOutlines::Find(const Rect& glyphUv, float rad
 bool GlyphOutlines::Make(int gx, int gy, int gw, int gh, float radius, Picture& out) {
     const int pad = static_cast<int>(std::ceil(radius)) + 1;
     const int w = gw + 2 * pad, h = gh + 2 * pad;
-    // Outlines stay out of the page's last quarter, which is kept for glyphs a text shows later
-    // (another language's, say): without a picture an outline is still drawn, as copies.
-    // One texel of clear margin on every side, as glyphs have.
+    // One texel of clear margin on every side, as glyphs have. Once the page is full an outline
+    // without a picture is still drawn, as copies.
     const auto at = _page.Allocate(w + 2, h + 2);
     if (!at) {
         if (!_fullWarned) Log::Warning("Interface outlines: the outline page is full; further outlines are drawn as copies");
