@@ -9,9 +9,10 @@
 // allocations per timed frame: all of them ("allocs/frame"), those made while the frame is drawn
 // (the scene and the interface: "draw allocs/frame") and, of those, the ones the GL driver asks
 // for itself ("driver allocs/frame"; a software rasteriser's vertex pipeline allocates for each
-// draw, and its shader compiler for each drawing state it meets first). Run it with LP_NUM_THREADS=1 pinned to one core for the single-core figure. Budgets in
-// every stretch: 60 frames per second at the default level (2) and 30 at level 3; no allocation
-// of Encore's own while a steady course frame is drawn (draw less driver allocations: 0).
+// draw, and its shader compiler for each drawing state it meets first). Run it with
+// LP_NUM_THREADS=1 pinned to one core for the single-core figure. Budgets in every stretch: 60
+// frames per second at the default level (2) and 30 at level 3; no allocation of Encore's own
+// while a steady course frame is drawn (draw less driver allocations: 0).
 #include "app/DataRegistration.h"
 #include "app/sim/SimSession.h"
 #include "engine/platform/DeviceInfo.h"
