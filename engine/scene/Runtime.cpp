@@ -53,10 +53,10 @@ Runtime::~Runtime() {
     _graveNodes.clear();
     _graveComponents.clear();
     while (!_serviceOrder.empty()) { // newest first; a service leaves the lists before it goes
-        const ServiceEntry entry = _serviceOrder.back();
+        ServiceEntry entry = std::move(_serviceOrder.back());
         _serviceOrder.pop_back();
         _serviceSlots[entry.slot] = nullptr;
-        _services.erase(entry.type);
+        entry.service.reset();
     }
     g_current = nullptr;
 }

@@ -12,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace encore {
@@ -130,9 +128,8 @@ public:
         if (T* s = FindService<T>()) return *s;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        _services.emplace(std::type_index(typeid(T)), std::move(owned));
         const std::size_t slot = ServiceSlot<T>();
-        _serviceOrder.push_back({std::type_index(typeid(T)), &ref, slot});
+        _serviceOrder.push_back({std::move(owned), slot});
         if (_serviceSlots.size() <= slot) _serviceSlots.resize(slot + 1, nullptr);
         _serviceSlots[slot] = &ref;
         return ref;
@@ -233,11 +230,10 @@ private:
     bool _headless = false;
     double _fixedAccumulator = 0.0;
     bool _destroyedThisFrame = false;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> _services;
-    /// The services in creation order, for the calls every one of them hears without a lookup.
+    /// The services in creation order (they go newest first), for the calls every one of them
+    /// hears without a lookup.
     struct ServiceEntry {
-        std::type_index type;
-        Service* service;
+        std::unique_ptr<Service> service;
         std::size_t slot;
     };
     std::vector<ServiceEntry> _serviceOrder;
