@@ -136,15 +136,12 @@ bool PhysicsWorld::Impl::ChainChanged(const Node* node, const std::vector<Node*>
 }
 
 std::uint64_t PhysicsWorld::Impl::Stamp(const ColliderState& s) {
-    const Node* stop = s.owner ? s.owner->node : nullptr;
-    std::uint64_t sum = 0;
-    for (const Node* n = s.node; n && n != stop; n = n->Parent()) sum += n->PoseVersion();
-    return sum;
+    return ChainStamp(s.node, s.owner ? s.owner->node : nullptr);
 }
 
-std::uint64_t PhysicsWorld::Impl::ChainStamp(const Node* node) {
+std::uint64_t PhysicsWorld::Impl::ChainStamp(const Node* node, const Node* stop) {
     std::uint64_t sum = 0;
-    for (const Node* n = node; n; n = n->Parent()) sum += n->PoseVersion();
+    for (const Node* n = node; n && n != stop; n = n->Parent()) sum += n->PoseVersion();
     return sum;
 }
 

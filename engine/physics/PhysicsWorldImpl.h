@@ -268,8 +268,9 @@ struct PhysicsWorld::Impl {
     /// ancestors up to (not including) its owner's node, or up to the root when static.
     static std::uint64_t Stamp(const ColliderState& s);
 
-    /// Sum of the pose versions of a node and all its ancestors: unchanged, so is its world pose.
-    static std::uint64_t ChainStamp(const Node* node);
+    /// Sum of the pose versions of a node and its ancestors up to (not including) `stop`, or up
+    /// to the root: unchanged, so is its pose relative to `stop` (its world pose without one).
+    static std::uint64_t ChainStamp(const Node* node, const Node* stop = nullptr);
 
     static btTransform ColliderWorld(const ColliderState& s);
 
