@@ -396,22 +396,29 @@ void PhysicsWorld::Impl::NoteSleepChanged(ColliderState& s) {
     sleepChanged.push_back(&s);
 }
 
+template <class Visit>
+void PhysicsWorld::Impl::WalkTrackers(NodeTracker* from, Visit visit) {
+    trackerWalk.push_back(from);
+    while (!trackerWalk.empty()) {
+        NodeTracker* t = trackerWalk.back();
+        trackerWalk.pop_back();
+        visit(*t);
+        if (!t->node) continue;
+        for (std::size_t i = 0, n = t->node->ChildCount(); i < n; ++i) {
+            if (NodeWatch* watch = t->node->Child(i)->Watch()) trackerWalk.push_back(static_cast<NodeTracker*>(watch));
+        }
+    }
+}
+
 void PhysicsWorld::Impl::NoteSleepChanged(Node& root) {
     // Nodes without a tracker have no collider below them.
     NodeWatch* watch = root.Watch();
     if (!watch) return;
-    trackerWalk.push_back(static_cast<NodeTracker*>(watch));
-    while (!trackerWalk.empty()) {
-        NodeTracker* t = trackerWalk.back();
-        trackerWalk.pop_back();
-        for (ColliderState* s : t->own) {
+    WalkTrackers(static_cast<NodeTracker*>(watch), [this](NodeTracker& t) {
+        for (ColliderState* s : t.own) {
             if (!s->owner && s->object) NoteSleepChanged(*s);
         }
-        if (!t->node) continue;
-        for (std::size_t i = 0, n = t->node->ChildCount(); i < n; ++i) {
-            if (NodeWatch* w = t->node->Child(i)->Watch()) trackerWalk.push_back(static_cast<NodeTracker*>(w));
-        }
-    }
+    });
 }
 
 void PhysicsWorld::Impl::SettleSleep() {
@@ -436,18 +443,10 @@ void PhysicsWorld::Impl::SettleSleep() {
 void PhysicsWorld::Impl::CollectChanged() {
     for (NodeTracker* changed : changedTrackers) {
         if (!changed->changed) continue; // let go of, or already reached from a changed parent
-        trackerWalk.push_back(changed);
-        while (!trackerWalk.empty()) {
-            NodeTracker* t = trackerWalk.back();
-            trackerWalk.pop_back();
-            t->changed = false;
-            for (ColliderState* s : t->own) MarkDirty(*s);
-            if (!t->node) continue;
-            // Children without a tracker have no collider below them.
-            for (std::size_t i = 0, n = t->node->ChildCount(); i < n; ++i) {
-                if (NodeWatch* watch = t->node->Child(i)->Watch()) trackerWalk.push_back(static_cast<NodeTracker*>(watch));
-            }
-        }
+        WalkTrackers(changed, [this](NodeTracker& t) {
+            t.changed = false;
+            for (ColliderState* s : t.own) MarkDirty(*s);
+        });
     }
     changedTrackers.clear();
 }

@@ -333,6 +333,11 @@ struct PhysicsWorld::Impl {
     /// changed node and below it.
     void CollectChanged();
 
+    /// Calls visit(tracker) for `from` and every tracker below its node, depth first, on the
+    /// trackerWalk stack (a child without a tracker has no collider below it).
+    template <class Visit>
+    void WalkTrackers(NodeTracker* from, Visit visit);
+
     /// Brings one collider in line with its node: re-placed when its chain of parents, shape,
     /// trigger flag, layer or scale changed, moved when its pose did.
     void SyncCollider(ColliderState& s);
@@ -432,7 +437,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<NodeTracker>> trackers; // every tracker made, in use or spare
     std::vector<NodeTracker*> spareTrackers;
     std::vector<NodeTracker*> changedTrackers; // nodes changed since the last sync
-    std::vector<NodeTracker*> trackerWalk;     // CollectChanged's stack
+    std::vector<NodeTracker*> trackerWalk;     // WalkTrackers' stack
     std::vector<ColliderState*> dirtyColliders; // colliders to look at in the next sync
     std::vector<ColliderState*> sleepChanged;   // colliders whose node's sleep changed since
     std::vector<ColliderState*> partsScratch; // RemoveBody's list of the colliders to re-place
