@@ -323,9 +323,16 @@ std::optional<Vec2> SimSession::FreeScreenPoint() {
 std::optional<Vec2> SimSession::FindWindowButton() {
     UiSystem& ui = _runtime->GetService<UiSystem>();
     ui.Layout();
-    _runtime->FindComponents(_buttons); // kept between frames: a window's frames allocate nothing
-    for (Button* button : _buttons) {
-        if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
+    // The scene's buttons are gathered again only once a component has come in; a window's
+    // frames neither walk every component nor allocate.
+    if (_runtime->RegisteredComponents() != _buttonsAt) {
+        _runtime->FindComponents(_foundButtons, true);
+        _buttons.assign(_foundButtons.begin(), _foundButtons.end());
+        _buttonsAt = _runtime->RegisteredComponents();
+    }
+    for (const Ref<Button>& kept : _buttons) {
+        Button* button = kept.Get();
+        if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
         Node* window = nullptr;
         for (Node* n = &button->GetNode(); n && !window; n = n->Parent()) {
             if (IsWindowOf(*n, _run.died)) window = n;

@@ -113,7 +113,9 @@ private:
     CourseScanner _scanner;
     mutable Ref<CharacterCore> _runner; // found on first use after each scene load
     std::vector<CourseThing> _things;
-    std::vector<Button*> _buttons; ///< scratch list of the buttons a window shows
+    std::vector<Button*> _foundButtons; ///< scratch list of the scene's buttons
+    std::vector<Ref<Button>> _buttons;  ///< the scene's buttons, active or not, in scene order
+    std::uint64_t _buttonsAt = ~std::uint64_t{0}; ///< the runtime's registration count when gathered
     std::optional<ReplayFile> _input;
     std::optional<ReplayFile::Cursor> _inputCursor;
     ReplayFile _recording;
